@@ -24,6 +24,7 @@ inline constexpr std::string_view kStartupSteps[] = {
     "BXLibPlayer constants",      // sprites/
     "cGame::initStaticFields",    // game/
     "cGame trigger services",     // game/
+    "cGame level-end services",   // game/
     "cGame::initDrawEffects",     // sprites/
     "Z::copyAngleConstants",      // actors/
     "Z::buildBehaviourTables",    // actors/

@@ -612,6 +612,9 @@ public:
     // The level statistics into results: seconds, the time bonus (never negative), the total, and
     // everything but the time scaled by the difficulty.
     static void computeLevelResults();
+    // The statistics a level fills (all but its reference time) zeroed when play is left for the
+    // menus or the credits: a new game starts from nothing. A loader level service.
+    static void resetLevelCounters();
     // The background cache drawn anew at the next scene (a level load starts), or dropped (a level
     // is left); both are the loader's level services, registered by registerScenePainter.
     static void redrawSceneCache();

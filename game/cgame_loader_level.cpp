@@ -100,6 +100,8 @@ void prepareLevel() {
     cGame::s_interfaceSprite2 = nullptr;
     if (cGame::s_levelLoaded) releasePreviousLevel();
     BX_RETURN_IF_PENDING();
+    // The last level's win is not this one's: the night king asks for the level end only once.
+    cGame::s_levelComplete = 0;
     readReferenceTime();
 }
 

@@ -6,6 +6,7 @@
 #include "game/cgame_text_ids.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/static_class.h"
 #include "runtime/string.h"
 
 namespace {
@@ -65,6 +66,12 @@ void cGame::computeLevelResults() {
     for (jint i = 1; i <= 3; ++i) s->set(i, jt::mul(s->get(i), s_difficulty));
 }
 
+void cGame::resetLevelCounters() {
+    IntArray* s = s_levelStats;
+    if (!s) return;
+    for (jint i = 0; i < 5 && i < s->length; ++i) s->set(i, 0);
+}
+
 void cGame::stateLevelEnd(cGame*, jint message) {
     switch (message) {
         case kMsgEnter:
@@ -98,3 +105,11 @@ void cGame::stateLevelEnd(cGame*, jint message) {
             return;
     }
 }
+
+namespace {
+
+void registerLevelEndServices() { cGame::s_levelServices.resetLevelCounters = &cGame::resetLevelCounters; }
+
+const StaticInitRegistration kServices("cGame level-end services", &registerLevelEndServices);
+
+}  // namespace

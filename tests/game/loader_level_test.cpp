@@ -119,8 +119,10 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
     cGame::s_levelServices = fakeServices();
     cGame::setLevel(0);
     cGame::setSoftkeys(55, cGame::kSoftkeyIcon, false);   // the screen before: the loading screen shows none
+    cGame::s_levelComplete = 1;                            // the level before was won
     EXPECT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
     EXPECT_EQ(cGame::s_state, cGame::kStatePlay);
+    EXPECT_EQ(cGame::s_levelComplete, 0) << "a new level starts unwon: the night king's fall must end it";
     EXPECT_EQ(cGame::s_softkeyLeft, cGame::kSoftkeyNone);
     EXPECT_EQ(cGame::s_softkeyRight, cGame::kSoftkeyNone);
 

@@ -351,6 +351,13 @@ TEST_F(PlayScreensTest, ResultsFromTheStatistics) {
         for (jint i = 0; i < 5; ++i) got.push_back(s->get(i));
         EXPECT_EQ(got, c.results);
     }
+
+    // Leaving play for the menus starts the next game's statistics from nothing; the reference
+    // time is the level's own and stays.
+    cGame::resetLevelCounters();
+    IntArray* s = cGame::s_levelStats;
+    for (jint i = 0; i < 5; ++i) EXPECT_EQ(s->get(i), 0) << i;
+    EXPECT_EQ(s->get(5), 150);
 }
 
 TEST_F(PlayScreensTest, LevelEndGoesToTheNextLevelOrAfterTheLastToTheCredits) {
