@@ -40,11 +40,13 @@ BX_INLINE void columnRun(const Src* __restrict in, ptrdiff_t inStep, uint16_t* _
 
 // An 8 x 8 block of 16-bit pixels turned over its diagonal: out[c][r] = in[r * stride + c], or
 // with `reversed` out[c][7 - r], so every destination run can be written forwards.
-// Rows of the result go to out + i * outStride.
+// Rows of the result go to out + i * outStride. Reversed is the same turn of the rows read
+// bottom up, so it costs no shuffles of its own.
 BX_INLINE void transpose8x8(const uint16_t* in, ptrdiff_t stride, uint16_t* out, ptrdiff_t outStride, bool reversed) {
 #if defined(__SSE2__)
     __m128i r[8];
-    for (int i = 0; i < 8; ++i) r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * stride));
+    for (int i = 0; i < 8; ++i)
+        r[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + (reversed ? 7 - i : i) * stride));
     const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
     const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
     const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
@@ -56,11 +58,7 @@ BX_INLINE void transpose8x8(const uint16_t* in, ptrdiff_t stride, uint16_t* out,
     const __m128i c[8] = {_mm_unpacklo_epi64(b0, b4), _mm_unpackhi_epi64(b0, b4), _mm_unpacklo_epi64(b1, b5),
                           _mm_unpackhi_epi64(b1, b5), _mm_unpacklo_epi64(b2, b6), _mm_unpackhi_epi64(b2, b6),
                           _mm_unpacklo_epi64(b3, b7), _mm_unpackhi_epi64(b3, b7)};
-    for (int i = 0; i < 8; ++i) {
-        __m128i v = c[i];
-        if (reversed) v = _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0x1B), 0x1B), 0x4E);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * outStride), v);
-    }
+    for (int i = 0; i < 8; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * outStride), c[i]);
 #else
     for (int rr = 0; rr < 8; ++rr)
         for (int cc = 0; cc < 8; ++cc) out[cc * outStride + (reversed ? 7 - rr : rr)] = in[rr * stride + cc];
@@ -78,23 +76,30 @@ BX_INLINE void runTransposed(const uint16_t* src, uint16_t* dst, const BlitSteps
     const int fullRows = height & ~7, fullColumns = width & ~7;
     constexpr int kBlock = 8;
     uint16_t block[8][8];
-    for (int r0 = 0; r0 < fullRows; r0 += 8) {
-        for (int c0 = 0; c0 < fullColumns; c0 += 8) {
-            const bool reversed = rowStep == -1;
-            if constexpr (kStore) {
-                transpose8x8(src + r0 * stride + c0, stride, dst + c0 * pixelStep + r0 * rowStep - (reversed ? 7 : 0),
-                             pixelStep, reversed);
-                continue;
-            }
-            transpose8x8(src + r0 * stride + c0, stride, &block[0][0], 8, reversed);
-            for (int c = 0; c < 8; ++c) {
-                uint16_t* out = dst + (c0 + c) * pixelStep + r0 * rowStep + (rowStep == -1 ? -7 : 0);
-                forwardRun(block[c], out, kBlock, op);
+    const bool reversed = rowStep == -1;
+    // Source columns go in bands of 64: the band's 64 destination rows, a cache line each, stay in
+    // L1 while the blocks down the source fill them 16 bytes at a time.
+    constexpr int kBand = 64;
+    for (int band = 0; band < fullColumns; band += kBand) {
+        const int bandEnd = std::min(band + kBand, fullColumns);
+        for (int r0 = 0; r0 < fullRows; r0 += 8) {
+            for (int c0 = band; c0 < bandEnd; c0 += 8) {
+                if constexpr (kStore) {
+                    transpose8x8(src + r0 * stride + c0, stride,
+                                 dst + c0 * pixelStep + r0 * rowStep - (reversed ? 7 : 0), pixelStep, reversed);
+                    continue;
+                }
+                transpose8x8(src + r0 * stride + c0, stride, &block[0][0], 8, reversed);
+                for (int c = 0; c < 8; ++c) {
+                    uint16_t* out = dst + (c0 + c) * pixelStep + r0 * rowStep + (reversed ? -7 : 0);
+                    forwardRun(block[c], out, kBlock, op);
+                }
             }
         }
+    }
+    for (int r0 = 0; r0 < fullRows; r0 += 8)
         for (int c = fullColumns; c < width; ++c)
             columnRun(src + r0 * stride + c, stride, dst + c * pixelStep + r0 * rowStep, rowStep, 8, op);
-    }
     if (fullRows == height) return;
     for (int c = 0; c < width; ++c)
         columnRun(src + fullRows * stride + c, stride, dst + c * pixelStep + fullRows * rowStep, rowStep,
