@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/blit.h"
@@ -179,6 +180,40 @@ TEST(BlitTest, OpaqueRunsAndRaggedRowEndsMatchTheReference) {
     blendPixels4444(src.data(), fast.data(), steps);
     referenceBlit(src.data(), reference.data(), steps, refBlend4444);
     EXPECT_EQ(fast, reference);
+}
+
+// Quarter turns of pictures wider and taller than one band of source columns (64) and one strip
+// of source rows (256), with ragged ends in both, land as the pixel-by-pixel loop puts them.
+TEST(BlitTest, WideQuarterTurnsMatchTheReferenceAcrossBandsAndStrips) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{64, 8}, {65, 9}, {200, 7}, {131, 77}, {9, 300}, {137, 263}};
+    std::mt19937 random(31);
+    for (const Size size : sizes) {
+        std::vector<uint16_t> src(static_cast<size_t>(size.w + 3) * size.h);
+        for (auto& p : src) {
+            const uint32_t pick = random() % 4;
+            p = pick == 0   ? uint16_t{0xF81F}
+                : pick == 1 ? static_cast<uint16_t>(random() & 0x0FFF)
+                            : static_cast<uint16_t>(random());
+        }
+        for (int transform = 4; transform < 8; ++transform) {
+            SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " transform " << transform);
+            const int pitch = size.h + 2;
+            const Transformed t = stepsFor(transform, size.w, size.h, pitch, 1, 1, size.w + 3);
+            std::vector<uint16_t> background(static_cast<size_t>(pitch) * (size.w + 2));
+            for (auto& p : background) p = static_cast<uint16_t>(random());
+            const std::pair<void (*)(const uint16_t*, uint16_t*, const BlitSteps&), uint16_t (*)(uint16_t, uint16_t)>
+                copiers[] = {{copyPixels, refCopy}, {copyKeyedPixels, refKeyed}, {blendPixels4444, refBlend4444}};
+            for (const auto& [fast, ref] : copiers) {
+                std::vector<uint16_t> a = background, b = background;
+                fast(src.data(), a.data() + t.first, t.steps);
+                referenceBlit(src.data(), b.data() + t.first, t.steps, ref);
+                EXPECT_EQ(a, b);
+            }
+        }
+    }
 }
 
 TEST(BlitTest, BlendsAndTablesKeepTheirExactValues) {
