@@ -349,6 +349,8 @@ public:
     jint indexBits;
     ObjectArray* argbCache;
     ObjectArray* imageCache;
+    // Rows by palette * 8 + turn: {ARGB cache entry, its turned copy} per module (TurnedModuleArgb).
+    ObjectArray* turnedArgbCache;
     ByteArray* paletteBytes;
     jint paletteBytesCount;
     Object* imageSection;              // reserved

@@ -42,6 +42,10 @@ public:
     // A cached module Image's pixels the way round the module has them (w x h), in the primary
     // buffer; null when it does not hold them.
     [[nodiscard]] static IntArray* UnturnedModulePixels(javax_microedition_lcdui_Image* image, jint w, jint h);
+    // The cached ARGB module `argb` (w x h, the cache entry of the current palette) turned by the
+    // sprite flags `flags`, kept beside it, so a font drawn from ARGB pays the turn once rather than
+    // per character; null when memory is out or the palette is past the table.
+    [[nodiscard]] IntArray* TurnedModuleArgb(jint module, IntArray* argb, jint w, jint h, jint flags);
 
     void SetPaletteAlphaDefault(jint p, jint a) { SetPaletteAlpha(p, a, hasTransparency, hasPartialAlpha); }
 

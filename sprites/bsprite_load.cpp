@@ -36,7 +36,7 @@ const uint32_t kASpriteRefs[] = {
     BX_REF_FIELD(ASprite, moduleDataOffsets), BX_REF_FIELD(ASprite, palettes),
     BX_REF_FIELD(ASprite, argbCache),      BX_REF_FIELD(ASprite, imageCache),
     BX_REF_FIELD(ASprite, paletteBytes),   BX_REF_FIELD(ASprite, imageSection),
-    BX_REF_FIELD(ASprite, imageSectionTable),
+    BX_REF_FIELD(ASprite, imageSectionTable), BX_REF_FIELD(ASprite, turnedArgbCache),
     BX_REF_FIELD(ASprite, charMap),
 };
 const RefFieldRegistration kASpriteRefsReg(CID_ASprite, kASpriteRefs);

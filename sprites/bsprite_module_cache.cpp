@@ -13,6 +13,7 @@
 namespace {
 
 constexpr uint32_t kKeyRgb = 0xFF00FF;
+constexpr jint kTurns = 8;  // the sprite flags' flip and turn bits
 
 bool visible(uint32_t c) { return (c & 0xFFFFFF) != kKeyRgb && (c >> 24) != 0; }
 
@@ -136,6 +137,39 @@ void Bsprite::StoreModuleCache(IntArray* pixels, jint w, jint h, jint palette, j
     if (!copy) return;
     std::copy_n(pixels->elements(), n, copy->elements());
     row->set(module, copy);
+    // The entry may have been rewritten in place: its turned copies are stale.
+    for (jint turn = 0; turnedArgbCache && turn < kTurns; ++turn) {
+        const jint r = palette * kTurns + turn;
+        auto* turned = r < turnedArgbCache->length ? static_cast<ObjectArray*>(turnedArgbCache->get(r)) : nullptr;
+        if (turned && 2 * module < turned->length) turned->set(2 * module, nullptr);
+    }
+}
+
+IntArray* Bsprite::TurnedModuleArgb(jint module, IntArray* argb, jint w, jint h, jint flags) {
+    BX_RETURN_IF_NULL(argb, nullptr);
+    const jint turn = flags & 7;
+    const jint r = currentPalette * kTurns + turn;
+    if (module < 0 || module >= moduleCount || !argbCache || currentPalette < 0) return nullptr;
+    if (w < 1 || h < 1 || jlong{w} * h > std::min<jlong>(argb->length, gfx::kMaxModulePixels)) return nullptr;
+    if (!turnedArgbCache) turnedArgbCache = Runtime::newObjectArray(CID_ObjectArray, argbCache->length * kTurns);
+    if (!turnedArgbCache || r >= turnedArgbCache->length) return nullptr;
+    auto* row = static_cast<ObjectArray*>(turnedArgbCache->get(r));
+    if (!row) {
+        row = Runtime::newObjectArray(CID_IntArray, 2 * moduleCount);
+        if (!row) return nullptr;
+        turnedArgbCache->set(r, row);
+    }
+    // Kept with the entry it was turned from: a replaced entry is turned again.
+    if (row->get(2 * module) == argb) return static_cast<IntArray*>(row->get(2 * module + 1));
+    const jint outW = (turn & 4) ? h : w, outH = (turn & 4) ? w : h;
+    IntArray* copy = Runtime::newIntArray(outW * outH);
+    if (!copy) return nullptr;
+    IntArray* turned = TransformRGB(argb, outW, outH, turn);
+    if (!turned) return nullptr;
+    std::copy_n(turned->elements(), copy->length, copy->elements());
+    row->set(2 * module, argb);
+    row->set(2 * module + 1, copy);
+    return copy;
 }
 
 javax_microedition_lcdui_Image* Bsprite::CreateModuleImage(IntArray* pixels, jint w, jint h, bool processAlpha) {

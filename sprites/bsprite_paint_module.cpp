@@ -152,6 +152,7 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
     };
     auto* img = static_cast<Image*>(cached(imageCache));
     auto* argb = static_cast<IntArray*>(cached(argbCache));
+    IntArray* const cachedArgb = argb;
     bool alpha = hasTransparency;
     const bool effects = cGameDraw::s_effectsEnabled && (cGameDraw::s_drawEffects & cGameDraw::kPixelEffectsMask);
 
@@ -172,6 +173,16 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
             BX_RETURN_IF_PENDING();
             if (!img) return;
             CacheStoreImage(m, img);
+        } else if (argb == cachedArgb && (flags & 7) != 0) {
+            // An ARGB-cached module (fonts 0 and 2) drawn from its copy turned once.
+            IntArray* turned = TurnedModuleArgb(m, argb, w, h, flags);
+            BX_RETURN_IF_PENDING();
+            if (turned) {
+                g->drawRGB(turned, 0, W, X, Y, W, H, alpha);
+            } else {
+                cGameDraw::drawRGBTransformed(g, argb, 0, w, X, Y, w, h, alpha, alpha, flags);
+            }
+            return;
         } else {
             cGameDraw::drawRGBTransformed(g, argb, 0, w, X, Y, w, h, alpha, alpha, flags);
             return;

@@ -527,6 +527,39 @@ TEST_F(SpritePaintTest, CachedImageAndArgbRoadsDrawEveryFlagAlike) {
     EXPECT_EQ(pixels(imagePicture), pixels(argbPicture));
 }
 
+// A built ARGB cache (the fonts' road) draws each turn from a copy turned once: the same picture as
+// decoding every time, on the paint that turns it and the one that finds it, and again after the
+// cache entry is rewritten in place for a recoloured palette.
+TEST_F(SpritePaintTest, TurnedArgbCacheDrawsAsDecodingEachTime) {
+    Bsprite* cached = loadPaintSprite();
+    Bsprite* decoding = loadPaintSprite();
+    ASSERT_NE(cached, nullptr);
+    ASSERT_NE(decoding, nullptr);
+    Bsprite::SetNoCacheFlag(cached, true);
+    Bsprite::SetNoCacheFlag(decoding, true);
+    cached->BuildModuleCache(0, 0, -1, -1);
+    ASSERT_NE(cached->GetModuleArgb(7, 0), nullptr);
+    for (const jint recolour : {-1, 0x3080F0}) {
+        if (recolour >= 0) {
+            for (Bsprite* s : {cached, decoding}) s->SetPaletteColor(0, recolour);
+            cached->BuildModuleCache(0, 0, -1, -1);
+        }
+        // Twice: the paint that turns the copy and the one that finds it.
+        for (int pass = 0; pass < 2; ++pass) {
+            Graphics* cachedG = nullptr;
+            Graphics* decodingG = nullptr;
+            Image* cachedPicture = blackImage(120, 200, &cachedG);
+            Image* decodingPicture = blackImage(120, 200, &decodingG);
+            for (jint flags = 0; flags < 8; ++flags) {
+                const jint x = 10 + 45 * (flags % 4), y = 380 + 45 * (flags / 4);
+                cached->PaintModule(cachedG, 7, x, y, flags);
+                decoding->PaintModule(decodingG, 7, x, y, flags);
+            }
+            EXPECT_EQ(pixels(cachedPicture), pixels(decodingPicture)) << "recolour " << recolour << ", pass " << pass;
+        }
+    }
+}
+
 // A module is culled only when it lies wholly outside the clip; one that touches the clip's edge
 // goes on to the cache (and so is cached for its next paint).
 TEST_F(SpritePaintTest, ClipCullKeepsModulesThatTouchTheClipEdge) {
