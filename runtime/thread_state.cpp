@@ -284,11 +284,11 @@ Settling othersSettling() {
     Settling answer = Settling::Settled;
     for (ThreadState* state : w.threads) {
         if (state == self) continue;
-        if (!state->parked.load()) return Settling::Running;
         if (state->awaitingWork.load()) {
             answer = Settling::AwaitingWork;
             continue;
         }
+        if (!state->parked.load()) return Settling::Running;
         std::lock_guard wake(state->wakeLock);
         const int64_t deadline = state->waitDeadline.load();
         if (state->wakeRequested || deadline == ThreadState::kNotWaiting || deadline <= now) return Settling::Running;
@@ -307,6 +307,15 @@ void runParkedAwaitingWork(void (*blocking)(void*), void* context) {
         blocking(context);
         self.awaitingWork.store(false);
     });
+    signalMaySettle();
+}
+
+void runAwaitingWork(void (*blocking)(void*), void* context) {
+    ThreadState& self = currentThreadState();
+    self.awaitingWork.store(true);
+    signalMaySettle();
+    blocking(context);
+    self.awaitingWork.store(false);
     signalMaySettle();
 }
 

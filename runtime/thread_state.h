@@ -90,6 +90,13 @@ template <class F>
 void runParkedAwaitingWork(F&& blocking) {
     runParkedAwaitingWork([](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); }, &blocking);
 }
+// The same for a wait that holds locks a collection may need (the wave device's): the thread does
+// not park, so a collection waits for the work as the clock does.
+void runAwaitingWork(void (*blocking)(void* context), void* context);
+template <class F>
+void runAwaitingWork(F&& blocking) {
+    runAwaitingWork([](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); }, &blocking);
+}
 // An address just below the caller's frame: everything the caller holds on the stack lies above it.
 [[nodiscard]] uintptr_t stackPointerBelowCaller();
 
@@ -113,9 +120,10 @@ void wakeThread(ThreadState& thread);
 void threadStarting();
 void threadStarted();
 void threadStartFailed();
-// True when no thread is on its way and every registered thread but the caller is blocked in a wait that is not due: parked in
-// waitForWake with a deadline later than now (or none) and no wake request pending. A thread that
-// runs, is due, was woken, or is blocked elsewhere (a monitor entry, I/O) is not settled.
+// True when no thread is on its way and every registered thread but the caller is blocked in a wait that is not due:
+// parked in waitForWake with a deadline later than now (or none) and no wake request pending. One awaiting work is not
+// settled either way, but it holds the caller past its bound. A thread that runs, is due, was woken, or is blocked
+// elsewhere (a monitor entry, I/O) is not settled.
 [[nodiscard]] bool othersSettled();
 // Waits, in real time at most `bound` (longer while another thread awaits work), until
 // othersSettled(). A virtual clock calls it before it moves time, so every thread has done what

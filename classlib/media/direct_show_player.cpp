@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -20,8 +21,9 @@
 #include "runtime/thread_state.h"
 
 // The render thread owns only this record (never the player, never the object heap); the player
-// joins the thread before it reads the result or frees the record.
-struct DirectShowPlayer::Render {
+// joins the thread before it reads the result or frees the record. Once someone waits for it, the
+// record is also the stream the wave device plays while the render goes on.
+struct DirectShowPlayer::Render final : WaveStream {
     std::vector<uint8_t> midi;
     std::atomic<bool> cancel{false};
     std::atomic<bool> urgent{false};  // someone waits for the PCM: the render goes before others
@@ -57,6 +59,58 @@ struct DirectShowPlayer::Render {
         named = true;
         sayWhenNamed();
     }
+
+    // The PCM made so far (under progressLock): `ready` bytes at `pcm`; `finished` once the render
+    // has returned (its result then in ok and sound).
+    std::mutex progressLock;
+    std::condition_variable progressed;
+    const uint8_t* pcm = nullptr;
+    size_t ready = 0;
+    bool sounding = false;
+    bool finished = false;
+
+    void publish(const uint8_t* at, size_t bytes, bool isSounding) {
+        {
+            std::lock_guard held(progressLock);
+            pcm = at;
+            ready = bytes;
+            sounding = isSounding;
+        }
+        progressed.notify_all();
+    }
+    void finish() {
+        {
+            std::lock_guard held(progressLock);
+            finished = true;
+        }
+        progressed.notify_all();
+    }
+    // Waits for `reached` (under progressLock): a wait for work that is sure to end, which a
+    // virtual clock waits for. Parked unless the caller holds locks a collection may need; a
+    // thread outside the runtime just waits.
+    template <class F>
+    void await(bool park, F reached) {
+        auto wait = [&] {
+            std::unique_lock held(progressLock);
+            progressed.wait(held, reached);
+        };
+        if (!Runtime::detail::t_currentThreadState) {
+            wait();
+        } else if (park) {
+            Runtime::runParkedAwaitingWork(wait);
+        } else {
+            Runtime::runAwaitingWork(wait);
+        }
+    }
+    void progress(uint32_t& readyBytes, bool& complete) override {
+        std::lock_guard held(progressLock);
+        readyBytes = static_cast<uint32_t>(ready);
+        complete = finished;
+    }
+    void awaitMore(uint32_t readyBytes) override {
+        // The wave device waits here under its locks.
+        await(false, [&] { return finished || ready > readyBytes; });
+    }
 };
 
 namespace {
@@ -88,46 +142,58 @@ bool DirectShowPlayer::buildGraph(const uint8_t* data, jint length) {
     try {
         render->thread = std::thread([render] {
             std::string why;
+            const Media::RenderProgress progress = [render](const uint8_t* pcm, size_t bytes, bool sounding) {
+                render->publish(pcm, bytes, sounding);
+            };
             render->ok = Media::renderMidi(render->midi.data(), render->midi.size(), render->sound, &render->cancel,
-                                           &render->urgent, &why);
+                                           &render->urgent, &why, &progress);
+            render->finish();
             if (!render->cancel.load()) render->setNote(renderNote(render->ok, render->sound, why));
         });
     } catch (const std::system_error&) {
         // No thread to spare: render here (a fault is said at once, the sound unnamed).
         std::string why;
-        const bool rendered =
-            Media::renderMidi(render->midi.data(), render->midi.size(), render->sound, nullptr, nullptr, &why);
+        render->ok = Media::renderMidi(render->midi.data(), render->midi.size(), render->sound, nullptr, nullptr, &why);
+        render->finish();
         render->sayUnnamed();
-        render->setNote(renderNote(rendered, render->sound, why));
-        const bool ok = rendered && adopt(render->sound);
-        delete render;
-        return ok;
+        render->setNote(renderNote(render->ok, render->sound, why));
+        m_render = render;
+        m_rendered = false;
+        finishGraph();
+        return m_pcm != nullptr;
     }
     m_render = render;
-    return true;
-}
-
-bool DirectShowPlayer::adopt(const DecodedSound& sound) {
-    m_pcm = static_cast<uint8_t*>(std::malloc(sound.pcm.size()));
-    if (!m_pcm) return false;
-    std::memcpy(m_pcm, sound.pcm.data(), sound.pcm.size());
-    m_pcmLength = static_cast<uint32_t>(sound.pcm.size());
-    m_format = sound.format;
-    m_duration = sound.durationMicros;
+    m_rendered = false;
     return true;
 }
 
 void DirectShowPlayer::finishGraph() {
     Render* render = m_render;
-    if (!render) return;
-    m_render = nullptr;
+    if (!render || m_rendered) return;
+    m_rendered = true;
     // Parked while the render finishes: a collection may run meanwhile, and a virtual clock waits
     // for it, so the moment the music starts does not depend on how fast the machine renders.
     render->urgent.store(true);
-    Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
-    if (render->ok && !adopt(render->sound)) Log::info(kGraphError);
+    if (render->thread.joinable()) Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
+    if (render->ok) {
+        // The PCM stays in the record, where the device may already be playing it from.
+        m_pcm = render->sound.pcm.data();
+        m_pcmLength = static_cast<uint32_t>(render->sound.pcm.size());
+        m_format = render->sound.format;
+        m_duration = render->sound.durationMicros;
+    }
     render->sayUnnamed();
-    delete render;
+}
+
+const uint8_t* DirectShowPlayer::awaitSound() {
+    Render* render = m_render;
+    if (!render || m_rendered) return nullptr;
+    render->urgent.store(true);
+    render->await(true, [render] { return render->finished || render->sounding; });
+    std::lock_guard held(render->progressLock);
+    if (render->finished) return nullptr;
+    m_format = Media::kMidiFormat;
+    return render->pcm;
 }
 
 void DirectShowPlayer::nameForLog(const char* name) {
@@ -186,10 +252,12 @@ void DirectShowPlayer::start() {
     }
     if (m_state.load() != PREFETCHED) prefetch();
     if (m_state.load() != PREFETCHED) return;
-    finishGraph();
+    // A song still rendering plays from its start as it is made, once it is known to sound.
+    const uint8_t* stream = m_startOffset == 0 ? awaitSound() : nullptr;
+    if (!stream) finishGraph();
     WaveDevice* device = m_handle != 0 ? m_wave : Platform::waveDevice();
-    if (m_startOffset >= m_duration) m_startOffset = 0;
-    if (!m_pcm || !device) {
+    if (!stream && m_startOffset >= m_duration) m_startOffset = 0;
+    if ((!m_pcm && !stream) || !device) {
         Log::info("ERROR - Could not switch filter graph to running state.\n");
         return;
     }
@@ -202,9 +270,11 @@ void DirectShowPlayer::start() {
     const uint64_t byte = std::min<uint64_t>(frame * m_format.blockAlign, m_pcmLength);
     m_running.store(true);
     // Loops after the first replay the whole clip; the first begins at the start position.
-    const bool ok = m_handle != 0 && byte < m_pcmLength &&
-                    device->write(m_handle, m_pcm + byte, m_pcmLength - static_cast<uint32_t>(byte),
-                                  byte == 0 ? static_cast<uint32_t>(m_loops) : 1);
+    const bool ok =
+        m_handle != 0 &&
+        (stream ? device->writeStream(m_handle, stream, *m_render, static_cast<uint32_t>(m_loops))
+                : byte < m_pcmLength && device->write(m_handle, m_pcm + byte, m_pcmLength - static_cast<uint32_t>(byte),
+                                                      byte == 0 ? static_cast<uint32_t>(m_loops) : 1));
     if (!ok) {
         m_running.store(false);
         Log::info("ERROR - Could not switch filter graph to running state.\n");
@@ -231,16 +301,16 @@ void DirectShowPlayer::stop() {
 }
 
 void DirectShowPlayer::close() {
-    if (Render* render = m_render) {
-        m_render = nullptr;
-        render->cancel.store(true);
-        Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
-        delete render;
-    }
+    // The device lets go of the PCM before the render that holds it stops.
     if (m_handle != 0) m_wave->close(m_handle);
     m_handle = 0;
     m_running.store(false);
-    std::free(m_pcm);
+    if (Render* render = m_render) {
+        m_render = nullptr;
+        render->cancel.store(true);
+        if (render->thread.joinable()) Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
+        delete render;
+    }
     m_pcm = nullptr;
     m_pcmLength = 0;
     m_state.store(CLOSED);

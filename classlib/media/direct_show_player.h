@@ -1,9 +1,11 @@
 // DirectShowPlayer: MIDI (and, by name only, AMR) clips. The "graph" is built at creation: MIDI is
-// rendered whole by FluidSynth on a thread of its own, then played through the wave device; AMR
+// rendered by FluidSynth on a thread of its own and played through the wave device; AMR
 // has no renderer, so its graph fails and the player does nothing. VolumeControl in hundredths of
 // a decibel. Invariants: the device's done callback only clears the running flag; PCM outlives the
-// handle; whatever reads the PCM (start, times, duration, graphBuilt) first waits for the render,
-// parked; close cancels a render still running and joins its thread.
+// handle; a start from the clip's beginning waits, parked, only until the render has sounded and
+// then plays the PCM as it is made (a stream); whatever else reads the PCM (times, duration,
+// graphBuilt) first waits for the whole render, parked; close closes the handle, then cancels a
+// render still running and joins its thread.
 #pragma once
 
 #include <atomic>
@@ -61,7 +63,9 @@ private:
     bool buildGraph(const uint8_t* data, jint length);
     // Waits for a render still running and takes its PCM; the graph fails without one.
     void finishGraph();
-    [[nodiscard]] bool adopt(const DecodedSound& sound);
+    // Waits until the render still running has made a sounding sample, and returns where its PCM
+    // is made; null when it has ended (or had been taken).
+    [[nodiscard]] const uint8_t* awaitSound();
     bool putVolume(jint hundredthsDb);
     void haltOutput();
 
@@ -69,8 +73,9 @@ private:
     WaveFormat m_format;
     WaveDevice* m_wave;  // set with m_handle
     WaveHandle m_handle;
-    Render* m_render;  // the render under way, until finishGraph or close
-    uint8_t* m_pcm;
+    Render* m_render;  // the render and then its PCM, until close
+    bool m_rendered;   // finishGraph has taken the render's result
+    const uint8_t* m_pcm;
     uint32_t m_pcmLength;
     jlong m_duration;
     jlong m_startOffset;   // microseconds into the clip where the next start begins

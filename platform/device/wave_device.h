@@ -20,6 +20,18 @@ struct WaveFormat {
 
 using WaveHandle = int32_t;  // 0 is no handle
 
+// PCM still being made (a render) that a handle plays as it comes: the headless device waits at
+// the ready end, so its output is the same however fast the PCM is made; a real device falls
+// silent there until more comes. The ready bytes never shrink; once complete they are the clip.
+class WaveStream {
+public:
+    virtual ~WaveStream() = default;
+    // Thread-safe.
+    virtual void progress(uint32_t& readyBytes, bool& complete) = 0;
+    // Blocks until more than `readyBytes` are ready or the stream is complete.
+    virtual void awaitMore(uint32_t readyBytes) = 0;
+};
+
 class WaveDevice {
 public:
     virtual ~WaveDevice() = default;
@@ -33,6 +45,9 @@ public:
     // Plays pcm (kept alive by the caller until done or close) `loops` times, at least once. False
     // for an unknown handle, one already playing, or a length that is not whole blocks.
     virtual bool write(WaveHandle handle, const uint8_t* pcm, uint32_t length, uint32_t loops) = 0;
+    // write for PCM at pcm that `stream` is still making (kept alive like pcm). False also for a
+    // stream complete with nothing ready.
+    virtual bool writeStream(WaveHandle handle, const uint8_t* pcm, WaveStream& stream, uint32_t loops) = 0;
     // Stops and forgets the buffer; done is delivered (on the calling thread) before this returns
     // when a buffer was queued.
     virtual bool reset(WaveHandle handle) = 0;

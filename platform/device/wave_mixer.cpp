@@ -51,6 +51,23 @@ bool WaveMixer::write(WaveHandle handle, const uint8_t* pcm, uint32_t length, ui
     if (!voice || voice->pcm || !pcm || length == 0 || length % voice->format.blockAlign != 0) return false;
     voice->pcm = pcm;
     voice->frames = length / voice->format.blockAlign;
+    voice->stream = nullptr;
+    voice->loopsLeft = std::max<uint32_t>(loops, 1);
+    voice->position = 0;
+    voice->played = 0;
+    return true;
+}
+
+bool WaveMixer::writeStream(WaveHandle handle, const uint8_t* pcm, WaveStream& stream, uint32_t loops) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Voice* voice = find(handle);
+    uint32_t ready = 0;
+    bool complete = false;
+    stream.progress(ready, complete);
+    if (!voice || voice->pcm || !pcm || (complete && ready < voice->format.blockAlign)) return false;
+    voice->pcm = pcm;
+    voice->frames = ready / voice->format.blockAlign;
+    voice->stream = complete ? nullptr : &stream;
     voice->loopsLeft = std::max<uint32_t>(loops, 1);
     voice->position = 0;
     voice->played = 0;
@@ -131,13 +148,44 @@ int32_t WaveMixer::sample(const Voice& voice, uint32_t frame, int channel) {
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
+bool WaveMixer::streamReaches(Voice& voice, uint32_t frame) const {
+    while (voice.stream && frame >= voice.frames) {
+        uint32_t ready = 0;
+        bool complete = false;
+        voice.stream->progress(ready, complete);
+        voice.frames = ready / voice.format.blockAlign;
+        if (complete) {
+            voice.stream = nullptr;
+        } else if (frame >= voice.frames) {
+            if (!m_waitForStreams) return false;
+            voice.stream->awaitMore(ready);
+        }
+    }
+    return true;
+}
+
+void WaveMixer::endLoop(Voice& voice) {
+    voice.position = 0;
+    if (--voice.loopsLeft == 0) {
+        voice.pcm = nullptr;
+        if (voice.done) voice.done();
+    }
+}
+
 void WaveMixer::mixVoice(Voice& voice, int16_t* out, uint32_t frames) {
     // Source frames per output frame, 16.16, with the playback rate applied.
     const uint64_t step = (static_cast<uint64_t>(voice.format.samplesPerSec) * voice.rate) / m_outputRate;
     const int32_t left = static_cast<int32_t>(voice.volume & 0xFFFF);
     const int32_t right = static_cast<int32_t>(voice.volume >> 16);
     for (uint32_t i = 0; i < frames && voice.pcm; ++i) {
-        const uint32_t frame = static_cast<uint32_t>(voice.position >> 16);
+        uint32_t frame = static_cast<uint32_t>(voice.position >> 16);
+        // Only where a stream fell silent may the end lie here rather than after a step.
+        if (!streamReaches(voice, frame)) return;
+        if (frame >= voice.frames) {
+            endLoop(voice);
+            if (!voice.pcm) return;
+            frame = 0;
+        }
         const int64_t l = static_cast<int64_t>(sample(voice, frame, 0)) * left / 0xFFFF;
         const int64_t r = static_cast<int64_t>(sample(voice, frame, 1)) * right / 0xFFFF;
         out[2 * i] = saturate(out[2 * i] + static_cast<int32_t>(l));
@@ -145,13 +193,8 @@ void WaveMixer::mixVoice(Voice& voice, int16_t* out, uint32_t frames) {
         const uint64_t before = voice.position >> 16;
         voice.position += step;
         voice.played += (voice.position >> 16) - before;
-        if ((voice.position >> 16) >= voice.frames) {
-            voice.position = 0;
-            if (--voice.loopsLeft == 0) {
-                voice.pcm = nullptr;
-                if (voice.done) voice.done();
-            }
-        }
+        const uint32_t next = static_cast<uint32_t>(voice.position >> 16);
+        if (streamReaches(voice, next) && next >= voice.frames) endLoop(voice);
     }
 }
 

@@ -171,7 +171,8 @@ const char* headerFault(const uint8_t* data, size_t size) {
 }
 
 bool renderInTurn(const uint8_t* data, size_t size, DecodedSound& out, const std::atomic<bool>* cancel,
-                  const std::atomic<bool>* urgent, bool& yielded, std::string& why) {
+                  const std::atomic<bool>* urgent, const Media::RenderProgress* progress, bool& yielded,
+                  std::string& why) {
     SynthTurn turn(cancel, urgent);
     fluid_synth_t* synth = turn.synth();
     why = cancelled(cancel) ? "cancelled" : synth ? "the synthesizer cannot read it"
@@ -183,6 +184,9 @@ bool renderInTurn(const uint8_t* data, size_t size, DecodedSound& out, const std
         ok = player && fluid_player_add_mem(player, data, size) == FLUID_OK && fluid_player_play(player) == FLUID_OK;
     }
     DecodedSound sound;
+    // Whoever follows the progress reads the PCM where it is made: it never moves.
+    if (ok && progress) sound.pcm.reserve(Media::kMaxMidiBytes);
+    bool sounding = false;
     if (ok) {
         constexpr int kFrames = 1024;
         // The player idles for a while after the last event before it reports that it is done:
@@ -207,17 +211,15 @@ bool renderInTurn(const uint8_t* data, size_t size, DecodedSound& out, const std
                 for (const int16_t sample : block) audible = audible || sample > kSilence || sample < -kSilence;
                 if (!audible || ++ringOutBlocks > kMaxRingOutBlocks) break;
             }
+            for (const int16_t sample : block) sounding = sounding || sample > kSilence || sample < -kSilence;
             const auto* bytes = reinterpret_cast<const uint8_t*>(block);
             sound.pcm.insert(sound.pcm.end(), bytes, bytes + sizeof block);
+            // Only a render someone waits for never yields: its PCM is the one kept.
+            if (progress && isSet(urgent)) (*progress)(sound.pcm.data(), sound.pcm.size(), sounding);
         }
-        sound.format = WaveFormat{1, 2, Media::kMidiRate, Media::kMidiRate * 4, 4, 16};
+        sound.format = Media::kMidiFormat;
         sound.durationMicros = static_cast<int64_t>(sound.pcm.size() / 4) * 1000000 / Media::kMidiRate;
         // A file that parses to no notes renders silence (the synth's dither aside): nothing to play.
-        bool sounding = false;
-        for (size_t i = 0; i + 1 < sound.pcm.size() && !sounding; i += 2) {
-            const int sample = static_cast<int16_t>(static_cast<uint16_t>(sound.pcm[i] | (sound.pcm[i + 1] << 8)));
-            sounding = sample > kSilence || sample < -kSilence;
-        }
         why = cancelled(cancel) ? "cancelled" : "it renders only silence";
         ok = sounding && !cancelled(cancel) && !yielded;
     }
@@ -232,7 +234,7 @@ bool renderInTurn(const uint8_t* data, size_t size, DecodedSound& out, const std
 }  // namespace
 
 bool Media::renderMidi(const uint8_t* data, size_t size, DecodedSound& out, const std::atomic<bool>* cancel,
-                       const std::atomic<bool>* urgent, std::string* why) {
+                       const std::atomic<bool>* urgent, std::string* why, const RenderProgress* progress) {
     if (const char* fault = headerFault(data, size)) {
         if (why) *why = fault;
         return false;
@@ -241,7 +243,7 @@ bool Media::renderMidi(const uint8_t* data, size_t size, DecodedSound& out, cons
     for (;;) {
         bool yielded = false;
         std::string reason;
-        const bool ok = renderInTurn(data, size, out, cancel, urgent, yielded, reason);
+        const bool ok = renderInTurn(data, size, out, cancel, urgent, progress, yielded, reason);
         if (yielded) continue;
         if (!ok && why) *why = reason;
         return ok;

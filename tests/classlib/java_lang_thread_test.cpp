@@ -296,41 +296,52 @@ TEST_F(ThreadTest, AVirtualClocksPauseLetsSleepingThreadsWakeExactlyOnTime) {
 }
 
 // A thread that awaits work done elsewhere (a render) holds the virtual clock however long the
-// work takes in real time, past the pause's bound: the thread sees the moment it asked at.
+// work takes in real time, past the pause's bound: the thread sees the moment it asked at. So does
+// one that awaits it without parking (under the wave device's locks).
 TEST_F(ThreadTest, AVirtualClocksPauseWaitsPastItsBoundForWorkAThreadAwaits) {
-    ManualClock clock;
-    Runtime::setClock(&clock);
-    struct Shared {
-        std::atomic<bool> awaiting{false};
-        std::atomic<bool> workDone{false};
-        std::atomic<int64_t> seenAfterWork{-1};
-    } shared;
-    java_lang_Thread* thread = newThread(
-        [](void* c) {
-            auto& s = *static_cast<Shared*>(c);
-            Runtime::runParkedAwaitingWork([&s] {
-                s.awaiting.store(true);
-                // Longer than the pause's bound (200 ms of real time).
-                std::thread work([&s] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                    s.workDone.store(true);
-                });
-                work.join();
-            });
-            s.seenAfterWork.store(Runtime::clock().monotonicMillis());
-            java_lang_Thread::sleep(1000);
-        },
-        &shared);
-    thread->start();
-    while (!shared.awaiting.load()) java_lang_Thread::yield();
-    Runtime::runParked([&clock] { clock.sleepMillis(10); });
-    EXPECT_TRUE(shared.workDone.load());
-    EXPECT_EQ(shared.seenAfterWork.load(), 0);
-    while (thread->isAlive()) {
-        clock.advance(100);
-        java_lang_Thread::yield();
+    for (const bool park : {true, false}) {
+        SCOPED_TRACE(park ? "parked" : "not parked");
+        ManualClock clock;
+        Runtime::setClock(&clock);
+        struct Shared {
+            bool park = true;
+            std::atomic<bool> awaiting{false};
+            std::atomic<bool> workDone{false};
+            std::atomic<int64_t> seenAfterWork{-1};
+        } shared;
+        shared.park = park;
+        java_lang_Thread* thread = newThread(
+            [](void* c) {
+                auto& s = *static_cast<Shared*>(c);
+                auto await = [&s] {
+                    s.awaiting.store(true);
+                    // Longer than the pause's bound (200 ms of real time).
+                    std::thread work([&s] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                        s.workDone.store(true);
+                    });
+                    work.join();
+                };
+                if (s.park) {
+                    Runtime::runParkedAwaitingWork(await);
+                } else {
+                    Runtime::runAwaitingWork(await);
+                }
+                s.seenAfterWork.store(Runtime::clock().monotonicMillis());
+                java_lang_Thread::sleep(1000);
+            },
+            &shared);
+        thread->start();
+        while (!shared.awaiting.load()) java_lang_Thread::yield();
+        Runtime::runParked([&clock] { clock.sleepMillis(10); });
+        EXPECT_TRUE(shared.workDone.load());
+        EXPECT_EQ(shared.seenAfterWork.load(), 0);
+        while (thread->isAlive()) {
+            clock.advance(100);
+            java_lang_Thread::yield();
+        }
+        Runtime::setClock(nullptr);
     }
-    Runtime::setClock(nullptr);
 }
 
 }  // namespace

@@ -2,10 +2,16 @@
 // no done callback after close; time moves only with the virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/device/headless/headless_device.h"
@@ -22,6 +28,40 @@ size_t nonSilentFrames(const std::vector<int16_t>& out) {
     for (size_t i = 0; i + 1 < out.size(); i += 2) n += (out[i] != 0 || out[i + 1] != 0);
     return n;
 }
+
+// PCM made by a thread of its own, `piece` bytes at a time with a pause between: how fast it comes
+// must not show in what the headless device plays.
+class TrickledStream final : public WaveStream {
+public:
+    TrickledStream(size_t bytes, size_t piece)
+        : m_thread([this, bytes, piece] {
+              for (size_t made = 0; made < bytes;) {
+                  std::this_thread::sleep_for(std::chrono::microseconds(50));
+                  std::lock_guard held(m_lock);
+                  made = std::min(bytes, made + piece);
+                  m_ready = static_cast<uint32_t>(made);
+                  m_complete = made == bytes;
+                  m_changed.notify_all();
+              }
+          }) {}
+    ~TrickledStream() override { m_thread.join(); }
+    void progress(uint32_t& readyBytes, bool& complete) override {
+        std::lock_guard held(m_lock);
+        readyBytes = m_ready;
+        complete = m_complete;
+    }
+    void awaitMore(uint32_t readyBytes) override {
+        std::unique_lock held(m_lock);
+        m_changed.wait(held, [&] { return m_complete || m_ready > readyBytes; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    uint32_t m_ready = 0;
+    bool m_complete = false;
+    std::thread m_thread;
+};
 
 }  // namespace
 
@@ -112,6 +152,54 @@ TEST(WaveDeviceTest, VolumeWordsScaleEachChannelAndRateChangesSpeed) {
     EXPECT_EQ(nonSilentFrames(out), 2205u / 2 + 1);
     EXPECT_EQ(device.headlessWave().calls().at(1), "volume 1 0x00008000");
     EXPECT_EQ(device.headlessWave().calls().at(3), "rate 1 0x00000000 failed");
+}
+
+// A stream plays as the same PCM written whole: the same output, the same moment of done, at any
+// rate, whatever the pieces it comes in.
+TEST(WaveDeviceTest, AStreamPlaysAsItsWholePcmWritten) {
+    std::vector<uint8_t> pcm(3001);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i * 7);
+    struct Case {
+        uint32_t rate;
+        size_t piece;  // 0: written whole
+    };
+    const Case cases[] = {{0x10000, 0}, {0x10000, 1}, {0x10000, 700}, {0x10000, 3001}, {0x18000, 0}, {0x18000, 13}};
+    std::vector<std::vector<int16_t>> outputs;
+    std::vector<uint64_t> doneAt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " " << c.piece);
+        HeadlessDevice device;
+        device.headlessWave().keepOutput();
+        WaveDevice& wave = device.waveDevice();
+        std::atomic<int> done{0};
+        const WaveHandle h = wave.open(mono8(22050), [&] { ++done; });
+        ASSERT_TRUE(wave.setPlaybackRate(h, c.rate));
+        std::unique_ptr<TrickledStream> stream;
+        if (c.piece == 0) {
+            ASSERT_TRUE(wave.write(h, pcm.data(), static_cast<uint32_t>(pcm.size()), 2));
+        } else {
+            stream = std::make_unique<TrickledStream>(pcm.size(), c.piece);
+            ASSERT_TRUE(wave.writeStream(h, pcm.data(), *stream, 2));
+            EXPECT_EQ(device.headlessWave().calls().back(), "write 1 stream loops 2");
+        }
+        uint64_t ms = 0;
+        while (done.load() == 0 && ms < 1000) {
+            device.virtualClock().advance(1);
+            device.headlessWave().catchUp();
+            ++ms;
+        }
+        doneAt.push_back(ms);
+        device.virtualClock().advance(50);
+        outputs.push_back(device.headlessWave().output());
+        EXPECT_TRUE(wave.close(h));
+        EXPECT_EQ(done.load(), 1);
+    }
+    EXPECT_EQ(doneAt[0], 273u);  // two loops of 3001 frames end in the 273rd ms
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        const size_t whole = cases[i].rate == 0x10000 ? 0 : 4;
+        EXPECT_EQ(doneAt[i], doneAt[whole]) << i;
+        EXPECT_EQ(outputs[i], outputs[whole]) << i;
+    }
 }
 
 // A run keeps no audio unless asked, then no more than asked, and only the newest calls: however

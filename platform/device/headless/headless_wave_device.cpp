@@ -108,6 +108,13 @@ bool HeadlessWaveDevice::write(WaveHandle handle, const uint8_t* pcm, uint32_t l
     return ok;
 }
 
+bool HeadlessWaveDevice::writeStream(WaveHandle handle, const uint8_t* pcm, WaveStream& stream, uint32_t loops) {
+    catchUp();
+    const bool ok = m_mixer.writeStream(handle, pcm, stream, loops);
+    record("write " + std::to_string(handle) + " stream loops " + std::to_string(loops), ok);
+    return ok;
+}
+
 bool HeadlessWaveDevice::reset(WaveHandle handle) {
     catchUp();
     const bool ok = m_mixer.reset(handle);

@@ -1,5 +1,6 @@
-// The headless wave device: a WaveMixer that plays on the virtual clock. Every call first mixes the
-// output up to the clock's time (so done callbacks arrive on the thread that notices time passed),
+// The headless wave device: a WaveMixer that plays on the virtual clock, waiting for streams. Every
+// call first mixes the output up to the clock's time (so done callbacks arrive on the thread that
+// notices time passed),
 // keeps the mixed stereo output when asked to, and records each call as text.
 // Invariant: once keepOutput(n) is called, output holds the frames mixed since then, at most n
 // (a long run mixes on but keeps no more); without it nothing is kept. The call record keeps the
@@ -38,6 +39,8 @@ public:
     bool volumeSupported() const override { return true; }
     WaveHandle open(const WaveFormat& format, std::function<void()> done) override;
     bool write(WaveHandle handle, const uint8_t* pcm, uint32_t length, uint32_t loops) override;
+    // Recorded as "write 1 stream loops 2": how much is ready depends on the machine.
+    bool writeStream(WaveHandle handle, const uint8_t* pcm, WaveStream& stream, uint32_t loops) override;
     bool reset(WaveHandle handle) override;
     bool restart(WaveHandle handle) override;
     bool close(WaveHandle handle) override;
@@ -51,7 +54,7 @@ private:
     void record(std::string call, bool ok);
 
     ClockSource& m_clock;
-    WaveMixer m_mixer{kOutputRate};
+    WaveMixer m_mixer{kOutputRate, true};
     mutable std::mutex m_lock;  // guards everything below; taken before the mixer's lock
     int64_t m_startMillis;
     uint64_t m_mixedFrames = 0;
