@@ -173,11 +173,79 @@ void release(MonitorRecord& record) {
     }
 }
 
+// Reservations need the process-wide fence; without it (an old kernel) no record is reserved.
+bool reservationsPossible() {
+    static const bool possible = Runtime::heavyBarrier();
+    return possible;
+}
+
+void wakeRevokers(MonitorRecord& record) {
+    std::lock_guard guard(record.lock);
+    record.reservationReleased.notify_all();
+}
+
+// An entry by the thread the record is reserved for. Its first entry counts itself in, then looks for
+// a revocation: the compiler keeps the two in order and the revoker's heavy barrier does the rest, so
+// either the revoker sees the count or this thread sees the revocation. A nested entry is held already.
+bool enterReserved(MonitorRecord& record) {
+    const jint entries = record.reservedEntries.load(std::memory_order_relaxed);
+    record.reservedEntries.store(entries + 1, std::memory_order_relaxed);
+    if (entries > 0) return true;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (!record.revoked.load(std::memory_order_relaxed)) [[likely]]
+        return true;
+    // Revoked: count itself out again (a revoker may be waiting for 0) and take the owner word instead.
+    record.reservedEntries.store(0, std::memory_order_release);
+    wakeRevokers(record);
+    return false;
+}
+
+void exitReserved(MonitorRecord& record) {
+    const jint entries = record.reservedEntries.load(std::memory_order_relaxed) - 1;
+    record.reservedEntries.store(entries, std::memory_order_release);
+    if (entries > 0) return;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (record.revoked.load(std::memory_order_relaxed)) [[unlikely]]
+        wakeRevokers(record);
+}
+
+// Ends another thread's reservation: raised, fenced everywhere, then parked until that thread holds
+// no entry of it. Whoever finds it already ended goes straight on to the owner word.
+void revokeReservation(MonitorRecord& record) {
+    Runtime::runParked([&] {
+        std::unique_lock held(record.lock);
+        if (record.reservedFor.load(std::memory_order_relaxed) == nullptr) return;
+        if (!record.revoked.load(std::memory_order_relaxed)) {
+            record.revoked.store(true, std::memory_order_relaxed);
+            Runtime::heavyBarrier();
+        }
+        record.reservationReleased.wait(held,
+                                        [&] { return record.reservedEntries.load(std::memory_order_acquire) == 0; });
+        record.reservedFor.store(nullptr, std::memory_order_release);
+    });
+}
+
+// Before a wait or notify by the reserved thread while it holds the monitor: its entries move to the
+// owner word, and the record is an ordinary one from then on.
+void endOwnReservation(MonitorRecord& record, ThreadState& self) {
+    if (record.reservedFor.load(std::memory_order_relaxed) != &self ||
+        record.reservedEntries.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard guard(record.lock);
+    record.revoked.store(true, std::memory_order_relaxed);
+    record.owner.store(&self);
+    record.entryCount = record.reservedEntries.load(std::memory_order_relaxed);
+    record.reservedEntries.store(0, std::memory_order_release);
+    record.reservedFor.store(nullptr, std::memory_order_release);
+    record.reservationReleased.notify_all();
+}
+
 // Wakes up to n (all when n < 0) of the threads waiting on object, first come first served.
 void notifyWaiters(Object* object, jint n) {
     ThreadState& self = Runtime::currentThreadState();
     MonitorRecord* record = MonitorTable::getMonitor(object, true);
     if (!record) return;
+    endOwnReservation(*record, self);
     std::lock_guard guard(record->lock);
     if (record->owner.load() != &self) {
         Log::error("notify by a thread that does not hold the monitor: ignored");
@@ -218,6 +286,9 @@ MonitorRecord* MonitorTable::getMonitor(Object* object, bool create) {
     if (!create) return nullptr;
     for (MonitorRecord& record : t.records) {
         if (record.object.load(std::memory_order_relaxed) != nullptr) continue;
+        // Reserved before it is published: whoever finds the record sees whom it is for.
+        record.reservedFor.store(reservationsPossible() ? &Runtime::currentThreadState() : nullptr,
+                                 std::memory_order_relaxed);
         record.object.store(object, std::memory_order_release);
         t.used.fetch_add(1);
         // Freed records leave tombstones that lengthen every miss; past a quarter of the slots
@@ -242,6 +313,9 @@ void freeRecord(Table& t, MonitorRecord* record) {
     record->owner.store(nullptr);
     record->entryCount = 0;
     record->firstWaiter = record->lastWaiter = nullptr;
+    record->reservedFor.store(nullptr, std::memory_order_relaxed);
+    record->reservedEntries.store(0, std::memory_order_relaxed);
+    record->revoked.store(false, std::memory_order_relaxed);
     record->object.store(nullptr, std::memory_order_release);
     t.used.fetch_sub(1);
 }
@@ -298,6 +372,13 @@ void monitorEnter(Object* object) {
     ThreadState& self = currentThreadState();
     MonitorRecord* record = lastRecordFor(object);
     if (!record) record = MonitorTable::getMonitor(object, true);
+    ThreadState* reserved = record->reservedFor.load(std::memory_order_acquire);
+    if (reserved == &self) {
+        if (enterReserved(*record)) [[likely]]
+            return;
+    } else if (reserved != nullptr) {
+        revokeReservation(*record);
+    }
     ThreadState* owner = nullptr;
     if (record->owner.compare_exchange_strong(owner, &self)) {
         record->entryCount = 1;
@@ -317,7 +398,12 @@ void monitorExit(Object* object) {
     }
     ThreadState& self = currentThreadState();
     MonitorRecord* record = heldRecord(object);
-    // Only this thread can have made itself the owner, so the relaxed look is exact.
+    // Only this thread counts its reserved entries or makes itself the owner: the relaxed looks are exact.
+    if (record && record->reservedFor.load(std::memory_order_relaxed) == &self &&
+        record->reservedEntries.load(std::memory_order_relaxed) > 0) [[likely]] {
+        exitReserved(*record);
+        return;
+    }
     if (record && record->owner.load(std::memory_order_relaxed) == &self) {
         if (--record->entryCount == 0) release(*record);
         return;
@@ -333,6 +419,7 @@ void Object::wait(jlong millis) {
     MonitorRecord* record = MonitorTable::getMonitor(this, true);
     MonitorWaiter waiter{&self, this, nullptr, false};
     jint entries = 0;
+    endOwnReservation(*record, self);
     {
         std::lock_guard guard(record->lock);
         if (record->owner.load() != &self) {

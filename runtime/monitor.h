@@ -4,6 +4,11 @@
 // Invariant: the owner word changes by compare-exchange from null (entry) or by its owner (exit);
 // the entry count is the owner's alone; the waiter list changes only under the record's lock;
 // a record's object word changes only under the table lock.
+// A new record is reserved for the thread that made it: most objects are only ever locked by one
+// thread, and that thread enters and exits with plain stores (no locked instruction). The first other
+// thread to want it revokes the reservation for good: it raises `revoked`, fences every thread
+// (Runtime::heavyBarrier), waits until the reserved thread's entries are 0, and from then on
+// the owner word alone says who holds the monitor.
 #pragma once
 
 #include <atomic>
@@ -34,6 +39,21 @@ struct MonitorRecord {
     std::atomic<int> contenders{0};        // threads blocked on entry (or re-entry after a wait)
     MonitorWaiter* firstWaiter = nullptr;
     MonitorWaiter* lastWaiter = nullptr;
+    // The reservation: the thread it is for (null: none, or revoked), written under the table lock
+    // (made) or the record's lock (revoked); that thread's entries, written by it alone; and the
+    // revocation, raised once under the record's lock and cleared only when the record is freed.
+    std::atomic<ThreadState*> reservedFor{nullptr};
+    std::atomic<jint> reservedEntries{0};
+    std::atomic<bool> revoked{false};
+    std::condition_variable reservationReleased;  // signalled when the reserved thread's entries reach 0
+
+    // The thread that holds the monitor, or null: a look for tests and diagnostics, exact only when
+    // the holder is not changing.
+    [[nodiscard]] ThreadState* holder() const {
+        ThreadState* reserved = reservedFor.load(std::memory_order_acquire);
+        if (reserved != nullptr && reservedEntries.load(std::memory_order_acquire) > 0) return reserved;
+        return owner.load(std::memory_order_acquire);
+    }
 };
 
 struct MonitorTable {

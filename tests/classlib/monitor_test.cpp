@@ -154,6 +154,64 @@ TEST_F(MonitorTest, AThreadBlockedOnAHeldMonitorLetsTheHolderCollectAndEntersAft
     EXPECT_TRUE(c.entered.load());
 }
 
+struct Counting {
+    Object* lock = nullptr;
+    jlong count = 0;  // plain: only the monitor keeps the threads apart
+    std::atomic<int> started{0};
+};
+
+constexpr int kCountsPerThread = 2000;
+
+void countUnderTheMonitor(void* context) {
+    auto& c = *static_cast<Counting*>(context);
+    c.started.fetch_add(1);
+    for (int i = 0; i < kCountsPerThread; ++i) {
+        MonitorLock hold(c.lock);
+        MonitorLock again(c.lock);  // nested, on whichever path holds it
+        ++c.count;
+    }
+}
+
+// A monitor is first reserved for the thread that makes its record; others revoke that while it
+// holds it, while it waits on it (its entries move to the owner word) or while it comes and goes.
+TEST_F(MonitorTest, AMonitorReservedForOneThreadStaysExclusiveWhenOthersComeForIt) {
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Counting c;
+        c.lock = new Object();
+        const bool holdFirst = round % 3 != 2;
+        if (holdFirst) {
+            Runtime::monitorEnter(c.lock);
+            Runtime::monitorEnter(c.lock);
+            EXPECT_EQ(MonitorTable::getMonitor(c.lock, false)->holder(), &Runtime::currentThreadState());
+        } else {
+            MonitorLock once(c.lock);  // reserved for this thread, then let go
+        }
+        java_lang_Thread* a = newThread(&countUnderTheMonitor, &c);
+        java_lang_Thread* b = newThread(&countUnderTheMonitor, &c);
+        a->start();
+        b->start();
+        waitUntil([&] { return c.started.load() == 2; });
+        if (holdFirst) {
+            ++c.count;
+            if (round % 3 == 1) c.lock->wait(1);  // gives the monitor up for a moment, then takes it back
+            ++c.count;
+            EXPECT_EQ(MonitorTable::getMonitor(c.lock, false)->holder(), &Runtime::currentThreadState());
+            Runtime::monitorExit(c.lock);
+            Runtime::monitorExit(c.lock);
+        }
+        for (int i = 0; i < kCountsPerThread; ++i) {
+            MonitorLock hold(c.lock);
+            ++c.count;
+        }
+        a->join();
+        b->join();
+        EXPECT_EQ(c.count, 3 * kCountsPerThread + (holdFirst ? 2 : 0));
+        EXPECT_EQ(MonitorTable::getMonitor(c.lock, false)->holder(), nullptr);
+        MonitorTable::releaseMonitor(c.lock);
+    }
+}
+
 TEST_F(MonitorTest, MisuseIsLoggedAndChangesNothing) {
     LogCapture log;
     Object* object = new Object();
@@ -208,7 +266,7 @@ TEST_F(MonitorTest, FreedRecordsNeverHideTheLiveOnesAndAreHandedOutAgain) {
             SCOPED_TRACE("object " + std::to_string(i));
             ASSERT_NE(records[i], nullptr);
             EXPECT_EQ(MonitorTable::getMonitor(objects->get(i), false), records[i]);
-            EXPECT_EQ(records[i]->owner.load(), nullptr);
+            EXPECT_EQ(records[i]->holder(), nullptr);
             for (jint j = 0; j < i; ++j) ASSERT_NE(records[i], records[j]);
         }
     }
@@ -246,13 +304,13 @@ TEST_F(MonitorTest, ARecordHandedToAnotherObjectNoLongerAnswersForTheOneItServed
 
     Runtime::monitorExit(first);  // not held: must leave the other object's owner alone
     EXPECT_TRUE(log.contains("monitor exit by a thread that does not hold the monitor"));
-    EXPECT_NE(reused->owner.load(), nullptr);
+    EXPECT_NE(reused->holder(), nullptr);
     Runtime::monitorEnter(first);  // would block for good on the other thread's record
     MonitorRecord* own = MonitorTable::getMonitor(first, false);
     EXPECT_NE(own, reused);
-    EXPECT_EQ(own->owner.load(), &Runtime::currentThreadState());
+    EXPECT_EQ(own->holder(), &Runtime::currentThreadState());
     Runtime::monitorExit(first);
-    EXPECT_EQ(own->owner.load(), nullptr);
+    EXPECT_EQ(own->holder(), nullptr);
     other.letGo = true;
     thread->join();
     MonitorTable::releaseMonitor(first);
