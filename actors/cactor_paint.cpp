@@ -20,6 +20,7 @@ namespace {
 using Image = javax_microedition_lcdui_Image;
 
 constexpr jint kZoneType = 5, kSilentType = 35, kHeroType = 1, kAltPlayerType = 14, kEffectType = 61;
+constexpr jint kHeroHeldState = 137;   // aboard the submarine (message 39)
 constexpr jint kZoneKindScroll = 12, kZoneKindTitle = 14;
 constexpr jint kScrollFont = 1, kTitleFont = 2;
 constexpr jint kTextX = 400, kTitleY = 240, kTitleBlinkPeriod = 10, kTitleShown = 5;
@@ -63,6 +64,9 @@ void cActor::paint() {
     if (cGame::s_altPlayerLevel) return paintOnWheel();
     if (type == kZoneType) return paintZoneText(this);
     if (type == kSilentType || !player) return;
+    // Aboard the submarine the hero looks out of its porthole, drawn in the vehicle's own frames:
+    // drawn again here it would stand on top of the hull.
+    if (type == kHeroType && state == kHeroHeldState && cGame::s_inVehicle) return;
     placePlayerOnScreen();
     player->Render();
     BX_RETURN_IF_PENDING();

@@ -291,6 +291,44 @@ TEST_F(SubmarineTest, EnginesTurnWithTheHeadingInThirtyTwoStepsAndShowThrust) {
     EXPECT_EQ(cSubmarine::s_enginePlayer->frame, 0);
 }
 
+// The vehicle's frames show the hero in its porthole: aboard, the hero's own frame is not drawn on
+// top of the hull; once it has left the vehicle it is drawn again.
+TEST_F(SubmarineTest, TheHeroAboardIsNotDrawnOverTheHullAndIsOnceItLeaves) {
+    installSprite(0, 61, 1);   // every animation the hero's states name
+    cSubmarine* sub = boarded();
+    ASSERT_NE(sub, nullptr);
+    cActor* hero = cGame::s_hero;
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->player, nullptr);
+    const auto screen = [] {
+        drawFrame();
+        std::vector<uint16_t> p;
+        for (int y = 0; y < cGame::kPortraitHeight; ++y)
+            for (int x = 0; x < cGame::kPortraitWidth; ++x) p.push_back(pixel(x, y));
+        return p;
+    };
+    // The same scene with and without the hero's player: what the hero's frame adds to it. The
+    // vehicle's frame, as big as the hero's and on the same spot, is left out: it would hide it.
+    const auto heroShows = [&] {
+        BXLibPlayer* vehicle = sub->player;
+        sub->player = nullptr;
+        const std::vector<uint16_t> with = screen();
+        BXLibPlayer* player = hero->player;
+        hero->player = nullptr;
+        const std::vector<uint16_t> without = screen();
+        hero->player = player;
+        sub->player = vehicle;
+        return with != without;
+    };
+    step();
+    EXPECT_TRUE(cGame::s_inVehicle);
+    EXPECT_FALSE(heroShows()) << "aboard";
+    sub->setState(cSubmarine::kStateLeaving);
+    step();
+    EXPECT_FALSE(cGame::s_inVehicle);
+    EXPECT_TRUE(heroShows()) << "after leaving, in state " << hero->state;
+}
+
 TEST_F(SubmarineTest, ASpriteWithoutTheDamageAndEngineAnimationsIsStillPainted) {
     installSprite(29, 2, 1);   // a pack's sprite may hold fewer animations than the vehicle asks for
     cSubmarine* sub = boarded();
