@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "classlib/constant_pool_loader.h"
 #include "classlib/io/javax_microedition_io_resource_input_stream.h"
@@ -163,6 +164,39 @@ TEST_F(InterfaceArtTest, EachFrameLandsWhereItsAnchorPointPutsIt) {
         else sprite->PaintAFrame(g, c.anim, c.frame, c.x, c.y, 0, 0, 0);
         for (const auto& [x, y] : c.inside) EXPECT_TRUE(painted(screen, pixel, x, y)) << x << ", " << y;
         for (const auto& [x, y] : c.outside) EXPECT_FALSE(painted(screen, pixel, x, y)) << x << ", " << y;
+    }
+    EXPECT_FALSE(Runtime::pending());
+}
+
+// The menus' backdrop (the scene's tiles of the title picture, both palettes) hides the whole
+// screen: drawn over two different screens it gives the same picture, so nothing under it shows
+// through and the tiles draw as straight copies.
+TEST_F(InterfaceArtTest, TheMenusBackdropIsOpaqueEverywhere) {
+    loadInterface();
+    Bsprite* title = P::s_loadingPicture;
+    ASSERT_NE(title, nullptr);
+    constexpr jint kBackdropFrame = 11, kSceneTiles = 12;
+    ASSERT_GE(title->GetFModules(kBackdropFrame), kSceneTiles);
+    Image* screen = Image::createImage(480, 800);
+    ASSERT_NE(screen, nullptr);
+    Graphics* g = screen->getGraphics();
+    IntArray* pixels = Runtime::newIntArray(480 * 800);
+    ASSERT_NE(pixels, nullptr);
+    for (jint palette : {0, 1}) {
+        SCOPED_TRACE(palette);
+        title->SetCurrentPalette(palette);
+        std::vector<jint> drawn[2];
+        for (int under = 0; under < 2; ++under) {
+            g->setClip(0, 0, 480, 800);
+            g->setColor(under == 0 ? kBackground : 0x000000);
+            g->fillRect(0, 0, 480, 800);
+            for (jint i = 0; i < kSceneTiles; ++i) title->PaintFModule(g, kBackdropFrame, i, 400, 240, 0);
+            screen->getRGB(pixels, 0, 480, 0, 0, 480, 800);
+            drawn[under].assign(pixels->elements(), pixels->elements() + pixels->length);
+        }
+        size_t differing = 0;
+        for (size_t i = 0; i < drawn[0].size(); ++i) differing += drawn[0][i] != drawn[1][i];
+        EXPECT_EQ(differing, 0u) << "pixels of the screen under the backdrop show through";
     }
     EXPECT_FALSE(Runtime::pending());
 }

@@ -94,6 +94,9 @@ bool SpriteBuilder::write(const std::filesystem::path& dir, const std::string& n
     std::vector<std::pair<Tuple, size_t>> byUse(counts.begin(), counts.end());
     std::stable_sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     // Weighted k-means over the tuples (all palettes' channels at once), seeded with the most used.
+    // A tuple joins only a centre of its own alpha step, so an opaque pixel never becomes a
+    // translucent entry (a backdrop would let the screen under it show through): the most used
+    // tuple of each step is a seed.
     const size_t k = std::min(byUse.size(), kMaxColours), dims = static_cast<size_t>(palettes_) * 4;
     auto channels = [&](const Tuple& t) {
         std::vector<double> v(dims);
@@ -101,14 +104,27 @@ bool SpriteBuilder::write(const std::filesystem::path& dir, const std::string& n
             for (size_t c = 0; c < 4; ++c) v[p * 4 + c] = t[p] >> (c * 8) & 0xFF;
         return v;
     };
+    auto alphaStep = [&](size_t i) { return byUse[i].first[0] >> 24; };
+    std::vector<size_t> seeds;
+    std::set<uint32_t> seededSteps;
+    for (size_t i = 0; i < byUse.size(); ++i)
+        if (seededSteps.insert(alphaStep(i)).second) seeds.push_back(i);
+    for (size_t i = 0; i < byUse.size() && seeds.size() < k; ++i)
+        if (std::find(seeds.begin(), seeds.end(), i) == seeds.end()) seeds.push_back(i);
+    std::sort(seeds.begin(), seeds.end());
     std::vector<std::vector<double>> points, centres;
+    std::vector<uint32_t> centreStep;
     for (const auto& [t, n] : byUse) points.push_back(channels(t));
-    for (size_t i = 0; i < k; ++i) centres.push_back(points[i]);
+    for (size_t i : seeds) {
+        centres.push_back(points[i]);
+        centreStep.push_back(alphaStep(i));
+    }
     std::vector<size_t> nearest(points.size(), 0);
     for (int round = 0; round < 10 && byUse.size() > k; ++round) {
         for (size_t i = 0; i < points.size(); ++i) {
             double best = 1e300;
             for (size_t j = 0; j < k; ++j) {
+                if (centreStep[j] != alphaStep(i)) continue;
                 double d = 0;
                 for (size_t c = 0; c < dims && d < best; ++c) d += (points[i][c] - centres[j][c]) * (points[i][c] - centres[j][c]);
                 if (d < best) best = d, nearest[i] = j;
