@@ -294,11 +294,12 @@ BX_INLINE void blendARGB16(const uint32_t* __restrict from, uint16_t* __restrict
 
 }  // namespace
 
-// Each public copier is built twice, for AVX2 and for the baseline, and picked when the program
-// loads: the blends need 32-bit vector multiplies that the baseline lacks. Not under
+// Each public copier is built three times, for AVX-512 (x86-64-v4: the keyed copies store through
+// masks), for AVX2 and for the baseline, and picked when the program loads: the blends need
+// 32-bit vector multiplies that the baseline lacks. Every build writes the same pixels. Not under
 // ThreadSanitizer: the loader runs the picking code before the sanitizer's runtime is set up.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define BX_COPIER __attribute__((target_clones("avx2", "default")))
+#define BX_COPIER __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define BX_COPIER
 #endif
