@@ -306,9 +306,15 @@ BX_INLINE void blendARGB16(const uint32_t* __restrict from, uint16_t* __restrict
 
 BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
     if (!steps.inOrder && steps.pixelStep == 1 && steps.width > 0) {
-        const size_t bytes = sizeof(uint16_t) * static_cast<size_t>(steps.width);
+        // Short rows (a cached module's) copy faster inline than through memcpy's calls.
+        constexpr int kInlineRow = 256;
+        const int width = steps.width;
+        const size_t bytes = sizeof(uint16_t) * static_cast<size_t>(width);
         const ptrdiff_t stride = steps.sourceStride, rowStep = steps.rowStep;
-        for (int r = 0; r < steps.height; ++r) std::memcpy(dst + r * rowStep, src + r * stride, bytes);
+        for (int r = 0; r < steps.height; ++r) {
+            if (width < kInlineRow) forwardRun(src + r * stride, dst + r * rowStep, width, [](uint16_t& d, uint16_t s) { d = s; });
+            else std::memcpy(dst + r * rowStep, src + r * stride, bytes);
+        }
         return;
     }
     if (!steps.inOrder && (steps.rowStep == 1 || steps.rowStep == -1) && steps.width > 0 && steps.height > 0)
