@@ -508,8 +508,9 @@ public:
     // at a time. The opening half takes them.
     [[nodiscard]] static bool screenTakesInput();
     // The interface player (the title picture) on animation anim at the picture's centre, advanced
-    // by the frame time and drawn with the sprite's palette.
-    static void paintTitlePicture(jint anim, jint palette);
+    // by the frame time and drawn with the sprite's palette over the screen filled with underRgb
+    // (the fill left out where the picture's frame hides the whole screen).
+    static void paintTitlePicture(jint anim, jint palette, jint underRgb);
     // The transition shutters while a half runs.
     static void paintTransition();
     // A black or white fill of the whole screen, clip reset first.

@@ -108,9 +108,9 @@ void cGame::fillScreen(jint rgb) {
     g->fillRect(0, 0, kPortraitWidth, kPortraitHeight);
 }
 
-void cGame::paintTitlePicture(jint anim, jint palette) {
+void cGame::paintTitlePicture(jint anim, jint palette, jint underRgb) {
     BXLibPlayer* player = s_loadingPlayer;
-    if (!player || !s_loadingPicture) return;
+    if (!player || !s_loadingPicture) return fillScreen(underRgb);
     s_loadingPicture->SetCurrentPalette(palette);
     if (player->anim != anim) {
         player->SetAnim(anim, 0);
@@ -119,6 +119,13 @@ void cGame::paintTitlePicture(jint anim, jint palette) {
     player->x = kPictureX;
     player->y = kPictureY;
     player->Update(s_frameTime);
+    // A frame that hides the whole screen (the backdrop's opaque tiles) leaves nothing of the fill
+    // to see: a full-screen fill costs as much as a copy of the screen.
+    const bool hidden = player->effectParamA == -1 && player->effectParamB == -1 &&
+                        s_loadingPicture->AFrameHidesArea(player->anim, player->frame, player->x, player->y,
+                                                          player->flags, 0, 0, kPortraitWidth, kPortraitHeight);
+    if (!hidden) fillScreen(underRgb);
+    else if (s_g) s_g->setClip(0, 0, kPortraitWidth, kPortraitHeight);
     player->Render();
 }
 
@@ -132,8 +139,7 @@ void cGame::paintTransition() {
 }
 
 void cGame::paintMenuScreen(jint centreY) {
-    fillScreen(0xFFFFFF);
-    paintTitlePicture(TitlePicture::kMenuAnim, 1);
+    paintTitlePicture(TitlePicture::kMenuAnim, 1, 0xFFFFFF);
     if (!s_dialogOpen) paintMenuList(centreY);
     paintTransition();
     if (s_g) s_g->setClip(0, 0, kPortraitWidth, kPortraitHeight);

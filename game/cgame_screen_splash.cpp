@@ -52,9 +52,10 @@ void cGame::stateSplash(cGame*, jint message) {
             return;
         }
         case kMsgPaint:
-            fillScreen(0x000000);
-            if (!s_dialogOpen) {
-                paintTitlePicture(TitlePicture::kSplashAnim, 0);
+            if (s_dialogOpen) {
+                fillScreen(0x000000);
+            } else {
+                paintTitlePicture(TitlePicture::kSplashAnim, 0, 0x000000);
                 if (s_loadingPicture) s_loadingPicture->SetCurrentPalette(1);
                 if ((java_lang_System::currentTimeMillis() & kBlinkBit) != 0)
                     drawStringOnPlate(0, 0, getString(kTapText), 400, 410, 3);

@@ -194,7 +194,17 @@ public:
     void DrawRGB(javax_microedition_lcdui_Graphics* g, jint module, IntArray* pixels, jint mode, jint x, jint y,
                  jint w, jint h, jint flags);
 
-    // Measuring: while s_measuring is 1, module painting only extends these bounds.
+    // Whether animation frame (anim, aframe) painted at (x, y) with `flags` hides the portrait
+    // rectangle (areaX, areaY, areaW, areaH) under opaque modules drawn from this palette's cached
+    // Images alone, so nothing drawn there before it can show. Asked before painting: a module not
+    // cached yet, translucent, keyed, scaled or under a pixel effect counts as not hiding.
+    [[nodiscard]] bool AFrameHidesArea(jint anim, jint aframe, jint x, jint y, jint flags, jint areaX, jint areaY,
+                                       jint areaW, jint areaH);
+
+    // Measuring: while s_measuring is kMeasureBounds, module painting only extends these bounds;
+    // while it is kMeasureCover, it only records the opaque modules' rectangles (asprite_cover.cpp).
+    static constexpr jint kMeasureBounds = 1, kMeasureCover = 2;
+    static void RecordOpaqueModule(jint X, jint Y, jint W, jint H);
     static jint s_measuring;
     static jint s_measureMinX, s_measureMinY, s_measureMaxX, s_measureMaxY;
 

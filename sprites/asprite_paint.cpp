@@ -33,7 +33,7 @@ jint u8(const ByteArray* a, jint i) { return inside(a, i) ? (a->get(i) & 0xFF) :
 jint scaled(jint v, jint percent) { return static_cast<jint>(jlong{v} * percent / 100); }
 
 void startMeasure() {
-    ASprite::s_measuring = 1;
+    ASprite::s_measuring = ASprite::kMeasureBounds;
     ASprite::s_measureMinX = ASprite::s_measureMinY = 0x7FFFFFFF;
     ASprite::s_measureMaxX = ASprite::s_measureMaxY = static_cast<jint>(0x80000000u);
 }

@@ -123,6 +123,19 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
         }
     }
 
+    if (s_measuring == kMeasureCover) {
+        const bool effects = scale || cGameDraw::hasDrawEffect(cGameDraw::kEffectAlpha) ||
+                             (cGameDraw::s_effectsEnabled && (cGameDraw::s_drawEffects & cGameDraw::kPixelEffectsMask));
+        // A module whose palette changed is made again when painted: its cached Image does not say.
+        const bool stale = currentPalette == versionedPalette && moduleVersions && m < moduleVersions->length &&
+                           moduleVersions->get(m) != static_cast<jbyte>(paletteVersion);
+        if (kind != kModuleImage || effects || stale || (cacheModeFlags & 1) ||
+            !(dataFlags & (kFlagImageSection | kFlagCachedImages)))
+            return;
+        const auto* img = static_cast<const Image*>(GetModuleImage(m, currentPalette));
+        if (img && img->m_pixelType == kPixelRGB565) RecordOpaqueModule(X, Y, W, H);
+        return;
+    }
     if (s_measuring) {
         s_measureMinX = std::min(s_measureMinX, X);
         s_measureMinY = std::min(s_measureMinY, Y);

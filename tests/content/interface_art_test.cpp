@@ -201,6 +201,49 @@ TEST_F(InterfaceArtTest, TheMenusBackdropIsOpaqueEverywhere) {
     EXPECT_FALSE(Runtime::pending());
 }
 
+// The title picture's frames over the whole screen hide it once their modules are cached (the
+// menus' palette, 1, is): the menus leave out the fill under them. Moved a pixel, or any frame that
+// leaves a gap, they do not.
+TEST_F(InterfaceArtTest, TheTitlePictureHidesTheScreenOnlyWhereItsOpaqueTilesReach) {
+    loadInterface();
+    Bsprite* title = P::s_loadingPicture;
+    Bsprite* menu = P::s_menuSprite;
+    ASSERT_TRUE(title && menu);
+    Image* screen = Image::createImage(480, 800);
+    ASSERT_NE(screen, nullptr);
+    Graphics* g = screen->getGraphics();
+    constexpr jint kRunner = 0, kSplashAnim = 1, kMenuAnim = 2;
+    title->SetCurrentPalette(1);
+    for (jint aframe = 0; aframe < title->GetAFrames(kMenuAnim); ++aframe)
+        title->PaintAFrame(g, kMenuAnim, aframe, 400, 240, 0, 0, 0);   // every module cached
+    struct Case {
+        const char* what;
+        jint anim, aframe, x, y;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"menus' backdrop", kMenuAnim, 0, 400, 240, true},
+        {"its last frame", kMenuAnim, 5, 400, 240, true},
+        {"splash title", kSplashAnim, 0, 400, 240, true},
+        {"a pixel to the right", kMenuAnim, 0, 401, 240, false},
+        {"a pixel down", kMenuAnim, 0, 400, 241, false},
+        {"the runner", kRunner, 0, 400, 240, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(title->AFrameHidesArea(c.anim, c.aframe, c.x, c.y, 0, 0, 0, 480, 800), c.hides) << c.what;
+    // Moved, the backdrop still hides what it reaches; a plate hides no whole screen.
+    EXPECT_TRUE(title->AFrameHidesArea(kMenuAnim, 0, 401, 241, 0, 0, 1, 479, 799));
+    EXPECT_FALSE(menu->AFrameHidesArea(0, 0, 400, 240, 0, 0, 0, 480, 800));
+    // Modules not cached (the splash's palette 0 is drawn without a cache, or a cache cleared) say
+    // nothing of their pixels: they do not hide.
+    title->SetCurrentPalette(0);
+    EXPECT_FALSE(title->AFrameHidesArea(kMenuAnim, 0, 400, 240, 0, 0, 0, 480, 800));
+    title->SetCurrentPalette(1);
+    title->ClearCacheEntry(1, -1);
+    EXPECT_FALSE(title->AFrameHidesArea(kMenuAnim, 0, 400, 240, 0, 0, 0, 480, 800));
+    EXPECT_FALSE(Runtime::pending());
+}
+
 TEST_F(InterfaceArtTest, TheContentsListingCountsEachSpritesFramesAndAnimations) {
     std::ostringstream out, err;
     ASSERT_EQ(tools::runBarpack({"--contents", BRINDLEX_DATA_BAR}, out, err), 0) << err.str();
