@@ -2,7 +2,8 @@
 // Application's paint road (paint lock, the state's paint, the throttled collection) and the GDI
 // back end's flush onto a screen held like the headless device's. Each scene is reached as the
 // game reaches it (the game-start load, then the scene's way in), played until its opening has
-// settled on a clock moved 58 ms a frame, then timed: the game thread's CPU per frame against one
+// settled on a clock moved 58 ms a frame and the music's renders have ended, then timed: the game
+// thread's CPU per frame against one
 // full-screen 480 x 800 RGB565 memcpy on the same thread, in the same run. A scene is one entry of
 // kScenes; play joins them once a level can load (its entry: a level load whose target is play).
 // Prints `<scene> frame/copy ratio: X` per scene, the main menu's last.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "app/startup_order.h"
+#include "bench/music_renders.h"
 #include "bench/ratio_reporter.h"
 #include "classlib/application.h"
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
@@ -185,6 +187,9 @@ void BM_Frame(benchmark::State& state, const Scene* scene) {
         return;
     }
     for (int i = 0; i < kSettleFrames; ++i) g.frame();
+    // Timed once the music's renders have ended, as a player's frames are after the first seconds:
+    // their threads would share the caches and the memory bus with the frames.
+    waitForMusicRenders();
     const jint shown = cGame::s_state;
     for (auto _ : state) g.frame();
     if (Runtime::pending()) state.SkipWithError("an exception is pending");

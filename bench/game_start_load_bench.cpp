@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/music_renders.h"
 #include "classlib/constant_pool_loader.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "classlib/media/javax_microedition_media_player.h"
@@ -82,10 +83,7 @@ int main() {
     const double total = threadCpuMs() - begin;
     const bool reached = cGame::s_state == cGame::kStateSplash && !Runtime::pending();
     cGame::s_g = nullptr;
-    // The renders run on: a player's duration waits for its render to end.
-    for (jint i = 0; BXLibPlayer::s_sndPrefetched && i < BXLibPlayer::s_sndPrefetched->length; ++i)
-        if (javax_microedition_media_Player* player = Runtime::asPlayer(BXLibPlayer::s_sndPrefetched->get(i)))
-            (void)player->getDuration();
+    waitForMusicRenders();
     const double process = processCpuMs() - processBegin;
     objects->gc(ObjectManager::kFreeAll);
     std::printf("kind 0 load: %.1f ms game-thread CPU in %d frames (budget %.0f ms); per frame (ms):%s\n", total,
