@@ -5,7 +5,7 @@
 // settled on a clock moved 58 ms a frame and the music's renders have ended, then timed: the game
 // thread's CPU per frame against one
 // full-screen 480 x 800 RGB565 memcpy on the same thread, in the same run. A scene is one entry of
-// kScenes; play joins them once a level can load (its entry: a level load whose target is play).
+// kScenes: the main menu, the promotion, level 0 in play from a new game.
 // Prints `<scene> frame/copy ratio: X` per scene, the main menu's last.
 #include <benchmark/benchmark.h>
 
@@ -162,6 +162,34 @@ bool enterPromotion(Game& g) {
     return IGP::s_state == IGP::kStateBrowsing;
 }
 
+// Level 0 in play from a new game: back from the promotion to the main menu by the back plate,
+// NEW GAME (no progress: no question), NORMAL, the story skipped by the back plate, the level's
+// load; the hero stands at the level's start.
+bool enterPlay(Game& g) {
+    if (cGame::s_state == cGame::kStatePlay) return true;
+    constexpr jint kBackX = 40, kBackY = 760;
+    if (cGame::s_state == cGame::kStateIGP) {
+        g.tap(kBackX, kBackY);
+        if (!g.playUntil(cGame::kStateMainMenu, 100)) return false;
+        for (int f = 0; f < 20; ++f) g.frame();
+    }
+    g.tap(265, 400);
+    for (int f = 0; f < 30; ++f) g.frame();
+    g.tap(197, 400);
+    for (int f = 0; f < 30; ++f) g.frame();
+    g.tap(kBackX, kBackY);
+    if (!g.playUntil(cGame::kStatePlay, 400)) return false;
+    // The level's first information page comes up at the start: a tap goes on.
+    constexpr jint kInfoPage = 26;
+    for (int f = 0; f < 60; ++f) g.frame();
+    for (int page = 0; page < 3 && cGame::s_state == kInfoPage; ++page) {
+        g.tap(240, 400);
+        if (!g.playUntil(cGame::kStatePlay, 40)) return false;
+        for (int f = 0; f < 60; ++f) g.frame();
+    }
+    return cGame::s_state == cGame::kStatePlay;
+}
+
 struct Scene {
     const char* name;
     jint state;  // the game state that shows it
@@ -169,7 +197,8 @@ struct Scene {
 };
 // In the order the game reaches them: each scene's way in starts where the one before left off.
 constexpr Scene kScenes[] = {{"main_menu", cGame::kStateMainMenu, enterMainMenu},
-                              {"promotion", cGame::kStateIGP, enterPromotion}};
+                              {"promotion", cGame::kStateIGP, enterPromotion},
+                              {"play", cGame::kStatePlay, enterPlay}};
 
 void BM_FullScreenCopy(benchmark::State& state) {
     static std::vector<uint16_t> from(kPixels, 0x5A5A), to(kPixels);
@@ -193,7 +222,10 @@ void BM_Frame(benchmark::State& state, const Scene* scene) {
     const jint shown = cGame::s_state;
     for (auto _ : state) g.frame();
     if (Runtime::pending()) state.SkipWithError("an exception is pending");
-    else if (cGame::s_state != shown || shown != scene->state) state.SkipWithError("the scene changed while timed");
+    else if (cGame::s_state != shown || shown != scene->state) {
+        std::fprintf(stderr, "%s: state %d, then %d\n", scene->name, shown, cGame::s_state);
+        state.SkipWithError("the scene changed while timed");
+    }
 }
 
 }  // namespace
