@@ -76,6 +76,45 @@ void SpriteBuilder::animationAt(int at, std::vector<AnimStep> steps) {
     animations_[static_cast<size_t>(at)] = std::move(steps);
 }
 
+std::vector<FramePart> SpriteBuilder::imageInParts(const Canvas& picture, int x, int y) {
+    const int w = picture.width(), h = picture.height();
+    auto opaque = [&](int u, int v) { return (picture.argb(u, v) >> 24) == 0xFF; };
+    const int cx = w / 2, cy = h / 2;
+    if (w < 1 || h < 1 || !opaque(cx, cy)) return {{image(picture), x, y}};
+    int top = cy, bottom = cy + 1, left = cx, right = cx + 1;
+    while (top > 0 && opaque(cx, top - 1)) --top;
+    while (bottom < h && opaque(cx, bottom)) ++bottom;
+    auto columnOpaque = [&](int u) {
+        for (int v = top; v < bottom; ++v)
+            if (!opaque(u, v)) return false;
+        return true;
+    };
+    while (left > 0 && columnOpaque(left - 1)) --left;
+    while (right < w && columnOpaque(right)) ++right;
+    if (4 * (right - left) * (bottom - top) < w * h) return {{image(picture), x, y}};
+    std::vector<FramePart> parts;
+    auto piece = [&](int px, int py, int pw, int ph, bool middle) {
+        if (pw < 1 || ph < 1) return;
+        Canvas c(pw, ph);
+        bool shown = false;
+        for (int v = 0; v < ph; ++v)
+            for (int u = 0; u < pw; ++u) {
+                const uint32_t p = picture.argb(px + u, py + v);
+                if ((p >> 24) == 0) continue;
+                shown = true;
+                const uint32_t rgb = middle ? p & 0xF0F0F0u : p & 0xFFFFFFu;
+                c.blend(u, v, hex(rgb), (p >> 24) / 255.0);
+            }
+        if (shown) parts.push_back({image(c), x + px, y + py});
+    };
+    piece(left, top, right - left, bottom - top, true);
+    piece(0, 0, w, top, false);
+    piece(0, bottom, w, h - bottom, false);
+    piece(0, top, left, bottom - top, false);
+    piece(right, top, w - right, bottom - top, false);
+    return parts;
+}
+
 bool SpriteBuilder::write(const std::filesystem::path& dir, const std::string& name, std::string& error) const {
     // Every image pixel's colour tuple, counted.
     std::map<Tuple, size_t> counts;

@@ -33,6 +33,12 @@ public:
     int image(Canvas picture) { return image(std::vector<Canvas>{std::move(picture)}); }
     // A filled rectangle module of an opaque colour (0xRRGGBB).
     int fillRect(uint32_t rgb, int w, int h);
+    // A single-palette picture as the parts of a frame placed at (x, y): its opaque middle (the
+    // largest rectangle round its centre with no translucent pixel), which the engine draws as a
+    // straight copy, and the soft edges round it, which it blends. The middle keeps the high nibble of
+    // each channel, the precision a blended edge has, so no seam shows between them. A picture whose
+    // middle is under a quarter of it stays whole.
+    std::vector<FramePart> imageInParts(const Canvas& picture, int x, int y);
 
     // A frame of module placements (relative to the point the frame is drawn at) and its boxes.
     int frame(std::vector<FramePart> parts, std::vector<std::array<int, 4>> boxes = {});

@@ -22,17 +22,20 @@ void diamond(Canvas& c, double x, double y, double r, Rgb fill) {
     c.polygon({{x, y - r}, {x + r, y}, {x, y + r}, {x - r, y}}, fill);
 }
 
-// A pill-shaped plate with a rim light along its top, outlined.
-Canvas plate(int w, int h, double x, double y, double pw, double ph, double radius, const Look& look) {
+// A pill-shaped plate with a rim light along its top, outlined (`outline` pixels).
+Canvas plate(int w, int h, double x, double y, double pw, double ph, double radius, const Look& look,
+             double outline = 3) {
     Canvas c(w, h);
     c.gradientRect(x, y, pw, ph, radius, look.top, look.bottom);
     c.roundRect(x + radius * 0.6, y + 4, pw - radius * 1.2, 5, 2.5, mix(look.rim, look.top, 0.35));
-    c.outline(3, hex(kOutline));
+    c.outline(outline, hex(kOutline));
     return c;
 }
 
+// A row's outline ends on whole pixels along its straight top and bottom, so only its rounded ends
+// are soft (and blended); the rest is copied.
 Canvas row(const Look& look, bool gems) {
-    Canvas c = plate(480, 74, 10, 10, 460, 54, 27, look);
+    Canvas c = plate(480, 74, 10, 10, 460, 54, 27, look, 3.5);
     if (gems) {
         diamond(c, 36, 37, 7, look.ink);
         diamond(c, 444, 37, 7, look.ink);
@@ -143,9 +146,10 @@ void buildMenuSprite(SpriteBuilder& b) {
     b.frameAt(kFrameArrowUp, {{up, -52, -19 - kArrowOut}}, {upBoxRect});
     b.frameAt(kFrameArrowDown, {{up, -52, -19, 2}}, {downBoxRect});
     const std::array<int, 4> rowRect{-240, -37, 480, 74};
-    b.frameAt(kFrameRow, {{b.image(row(kNormal, true)), -240, -37}}, {rowRect});
-    b.frameAt(kFrameRowDisabled, {{b.image(row(kOff, false)), -240, -37}}, {rowRect});
-    b.frameAt(kFrameRowSelected, {{b.image(row(kLit, true)), -240, -37}}, {rowRect});
+    // The rows in parts: their opaque middles are copied, only the soft rims blended.
+    b.frameAt(kFrameRow, b.imageInParts(row(kNormal, true), -240, -37), {rowRect});
+    b.frameAt(kFrameRowDisabled, b.imageInParts(row(kOff, false), -240, -37), {rowRect});
+    b.frameAt(kFrameRowSelected, b.imageInParts(row(kLit, true), -240, -37), {rowRect});
     b.frameAt(kFrameCorner, {{b.image(cornerIcon(kNormal)), -88, 0}}, {{-88, 0, 88, 88}});
     b.frameAt(kFrameCornerLit, {{b.image(cornerIcon(kLit)), -88, 0}}, {{-88, 0, 88, 88}});
     b.frameAt(kFrameLeftKey, {{b.image(tab(200, kNormal)), 0, -54}}, {{0, -54, 200, 54}});
