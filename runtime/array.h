@@ -55,10 +55,18 @@ public:
 
     [[nodiscard]] T* elements() { return static_cast<T*>(data); }
     // Checked access for native code: out of range reads give T{}, writes are dropped (both logged).
+    // The element size is this class's own, so an index below the length is the whole check; the
+    // out-of-line one logs the rest.
     [[nodiscard]] T get(jint index) const {
+        if (index >= 0 && index < length && data) [[likely]]
+            return static_cast<const T*>(data)[index];
         return inBounds(index, sizeof(T)) ? static_cast<const T*>(data)[index] : T{};
     }
     void set(jint index, T value) {
+        if (index >= 0 && index < length && data) [[likely]] {
+            static_cast<T*>(data)[index] = value;
+            return;
+        }
         if (inBounds(index, sizeof(T))) static_cast<T*>(data)[index] = value;
     }
     // Array literals: stores the values into elements 0.. (never past the end) and answers the array.
