@@ -83,6 +83,18 @@ Image* blackImage(int w, int h, Graphics** g) {
     return image;
 }
 
+// Module 7 of `sprite` painted with each of the eight flag combinations, side by side on a black
+// 120 x 200 picture, `times` times at each place: the picture.
+std::vector<uint16_t> moduleWithEveryFlag(Bsprite* sprite, int times = 1) {
+    Graphics* g = nullptr;
+    Image* picture = blackImage(120, 200, &g);
+    for (jint flags = 0; flags < 8; ++flags) {
+        const jint x = 10 + 45 * (flags % 4), y = 380 + 45 * (flags / 4);
+        for (int i = 0; i < times; ++i) sprite->PaintModule(g, 7, x, y, flags);
+    }
+    return pixels(picture);
+}
+
 TEST_F(SpritePaintTest, FrameModulesLandByTheCallersFlags) {
     RecordingSprite* s = recorder();
     ASSERT_NE(s, nullptr);
@@ -512,19 +524,10 @@ TEST_F(SpritePaintTest, CachedImageAndArgbRoadsDrawEveryFlagAlike) {
     ASSERT_NE(viaArgb, nullptr);
     viaImage->SetCachePool(0);
     Bsprite::SetNoCacheFlag(viaArgb, true);
-    Graphics* imageG = nullptr;
-    Graphics* argbG = nullptr;
-    Image* imagePicture = blackImage(120, 200, &imageG);
-    Image* argbPicture = blackImage(120, 200, &argbG);
-    for (jint flags = 0; flags < 8; ++flags) {
-        const jint x = 10 + 45 * (flags % 4), y = 380 + 45 * (flags / 4);
-        // Twice on the Image road: the paint that makes the Image and the one that finds it cached.
-        viaImage->PaintModule(imageG, 7, x, y, flags);
-        viaImage->PaintModule(imageG, 7, x, y, flags);
-        viaArgb->PaintModule(argbG, 7, x, y, flags);
-    }
+    // Twice on the Image road: the paint that makes the Image and the one that finds it cached.
+    const std::vector<uint16_t> imageRoad = moduleWithEveryFlag(viaImage, 2);
     EXPECT_NE(viaImage->GetModuleImage(7, 0), nullptr);
-    EXPECT_EQ(pixels(imagePicture), pixels(argbPicture));
+    EXPECT_EQ(imageRoad, moduleWithEveryFlag(viaArgb));
 }
 
 // A built ARGB cache (the fonts' road) draws each turn from a copy turned once: the same picture as
@@ -545,18 +548,8 @@ TEST_F(SpritePaintTest, TurnedArgbCacheDrawsAsDecodingEachTime) {
             cached->BuildModuleCache(0, 0, -1, -1);
         }
         // Twice: the paint that turns the copy and the one that finds it.
-        for (int pass = 0; pass < 2; ++pass) {
-            Graphics* cachedG = nullptr;
-            Graphics* decodingG = nullptr;
-            Image* cachedPicture = blackImage(120, 200, &cachedG);
-            Image* decodingPicture = blackImage(120, 200, &decodingG);
-            for (jint flags = 0; flags < 8; ++flags) {
-                const jint x = 10 + 45 * (flags % 4), y = 380 + 45 * (flags / 4);
-                cached->PaintModule(cachedG, 7, x, y, flags);
-                decoding->PaintModule(decodingG, 7, x, y, flags);
-            }
-            EXPECT_EQ(pixels(cachedPicture), pixels(decodingPicture)) << "recolour " << recolour << ", pass " << pass;
-        }
+        for (int pass = 0; pass < 2; ++pass)
+            EXPECT_EQ(moduleWithEveryFlag(cached), moduleWithEveryFlag(decoding)) << "recolour " << recolour << ", pass " << pass;
     }
 }
 
