@@ -294,14 +294,17 @@ BX_INLINE void blendARGB16(const uint32_t* __restrict from, uint16_t* __restrict
 
 }  // namespace
 
-// Each public copier is built three times, for AVX-512 (x86-64-v4: the keyed copies store through
-// masks), for AVX2 and for the baseline, and picked when the program loads: the blends need
-// 32-bit vector multiplies that the baseline lacks. Every build writes the same pixels. Not under
-// ThreadSanitizer: the loader runs the picking code before the sanitizer's runtime is set up.
+// Each public copier is built twice, for AVX2 and for the baseline, and picked when the program
+// loads: the blends need 32-bit vector multiplies that the baseline lacks. The keyed copy is built
+// for AVX-512 (x86-64-v4) as well, where it stores through masks; the blends run slower there.
+// Every build writes the same pixels. Not under ThreadSanitizer: the loader runs the picking code
+// before the sanitizer's runtime is set up.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define BX_COPIER __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#define BX_COPIER __attribute__((target_clones("avx2", "default")))
+#define BX_MASKED_COPIER __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define BX_COPIER
+#define BX_MASKED_COPIER
 #endif
 
 BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
@@ -322,7 +325,7 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
     runBlit(src, dst, steps, [](uint16_t& d, uint16_t s) { d = s; });
 }
 
-BX_COPIER void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+BX_MASKED_COPIER void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
     // Always a store (of d itself for the key), so rows vectorise.
     const auto keyed = [](uint16_t& d, uint16_t s) { d = s == kColorKey565 ? d : s; };
     if (!steps.inOrder && steps.pixelStep != 1 && (steps.rowStep == 1 || steps.rowStep == -1))
