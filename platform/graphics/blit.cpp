@@ -314,8 +314,9 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
         const int width = steps.width;
         const size_t bytes = sizeof(uint16_t) * static_cast<size_t>(width);
         const ptrdiff_t stride = steps.sourceStride, rowStep = steps.rowStep;
+        const auto copy = [](uint16_t& d, uint16_t s) { d = s; };
         for (int r = 0; r < steps.height; ++r) {
-            if (width < kInlineRow) forwardRun(src + r * stride, dst + r * rowStep, width, [](uint16_t& d, uint16_t s) { d = s; });
+            if (width < kInlineRow) forwardRun(src + r * stride, dst + r * rowStep, width, copy);
             else std::memcpy(dst + r * rowStep, src + r * stride, bytes);
         }
         return;

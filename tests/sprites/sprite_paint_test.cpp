@@ -549,7 +549,8 @@ TEST_F(SpritePaintTest, TurnedArgbCacheDrawsAsDecodingEachTime) {
         }
         // Twice: the paint that turns the copy and the one that finds it.
         for (int pass = 0; pass < 2; ++pass)
-            EXPECT_EQ(moduleWithEveryFlag(cached), moduleWithEveryFlag(decoding)) << "recolour " << recolour << ", pass " << pass;
+            EXPECT_EQ(moduleWithEveryFlag(cached), moduleWithEveryFlag(decoding))
+                << "recolour " << recolour << ", pass " << pass;
     }
 }
 
