@@ -73,6 +73,14 @@ IntArray* intArray(jint n, std::initializer_list<jint> values = {}) {
     return a;
 }
 
+// The player's meters at a level's start, for the hero and the racer alike; a retry after a loss
+// keeps the lives left, so losing the level again and again ends the game.
+void startPlayerMeters() {
+    if (cGame::s_prevState != kHeroLostState) cHero::s_lives = 5 - cGame::s_difficulty;
+    cHero::s_gunEnergy = cGame::s_difficulty == 1 ? 1500 : 1000;
+    cHero::s_savedEnergy = 100;
+}
+
 jint updateOrderOf(jint type) {
     IntArray* pairs = Z::s_updateOrders;
     if (pairs) {
@@ -190,10 +198,8 @@ void cActor::initByType() {
     switch (type) {
         case 1: {
             if (!levelGoesOn) {
-                if (cGame::s_prevState != kHeroLostState) cHero::s_lives = 5 - cGame::s_difficulty;
-                cHero::s_gunEnergy = cGame::s_difficulty == 1 ? 1500 : 1000;
+                startPlayerMeters();
                 cHero::s_specialShots = 0;
-                cHero::s_savedEnergy = 100;
             }
             if (classId() == CID_cHero) {
                 auto* hero = static_cast<cHero*>(this);
@@ -227,11 +233,7 @@ void cActor::initByType() {
         case 25: typeData = intArray(2); break;
         case 13: flags |= kFlagBehind; break;
         case 14:
-            if (!levelGoesOn) {
-                cHero::s_lives = 5 - cGame::s_difficulty;
-                cHero::s_gunEnergy = cGame::s_difficulty == 1 ? 1500 : 1000;
-                cHero::s_savedEnergy = 100;
-            }
+            if (!levelGoesOn) startPlayerMeters();
             typeData = intArray(4);
             break;
         case 18:

@@ -325,6 +325,44 @@ TEST_F(PlayScreensTest, HeroLostRetriesFromTheCheckpointOrEndsTheGame) {
     }
 }
 
+TEST_F(PlayScreensTest, ALevelLostAgainAndAgainEndsInGameOverARaceToo) {
+    // At difficulty 1 a level starts with 5 - 1 = 4 lives; each loss takes one and a retry keeps
+    // the rest, so the fourth loss is game over. The racer asks for the loss as the hero does.
+    for (const bool race : {false, true}) {
+        SCOPED_TRACE(race ? "race" : "hero level");
+        TearDown();
+        SetUp();
+        if (race) {
+            chooseLevel(1);
+            installSprite(10, 16, 1);   // the racer
+            installSprite(17, 3, 1);    // the rival
+            startLevel(record({14, 1, 500, 30000, cActor::kFlagKeptActive, 0, 0}) +
+                           record({21, 2, 500, 35800, cActor::kFlagKeptActive, 0, 0}),
+                       {}, 1000, 37000);
+            enter(cGame::kStatePlay);
+        }
+        ASSERT_EQ(cHero::s_lives, 4);
+        for (jint loss = 1; loss <= 4; ++loss) {
+            SCOPED_TRACE(loss);
+            frame();
+            cGame::setState(cGame::kStateHeroLost);
+            ASSERT_TRUE(runUntil(cGame::kStateLossMenu));
+            frame();
+            EXPECT_EQ(cHero::s_lives, 4 - loss);
+            if (loss == 4) break;
+            ASSERT_EQ(cGame::s_menuCount, 2);
+            choose(text_id::kYes);
+            ASSERT_TRUE(runUntil(cGame::kStatePlay));
+            ASSERT_NE(race ? cGame::s_altPlayer : cGame::s_hero, nullptr) << "the level begun again";
+            EXPECT_EQ(cHero::s_lives, 4 - loss) << "a retry keeps the lives left";
+        }
+        EXPECT_EQ(cGame::s_menuCount, 0) << "game over offers no choice";
+        tap(cGame::kKeyFire);
+        EXPECT_EQ(cGame::s_state, cGame::kStateLoading);
+        EXPECT_EQ(cGame::s_loadTarget, cGame::kStateMainMenu);
+    }
+}
+
 TEST_F(PlayScreensTest, ResultsFromTheStatistics) {
     struct Case {
         jint difficulty, playMs, reference, a, b, c;
