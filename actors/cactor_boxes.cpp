@@ -129,14 +129,17 @@ void cActor::updateBoxes() {
         case 24: setRect(b, px(-20), px(-40), px(20), 0); break;
         case 29: setRect(b, px(-40), px(-80), px(param(8) == 2 ? 30 : 40), 0); break;
         case 43:
-            if (!getAnimRect(b)) setRect(b, 0, 0, 0, 0);
-            b->set(1, b->get(1) - px(8));
-            b->set(3, b->get(3) + px(3));
+            // Without an animation the box stays as it was, not grown again.
+            if (getAnimRect(b)) {
+                b->set(1, b->get(1) - px(8));
+                b->set(3, b->get(3) + px(3));
+            }
             break;
         case 36:
         case 40: getFrameBoxRect(0, b); break;
         default:
-            if (!getAnimRect(b)) setRect(b, 0, 0, 0, 0);
+            // An actor whose player has no animation keeps its box: it goes on colliding.
+            (void)getAnimRect(b);
             break;
     }
     refreshCollisionRect();

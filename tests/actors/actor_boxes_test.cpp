@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/cactor.h"
+#include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "sprites/bxlib_player.h"
@@ -55,6 +56,35 @@ TEST_F(ActorBoxesTest, FlippedFrameOfAnOffCentreRectangleIsMirrored) {
     IntArray* r = Runtime::newIntArray(4);
     a->getAnimRect(r);
     EXPECT_EQ(px(r), (std::vector<jint>{-25, -40, -5, 0}));
+}
+
+TEST_F(ActorBoxesTest, AnActorWhosePlayerLosesItsAnimationKeepsItsBox) {
+    // The synthetic frame's rectangle is {-10, -40, 10, 0}; type 43 grows it 8 px up and 3 px down.
+    struct Case {
+        jint type;
+        std::vector<jint> box;
+    };
+    for (const Case& c : {Case{4, {-10, -40, 10, 0}}, Case{43, {-10, -48, 10, 3}}}) {
+        SCOPED_TRACE(c.type);
+        TearDown();
+        SetUp();
+        Bsprite* sprite = installSprite(Z::s_typeSprite->get(c.type), 1, 1);
+        startLevel(record({c.type, 1, 500, 300, cActor::kFlagKeptActive, 0, 0}));
+        cActor* a = actorById(1);
+        ASSERT_NE(a, nullptr);
+        a->updateBoxes();
+        ASSERT_EQ(px(a->localBox), c.box);
+        // A new sprite leaves the player without an animation until one is chosen.
+        a->player->SetSprite(sprite);
+        ASSERT_LT(a->player->anim, 0);
+        a->updateBoxes();
+        a->updateBoxes();
+        EXPECT_EQ(px(a->localBox), c.box);
+        // Still solid: its collision rectangle covers the box at its position.
+        IntArray* probe = Runtime::newIntArray(4);
+        probe->fill({495 << 8, 290 << 8, 505 << 8, 298 << 8});
+        EXPECT_TRUE(cActor::rectsOverlap(a->collisionRect, probe));
+    }
 }
 
 TEST_F(ActorBoxesTest, OutsideViewUsesTheFrameOrThePositionNeverAStaleRectangle) {
