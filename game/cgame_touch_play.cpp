@@ -111,11 +111,12 @@ jint chooseLayout(bool& shown) {
     return layout;
 }
 
-// The finger steers the submarine the hero rides and holds fire.
+// The finger steers the submarine the hero rides and holds fire: it heads from the picture's centre
+// (400, 240) towards the finger, whose picture point is (touchY, 480 - touchX).
 void steerSubmarine() {
     const cGame::ActorView* hero = cGame::s_actorView;
     if (cGame::s_touchDown && !cGame::s_touchUp) {
-        const jint angle = cGame::atan2(jt::sub(400, cGame::s_touchY), jt::sub(cGame::s_touchX, 240));
+        const jint angle = cGame::atan2(jt::sub(cGame::s_touchY, 400), jt::sub(240, cGame::s_touchX));
         if (hero && hero->steerSubmarine) hero->steerSubmarine(angle);
         press('5');
     } else if (cGame::s_touchUp) {

@@ -242,14 +242,25 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
         EXPECT_EQ(cGame::s_touchButtonsShown, c.shown);
     }
 
-    // Riding the submarine the finger steers it and holds fire; the lift lets go.
-    down({100, 300});
-    frame();
-    EXPECT_EQ(FakeHero::angle, cGame::atan2(100, -140));
-    EXPECT_EQ(live(5), 1);
-    up({100, 300});
-    frame();
-    EXPECT_LT(live(5), 0);
+    // Riding the submarine the finger steers it towards itself from the picture's centre (400, 240)
+    // and holds fire; the lift lets go. Screen (x, y) shows picture point (y, 480 - x).
+    struct Finger {
+        const char* where;
+        TapPoint at;
+        jint heading;   // 0 right, 64 down, 128 left, 192 up
+    };
+    for (const Finger& f : {Finger{"right", {240, 700}, 0}, Finger{"below", {40, 400}, 64},
+                            Finger{"left", {240, 100}, 128}, Finger{"above", {440, 400}, 192}}) {
+        SCOPED_TRACE(f.where);
+        down(f.at);
+        frame();
+        EXPECT_EQ(FakeHero::angle, f.heading);
+        EXPECT_EQ(live(5), 1);
+        up(f.at);
+        frame();
+        EXPECT_LT(live(5), 0);
+        frame();
+    }
 
     // A button held when the hero's state changes the layout is let go.
     cGame::setLevel(0);
