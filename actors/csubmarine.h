@@ -44,6 +44,8 @@ public:
     void applyThrust();
     void applyDrag();
     void bounce();
+    // Back inside the level's rectangle, an edge crossed counting as a wall hit.
+    void keepInsideLevel();
 
     // --- Wall contacts (csubmarine_collision.cpp) ---
     bool testCollision(cActor* platform, jint segment) override;
@@ -51,6 +53,8 @@ public:
     // The collision rectangle's leading edges against one segment: the pending moves cut back to the
     // contact and the wall hit recorded; 1 when it made a contact.
     jint collideSegmentEdges(cActor* platform, jint segment);
+    // A surface met this frame, (100, 0) a floor or ceiling, (0, 100) a wall: for the bounce.
+    static void recordWallHit(jint dx, jint dy);
 
     // --- Painting (csubmarine_paint.cpp) ---
     static constexpr jint kEngineIdleAnim = 11, kEngineThrustAnim = 43, kHeadingSteps = 32;

@@ -14,13 +14,13 @@ struct Point {
     jint x, y;
 };
 
-void recordWallHit(jint dx, jint dy) {
-    cSubmarine::s_wallHit = 1;
-    cSubmarine::s_wallX = dx;
-    cSubmarine::s_wallY = dy;
-}
-
 }  // namespace
+
+void cSubmarine::recordWallHit(jint dx, jint dy) {
+    s_wallHit = 1;
+    s_wallX = dx;
+    s_wallY = dy;
+}
 
 bool cSubmarine::testCollision(cActor* platform, jint segment) {
     const bool result = cActor::testCollision(platform, segment);

@@ -1,9 +1,11 @@
 // cSubmarine's update: boarding, steering, thrust and drag, the wall bounce, the air supply and the
-// refill at a station. The hero rides inside: it is moved onto the vehicle every frame.
+// refill at a station. The hero rides inside: it is moved onto the vehicle every frame. While driven
+// the vehicle stays awake and inside the level: the level's edges are walls like any other.
 #include "actors/csubmarine.h"
 
 #include "actors/chero.h"
 #include "game/cgame.h"
+#include "runtime/array.h"
 #include "runtime/compiled.h"
 
 namespace {
@@ -61,6 +63,24 @@ void cSubmarine::applyDrag() {
     if (behaviourSpeed < 0) behaviourSpeed = 0;
 }
 
+// The box pushed back inside the level where the last move took it out; the edge is met as a wall
+// (a level need not close its water with segments, and out there the vehicle would fall asleep).
+void cSubmarine::keepInsideLevel() {
+    IntArray* b = localBox;
+    if (!b || cGame::s_levelWidth <= 0 || cGame::s_levelHeight <= 0) return;
+    const jint right = cGame::s_levelWidth << 8, bottom = cGame::s_levelHeight << 8;
+    const jint left = x + b->get(0), top = y + b->get(1);
+    if (left < 0 || x + b->get(2) > right) {
+        x = left < 0 ? -b->get(0) : right - b->get(2);
+        recordWallHit(0, 100);
+    }
+    if (top < 0 || y + b->get(3) > bottom) {
+        y = top < 0 ? -b->get(1) : bottom - b->get(3);
+        recordWallHit(100, 0);
+    }
+    refreshCollisionRect();
+}
+
 void cSubmarine::bounce() {
     jint a = cGame::atan2(s_wallX, s_wallY);
     if (a >= 64 && a <= 192) a -= 128;
@@ -96,9 +116,11 @@ void cSubmarine::update() {
                 heading = 192;
                 cGame::s_inVehicle = true;
                 cGame::s_vehicle = this;
+                flags |= kFlagKeptActive;
             }
             break;
         case kStateDriving:
+            keepInsideLevel();
             if (s_wallHit) bounce();
             if (state != kStateDriving) break;
             if (cGame::isKeyDown(cGame::kKeyLeft)) turnBy(-kTurnStep);
@@ -134,6 +156,7 @@ void cSubmarine::update() {
             stopMotion();
             cGame::s_inVehicle = false;
             cGame::s_vehicle = nullptr;
+            flags &= ~kFlagKeptActive;
             if (hero) {
                 hero->setState(0);
                 hero->flags |= kFlagGround | kFlagGravity;

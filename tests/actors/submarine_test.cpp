@@ -3,7 +3,9 @@
 // a station, the engines' animation per heading, and the cut-back of its leading edges at a segment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "actors/cactor.h"
@@ -209,6 +211,64 @@ TEST_F(SubmarineTest, DrivenIntoAWallItBouncesBackLosingAHullPoint) {
     EXPECT_LT(sub->x + sub->localBox->get(2), 1400 << 8);
     EXPECT_EQ(sub->hull, cSubmarine::kFullHull - 1);
     expectHeroAboard(sub);
+}
+
+TEST_F(SubmarineTest, ALevelsEdgesAreWallsItCannotLeaveAndTurnedAroundItDrivesBack) {
+    // A level 1600 x 960 px without segments; the hull's box is {-10, -40, 10, 0} px.
+    struct Case {
+        const char* edge;
+        jint heading;
+    };
+    for (const Case& c : {Case{"top", 192}, Case{"left", 128}, Case{"right", 0}, Case{"bottom", 64}}) {
+        SCOPED_TRACE(c.edge);
+        TearDown();
+        SetUp();
+        startLevel(record({1, 1, 800, 480, 0, 0, 0}) + record({36, 2, 800, 480, 0, 0, 0}), {}, 1600, 960);
+        auto* sub = static_cast<cSubmarine*>(actorById(2));
+        ASSERT_NE(sub, nullptr);
+        step();
+        ASSERT_EQ(sub->state, cSubmarine::kStateDriving);
+        sub->setAngle(c.heading);
+        holdKey(cGame::kKeyFire);
+        // 200 px/s^2 net of the drag reaches any edge (at most 550 px away) within 2.5 s; 10 s driven.
+        jint nearest = 1 << 30;
+        for (int f = 0; f < 200; ++f) {
+            step();
+            const jint left = (sub->x >> 8) - 10, top = (sub->y >> 8) - 40, right = (sub->x >> 8) + 10,
+                       bottom = sub->y >> 8;
+            ASSERT_GE(left, 0) << f;
+            ASSERT_GE(top, 0) << f;
+            ASSERT_LE(right, 1600) << f;
+            ASSERT_LE(bottom, 960) << f;
+            nearest = std::min({nearest, left, top, 1600 - right, 960 - bottom});
+        }
+        EXPECT_LE(nearest, 1) << "pressed against the edge";
+        EXPECT_EQ(cSubmarine::s_airMs, cSubmarine::kBoardedAirMs - 200 * 50) << "awake: its air ran on";
+        expectHeroAboard(sub);
+        // Turned around, it drives back into the level.
+        const jint x = sub->x, y = sub->y;
+        sub->setAngle(c.heading + 128);
+        step(20);
+        EXPECT_GE(std::abs(sub->x - x) + std::abs(sub->y - y), 20 << 8);
+        EXPECT_EQ(sub->state, cSubmarine::kStateDriving);
+    }
+}
+
+TEST_F(SubmarineTest, TheVehicleDrivenStaysAwakeWhileTheViewLooksFarAway) {
+    cSubmarine* sub = boarded();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(sub->hasFlag(cActor::kFlagKeptActive));
+    // A trigger's look holds the view at the level's far corner, 2800 px from the vehicle.
+    cGame::s_cameraX = 4000 - cGame::kViewWidth;
+    cGame::s_cameraY = 2000 - cGame::kViewHeight;
+    cGame::s_cameraLock = 1;
+    step(3);
+    EXPECT_TRUE(sub->hasFlag(cActor::kFlagActive));
+    EXPECT_EQ(cSubmarine::s_airMs, cSubmarine::kBoardedAirMs - 3 * 50);
+    // Once left, it is a level actor like any other again.
+    sub->setState(cSubmarine::kStateLeaving);
+    step();
+    EXPECT_FALSE(sub->hasFlag(cActor::kFlagKeptActive));
 }
 
 TEST_F(SubmarineTest, AirRunsDownToDestructionAndAStationRefillsItToItsCapacity) {
