@@ -334,8 +334,8 @@ TEST_F(PlayScreensTest, ALevelLostAgainAndAgainEndsInGameOverARaceToo) {
         SetUp();
         if (race) {
             chooseLevel(1);
-            installSprite(10, 16, 1);   // the racer
-            installSprite(17, 3, 1);    // the rival
+            installSprite(10, 16, 1);  // the racer
+            installSprite(17, 3, 1);   // the rival
             startLevel(record({14, 1, 500, 30000, cActor::kFlagKeptActive, 0, 0}) +
                            record({21, 2, 500, 35800, cActor::kFlagKeptActive, 0, 0}),
                        {}, 1000, 37000);

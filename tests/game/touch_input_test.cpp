@@ -247,7 +247,7 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
     struct Finger {
         const char* where;
         TapPoint at;
-        jint heading;   // 0 right, 64 down, 128 left, 192 up
+        jint heading;  // 0 right, 64 down, 128 left, 192 up
     };
     for (const Finger& f : {Finger{"right", {240, 700}, 0}, Finger{"below", {40, 400}, 64},
                             Finger{"left", {240, 100}, 128}, Finger{"above", {440, 400}, 192}}) {
