@@ -110,6 +110,22 @@ bool cHero::checkFallOut() {
     return true;
 }
 
+void cHero::keepWithinLevelSides() {
+    IntArray* b = localBox;
+    if (!b || cGame::s_levelWidth <= 0) return;
+    const jint right = cGame::s_levelWidth << 8;
+    if (x + b->get(0) < 0) {
+        x = -b->get(0);
+        if (speedX < 0) speedX = 0;
+    } else if (x + b->get(2) > right) {
+        x = right - b->get(2);
+        if (speedX > 0) speedX = 0;
+    } else {
+        return;
+    }
+    refreshCollisionRect();
+}
+
 void cHero::updateBlink() {
     if (invulnerableMs < 0 || isHurtState(state)) {
         if (!isDying()) flags &= ~kFlagHidden;
@@ -200,6 +216,7 @@ void cHero::update() {
             BX_RETURN_IF_PENDING();
         }
         clampToCameraZone();
+        keepWithinLevelSides();
         checkFallOut();
         BX_RETURN_IF_PENDING();
         updateBlink();

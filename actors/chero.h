@@ -30,6 +30,9 @@ public:
     void addEnergy(jint delta);
     // Below the level's bottom edge (unless a camera zone holds the camera): state 20.
     bool checkFallOut();
+    // Held between the level's left and right edges: a level need not wall its ends, and past them
+    // lies no ground.
+    void keepWithinLevelSides();
     void updateBlink();
     void debugMove(bool skip);
 

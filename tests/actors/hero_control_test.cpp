@@ -217,6 +217,29 @@ TEST_F(HeroControlTest, RidingTheVehicleHoldsTheHeroWhereItIs) {
     EXPECT_EQ(hero->x, x);
 }
 
+TEST_F(HeroControlTest, TheLevelsSidesHoldTheHeroWhereTheFloorRunsToThem) {
+    // The floor starts at the level's left edge; for the right edge the level is cut to 900 px. The
+    // standing box is 20 px either side of x.
+    struct Case {
+        const char* side;
+        int startX;
+        jint width, key;
+        int x;
+    };
+    for (const Case& c : {Case{"left", 100, 4000, K::kKeyLeft, 20}, Case{"right", 800, 900, K::kKeyRight, 880}}) {
+        SCOPED_TRACE(c.side);
+        TearDown();
+        SetUp();
+        cHero* hero = startAt(c.startX, kFloorY);
+        cGame::s_levelWidth = c.width;
+        holdKey(c.key);
+        step(40);  // 2 s: some 700 px at the walk's speed, far past the edge
+        EXPECT_EQ(px(hero->x), c.x);
+        EXPECT_EQ(hero->y, (kFloorY << 8) - 128) << "still on the floor";
+        EXPECT_NE(hero->state, 20);
+    }
+}
+
 // Out of energy or fallen below the level, the hero dies (its state 20, not the removed state -2)
 // and the game goes to the lost-hero screen.
 TEST_F(HeroControlTest, TheHeroDiesOutOfEnergyOrBelowTheLevelAndTheGameSeesIt) {
