@@ -199,6 +199,8 @@ TEST_F(CameraTargetTest, LayerZeroSwaysOnEvenFramesBetweenZeroAndForty) {
     const Case cases[] = {
         {"rightwards up to 40, then back", 36, 1, {39, 39, 40, 40, 37}},
         {"leftwards down to 0, then back", 4, -1, {1, 1, 0, 0, 3}},
+        {"one past 40 is held at 40", 38, 1, {40, 40, 37, 37, 34}},
+        {"one below 0 is held at 0", 2, -1, {0, 0, 3, 3, 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
