@@ -217,6 +217,7 @@ TEST_F(ActorListsTableTest, TheWalkFollowsTheOrdersItsTypesGet) {
     for (jint id : {1, 3, 5}) {
         cActor* a = actorById(id);
         a->speedX = 100 << 8;
+        a->moveX = 777;   // a pending move the walk must not apply where the actor does not move
         a->stateTime = 0;
     }
     cGame::updateActors(cActor::kListUpdate);
@@ -226,6 +227,42 @@ TEST_F(ActorListsTableTest, TheWalkFollowsTheOrdersItsTypesGet) {
         cActor* a = actorById(c.id);
         EXPECT_EQ(a->x - ((100 + 100 * c.id) << 8), c.moves ? 1200 : 0);
         EXPECT_EQ(a->stateTime, c.updated ? 50 : 0);
+    }
+}
+
+// Drawn head first from list 4: behind-flagged 0, type 29 48, type 30 49, the rest 50, the hero
+// (drawn in front) 100, the submarine 101; on a race level the height orders them.
+TEST_F(ActorListsTableTest, DrawOrderPutsTheHeroAfterTheCommonDepthAndBeforeTheSubmarine) {
+    struct Case {
+        const char* what;
+        jint level;
+        std::vector<jint> drawn;   // ids, head first
+    };
+    const Case cases[] = {
+        {"by depth", 0, {5, 4, 3, 6, 2, 1, 7}},
+        {"by height on a race level", 1, {7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chooseLevel(c.level);
+        startLevel("");
+        struct Made {
+            jint id, type, flags;
+        };
+        // Ids 2 and 6 share depth 50; 6, added later, comes first.
+        const Made made[] = {{7, 36, 0},   {6, 3, 0},    {2, 42, 0}, {1, 1, cActor::kFlagFront},
+                             {4, 29, 0},   {3, 30, 0},   {5, 13, cActor::kFlagBehind}};
+        for (Made m : made) {
+            CountingActor* a = countingActor(m.id, m.type);
+            a->flags |= m.flags;
+            a->y = (1000 - 100 * m.id) << 8;   // id 7 highest, id 1 lowest
+        }
+        // Added in another order: the hero first, then the submarine, then the rest.
+        for (Made m : {made[3], made[0], made[2], made[5], made[1], made[4], made[6]})
+            actorById(m.id)->addToList(cActor::kListDraw);
+        std::vector<jint> drawn;
+        for (cActor* a = cActor::listHead(cActor::kListDraw); a; a = a->nextIn(cActor::kListDraw)) drawn.push_back(a->id);
+        EXPECT_EQ(drawn, c.drawn);
     }
 }
 

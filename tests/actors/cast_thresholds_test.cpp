@@ -408,6 +408,20 @@ TEST_F(CastThresholdsTest, CarriageRunOverDropsItsHeroAndFalls) {
     }
 }
 
+// Set-up gives the props their behaviour tables; a type with none of its own keeps -1.
+TEST_F(CastThresholdsTest, SetUpGivesTheListedPropsTheirBehaviourAndOthersNone) {
+    struct Case {
+        jint type, behaviour;
+    };
+    for (Case c : {Case{7, 4}, Case{42, 23}, Case{40, -1}}) {
+        SCOPED_TRACE(c.type);
+        cActor* a = startWith(c.type, 500, 300, {0, 0, 300, 150});
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->player, nullptr) << "set up only with a player";
+        EXPECT_EQ(a->behaviourId, c.behaviour);
+    }
+}
+
 TEST_F(CastThresholdsTest, Type29BoxIs70WideForALiftPairElse80) {
     struct Case {
         jint mode, right;
