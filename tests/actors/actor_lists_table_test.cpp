@@ -261,7 +261,8 @@ TEST_F(ActorListsTableTest, DrawOrderPutsTheHeroAfterTheCommonDepthAndBeforeTheS
         for (Made m : {made[3], made[0], made[2], made[5], made[1], made[4], made[6]})
             actorById(m.id)->addToList(cActor::kListDraw);
         std::vector<jint> drawn;
-        for (cActor* a = cActor::listHead(cActor::kListDraw); a; a = a->nextIn(cActor::kListDraw)) drawn.push_back(a->id);
+        for (cActor* a = cActor::listHead(cActor::kListDraw); a; a = a->nextIn(cActor::kListDraw))
+            drawn.push_back(a->id);
         EXPECT_EQ(drawn, c.drawn);
     }
 }

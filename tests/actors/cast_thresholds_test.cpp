@@ -40,7 +40,8 @@ class CastThresholdsTest : public ActorWorld {
 protected:
     void SetUp() override {
         ActorWorld::SetUp();
-        for (jint slot : {0, 1, 5, 7, 8, 13, 18, 20, 22, 28, 29, 30, 31, 35, 36, 37, 38, 39}) installSprite(slot, 16, 2);
+        for (jint slot : {0, 1, 5, 7, 8, 13, 18, 20, 22, 28, 29, 30, 31, 35, 36, 37, 38, 39})
+            installSprite(slot, 16, 2);
         for (jint type : {7, 40, 42}) {
             const jint slot = Z::s_typeSprite ? Z::s_typeSprite->get(type) : -1;
             ASSERT_GE(slot, 0) << type;
