@@ -125,10 +125,10 @@ TEST_F(ActorBoxesTest, StatesPlayTheirAnimationsOnceOrForEver) {
     a->setState(151);
     EXPECT_EQ(a->player->anim, 3);
     EXPECT_LT(a->player->loops, 0);
-    const jint entered = a->stateTime;
+    a->stateTime = 400;
     a->player->frame = 1;
     a->setState(151);   // re-entered: the time restarts, the running animation stays
-    EXPECT_EQ(a->stateTime, entered);
+    EXPECT_EQ(a->stateTime, 0);
     EXPECT_EQ(a->player->frame, 1);
     a->pendingState = 12;
     a->setState(5);

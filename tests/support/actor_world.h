@@ -118,6 +118,23 @@ protected:
         return s;
     }
 
+    // Tile layer `layer`'s record as the tile engine keeps it, without tiles: cols x rows cells of 40
+    // pixels, placed at (0, 0); the engine is switched on so that the camera places the layer.
+    static IntArray* installLayerRecord(jint layer, jint cols, jint rows) {
+        using B = BXLibPlayer;
+        if (!B::s_layerRecords) B::s_layerRecords = Runtime::newObjectArray(CID_IntArray, B::kTileLayers);
+        IntArray* rec = B::s_layerRecords ? Runtime::newIntArray(B::kLayerRecordWords) : nullptr;
+        EXPECT_NE(rec, nullptr);
+        if (!rec) return nullptr;
+        rec->set(B::kLayerCols, cols);
+        rec->set(B::kLayerRows, rows);
+        rec->set(B::kLayerPixelW, cols * 40);
+        rec->set(B::kLayerPixelH, rows * 40);
+        B::s_layerRecords->set(layer, rec);
+        B::s_tilesEnabled = true;
+        return rec;
+    }
+
     // A level of the given size (pixels) built as the loader builds one, without tile layers:
     // records, geometry, players and per-type set-up, camera bounds, one play step, snap.
     void startLevel(const std::string& records, const std::string& geometryItem = {}, jint width = 4000,
