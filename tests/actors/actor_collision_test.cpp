@@ -149,6 +149,31 @@ TEST_F(ActorCollisionTest, SwitchPlatformsLetTheHeroFallThroughTheOffLineOntoThe
     EXPECT_EQ(hero->y, (600 << 8) - 128);
 }
 
+TEST_F(ActorCollisionTest, ASwitchedOffLineNeverBlocksTheHeroNotEvenNearItsEnd) {
+    // A track switch zone set up by the level's load: the line at y 400 switched off, the one at 600
+    // on. The hero falls through the upper line across its middle and across its end point.
+    struct Case {
+        const char* what;
+        int heroX;
+    };
+    for (const Case& c : {Case{"across the middle", 300}, Case{"with the end point under its feet", 490}}) {
+        SCOPED_TRACE(c.what);
+        installSprite(0, 1, 1);
+        startLevel(record({1, 1, c.heroX, 200, kFalling, 0, 0}) + record({5, 2, 0, 380, 0, 0, 240, 240, 5}),
+                   geometry({{{64}, {{100, 400}, {500, 400}}}, {{32}, {{100, 600}, {500, 600}}}}, 1));
+        cActor* upper = platformOf(0);
+        cActor* lower = platformOf(1);
+        ASSERT_TRUE(upper && lower);
+        ASSERT_TRUE(upper->hasFlag(cActor::kFlagSwitchedOff));
+        cActor* hero = cGame::s_hero;
+        hero->speedX = hero->speedY = 0;
+        physicsFrame(40);
+        EXPECT_EQ(hero->groundId, lower->id);
+        EXPECT_EQ(hero->y, (600 << 8) - 128);
+        EXPECT_EQ(hero->x, c.heroX << 8);
+    }
+}
+
 TEST_F(ActorCollisionTest, CarrierPlatformTakesTheHeroAlong) {
     installSprite(0, 1, 1);
     startLevel(record({1, 1, 400, 400, kFalling, 0, 0}) + record({29, 2, 400, 600, cActor::kFlagKeptActive, 0}));
