@@ -201,6 +201,10 @@ void cActor::initByType() {
                 startPlayerMeters();
                 cHero::s_specialShots = 0;
             }
+            // Every level starts in the full move set; a checkpoint brings basic mode back afterwards.
+            // The effects of a strike or shot went with the last level's actors.
+            cHero::s_basicMode = 0;
+            cHero::s_impactEffect = cHero::s_shotEffect = nullptr;
             if (classId() == CID_cHero) {
                 auto* hero = static_cast<cHero*>(this);
                 hero->maxEnergy = 100;
@@ -213,9 +217,15 @@ void cActor::initByType() {
             break;
         }
         case 5:
-            // The zone set-ups of record [8] = 5 and 2 belong to the level objects' code.
-            if (param(8) == 5) typeData = intArray(5);
-            else if (param(8) == 2) typeData = intArray(2);
+            // A track switch finds its two platforms and a grab edge the ledge it stands the hero on.
+            if (param(8) == 5) {
+                typeData = intArray(5);
+                findSwitchPlatforms();
+            } else if (param(8) == 2) {
+                typeData = intArray(2);
+                findZoneSegment();
+            }
+            BX_RETURN_IF_PENDING();
             break;
         case 6: {
             const jint x0 = param(2), y0 = param(3);

@@ -1,9 +1,11 @@
 // Type 18, the warp door: the hero falling into it is carried, behind a spark, to the destination
 // door or position, or out of the level. The destination door ignores the hero until the hero has
-// stepped off it. Fields: 11 destination door, 12 the door's room actor, 13 disabled, 15 and 16 a
-// destination position, 18 >= 0 a level exit (-1: usable without a destination).
+// stepped off it. Fields: 11 destination door, 12 the door's room actor, 13 disabled, 14 basic mode
+// on arrival (1), 15 and 16 a destination position, 18 >= 0 a level exit (-1: usable without a
+// destination).
 #include "actors/cactor.h"
 
+#include "actors/chero.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -39,6 +41,7 @@ void arrive(cActor* door, cActor* hero, cActor* effect) {
     if (effect->player) cGame::startPlayerAnim(effect->player, kArriveAnim, 1);
     hero->x = tx;
     hero->y = ty;
+    if (door->param(14) == 1) cHero::setBasicMode(true);
     hero->setState(0);
     BX_RETURN_IF_PENDING();
     const jint destRoomId = dest ? dest->param(12) : door->param(12);

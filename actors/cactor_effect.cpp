@@ -109,6 +109,7 @@ void specialShot(cActor* shot) {
 void cActor::removeEffect() {
     if (this == s_waitEffect) s_waitEffect = nullptr;
     if (this == cHero::s_shotEffect) cHero::s_shotEffect = nullptr;
+    if (this == cHero::s_impactEffect) cHero::s_impactEffect = nullptr;
     cGame::removeActor(this);
 }
 

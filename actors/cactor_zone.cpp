@@ -124,8 +124,10 @@ void stepScrollText(cActor* zone) {
         cGame::s_loadStep -= kScrollStep;
         return;
     }
-    const jint next = zone->param(10);
+    const jint done = zone->param(9), next = zone->param(10);
     zone->setState(cActor::kStateDead);
+    BX_RETURN_IF_PENDING();
+    cGame::releaseTrigger(cGame::findTriggerById(done));
     BX_RETURN_IF_PENDING();
     if (cGame::s_levelServices.fireTrigger) cGame::s_levelServices.fireTrigger(next);
 }

@@ -146,6 +146,7 @@ void cHero::collideSegment(cActor* platform, jint k) {
     const jint bits = (line.flags & ~15) | kContactSegment | kDirFloor;
     const jint r = applyContact(platform, 5, bits, bx - ax, by - ay, true);
     BX_RETURN_IF_PENDING();
+    if (r == 4) return;  // passed through (a switched-off line among them): nothing is clipped
     moveY += height - bottom;
     refreshCollisionRect();
     if (r != 5) setContact(platform->id, bits, k);

@@ -296,7 +296,10 @@ void cHero::updateLiftZone() {
         setState(133);
         BX_RETURN_IF_PENDING();
         speedX = faceByKeys(true, false) ? facingValue(kLiftDriftSpeedX) : 0;
-        if (isOnGround() && (down(K::kKeyLeft) || down(K::kKeyRight))) setState(1);
+        if (!isOnGround()) return;
+        // A held direction key keeps its facing: the walk it starts goes the way of the key.
+        if (down(K::kKeyLeft) || down(K::kKeyRight)) return setState(1);
+        setFlipped(angle >= 64 && angle <= 192);
     }
 }
 

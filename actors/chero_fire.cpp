@@ -62,8 +62,9 @@ void cHero::groundFireInput() {
     const bool fire = down(K::kKeyFire), second = down(K::kKeySecondAction);
     if (fire || second) {
         s_meleeHeldMs += cGame::s_frameTime;
-        // A shot running is not begun again: its animation decides when it ends.
-        if (s_fireReady && !isAttackState(state) && state != 113 && s_meleeHeldMs >= 2 && hasAmmunition()) {
+        // The gun held re-enters its shot every frame: the shot goes on, aimed afresh, until the key
+        // comes up (a special shot clears fire-ready and so ends it with its animation).
+        if (s_fireReady && !isAttackState(state) && s_meleeHeldMs >= 2 && hasAmmunition()) {
             if (fire) {
                 setState(108);
                 BX_RETURN_IF_PENDING();
@@ -88,12 +89,12 @@ void cHero::groundFireInput() {
 
 void cHero::hangFireInput() {
     if (s_fireReady && down(K::kKeySecondAction) && hasAmmunition()) {
-        if (state != 115) {
-            setState(115);
-            BX_RETURN_IF_PENDING();
-        }
+        // Asked before the shot's entry spends it: the last special shot also waits for the key.
+        const bool special = s_specialShots > 0;
+        setState(115);
+        BX_RETURN_IF_PENDING();
         faceByKeys(true, true);
-        if (s_specialShots > 0) s_fireReady = false;
+        if (special) s_fireReady = false;
     } else if (state == 115) {
         setState(116);
         BX_RETURN_IF_PENDING();
@@ -103,10 +104,11 @@ void cHero::hangFireInput() {
 
 void cHero::hookFireInput() {
     if (s_fireReady && (down(K::kKeyFire) || down(K::kKeySecondAction)) && hasAmmunition()) {
-        if (down(K::kKeySecondAction) && state != 117) {
+        if (down(K::kKeySecondAction)) {
+            const bool special = s_specialShots > 0;
             setState(117);
             BX_RETURN_IF_PENDING();
-            if (s_specialShots > 0) s_fireReady = false;
+            if (special) s_fireReady = false;
         }
     } else if (state == 117) {
         setState(118);

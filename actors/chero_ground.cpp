@@ -73,7 +73,8 @@ void cHero::updateSlideSpeed() {
     } else if (heroSpeedX != 0) {
         heroAccelX = heroSpeedX < 1 ? Z::HERO_SLIDE_FRICTION : jt::neg(Z::HERO_SLIDE_FRICTION);
         heroSpeedX += static_cast<jint>(jlong{ft} * heroAccelX / 1000);
-        if (cGame::sameSign(heroSpeedX, heroAccelX)) heroSpeedX = heroAccelX = 0;
+        // Reaching 0 ends the slide too: a deceleration left behind would creep the hero on for ever.
+        if (heroSpeedX == 0 || cGame::sameSign(heroSpeedX, heroAccelX)) heroSpeedX = heroAccelX = 0;
     }
 }
 

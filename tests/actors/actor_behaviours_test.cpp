@@ -366,12 +366,13 @@ TEST_F(ActorBehavioursTest, CarriageHooksTheHeroRidesItsLineAndGoesHomeOutOfView
 
 TEST_F(ActorBehavioursTest, WarpDoorCarriesTheFallingHeroAndTheReturnWaitsUntilItStepsOff) {
     // Doors 100 at (200, 300) and 101 at (600, 300), each the other's destination; 102 disabled;
-    // 103 a level exit. Each door's box is 40 x 80 above its position.
+    // 103 a level exit. Each door's box is 40 x 80 above its position. Door 100 puts the hero into
+    // basic mode on arrival; the others leave the mode as it is.
     installSprite(13, 5, 2);  // the warp spark: animation 3 and 4 of two frames
-    auto door = [](jint id, jint x, jint dest, jint disabled, jint exitField) {
-        return record({18, id, x, 300, 0, 0, 0, -20, -80, 40, 80, dest, 0, disabled, 0, 0, 0, 0, exitField});
+    auto door = [](jint id, jint x, jint dest, jint disabled, jint exitField, jint basic = 0) {
+        return record({18, id, x, 300, 0, 0, 0, -20, -80, 40, 80, dest, 0, disabled, basic, 0, 0, 0, exitField});
     };
-    startLevel(door(100, 200, 101, 0, -1) + door(101, 600, 100, 0, -1) + door(102, 400, 100, 1, -1) +
+    startLevel(door(100, 200, 101, 0, -1, 1) + door(101, 600, 100, 0, -1) + door(102, 400, 100, 1, -1) +
                    door(103, 700, 100, 0, 0),
                {}, 1600, 960);
     LiftProbe* hero = placeHero(200, 290);
@@ -386,9 +387,11 @@ TEST_F(ActorBehavioursTest, WarpDoorCarriesTheFallingHeroAndTheReturnWaitsUntilI
     frame();
     ASSERT_NE(cActor::s_waitEffect, nullptr);
     EXPECT_TRUE(hero->hasFlag(cActor::kFlagWaiting));
+    EXPECT_EQ(cHero::s_basicMode, 0) << "not before the arrival";
     for (int i = 0; i < 20 && hero->x != 600 << 8; ++i) frame();
     EXPECT_EQ(hero->x, 600 << 8);
     EXPECT_EQ(hero->y, 300 << 8);
+    EXPECT_EQ(cHero::s_basicMode, 1);
     // The spark plays its arrival, then goes and lets the hero use checkpoints again.
     for (int i = 0; i < 20 && cActor::s_waitEffect; ++i) frame();
     EXPECT_EQ(cActor::s_waitEffect, nullptr);
@@ -404,6 +407,7 @@ TEST_F(ActorBehavioursTest, WarpDoorCarriesTheFallingHeroAndTheReturnWaitsUntilI
     EXPECT_NE(cActor::s_waitEffect, nullptr) << "back the other way";
     for (int i = 0; i < 20 && hero->x != 200 << 8; ++i) frame();
     EXPECT_EQ(hero->x, 200 << 8);
+    EXPECT_EQ(cHero::s_basicMode, 1) << "door 101 leaves the mode on";
     for (int i = 0; i < 20 && cActor::s_waitEffect; ++i) frame();
 
     // A disabled door never reacts; an exit door ends the level.

@@ -149,6 +149,33 @@ TEST_F(ActorCollisionTest, SwitchPlatformsLetTheHeroFallThroughTheOffLineOntoThe
     EXPECT_EQ(hero->y, (600 << 8) - 128);
 }
 
+TEST_F(ActorCollisionTest, ASwitchedOffLineNeverBlocksTheHeroNotEvenNearItsEnd) {
+    // A track switch set up by the level's load at a junction: the flat line at y 600 on, a short
+    // steep line leaving it from (500, 590) switched off. The hero comes down onto the flat line
+    // with the off line's end inside its box, or clear of it.
+    struct Case {
+        const char* what;
+        int heroX;
+    };
+    for (const Case& c : {Case{"the off line's end under its feet", 500}, Case{"clear of the off line", 300}}) {
+        SCOPED_TRACE(c.what);
+        installSprite(0, 1, 1);
+        startLevel(record({1, 1, c.heroX, 500, kFalling, 0, 0}) + record({5, 2, 480, 560, 0, 0, 60, 60, 5}),
+                   geometry({{{32}, {{100, 600}, {500, 600}, {900, 600}}}, {{64}, {{500, 590}, {520, 640}}}}, 1));
+        cActor* on = platformOf(0);
+        cActor* off = platformOf(1);
+        ASSERT_TRUE(on && off);
+        ASSERT_TRUE(off->hasFlag(cActor::kFlagSwitchedOff));
+        ASSERT_FALSE(on->hasFlag(cActor::kFlagSwitchedOff));
+        cActor* hero = cGame::s_hero;
+        hero->speedX = hero->speedY = 0;
+        physicsFrame(40);
+        EXPECT_EQ(hero->groundId, on->id);
+        EXPECT_EQ(hero->y, (600 << 8) - 128) << "on the flat line, not on the off line's end 10 px above it";
+        EXPECT_EQ(hero->x, c.heroX << 8);
+    }
+}
+
 TEST_F(ActorCollisionTest, CarrierPlatformTakesTheHeroAlong) {
     installSprite(0, 1, 1);
     startLevel(record({1, 1, 400, 400, kFalling, 0, 0}) + record({29, 2, 400, 600, cActor::kFlagKeptActive, 0}));

@@ -140,6 +140,9 @@ TEST_F(ActorMovementTest, HeroSlideSpeedComesFromLandingSlopesAndStopsByFriction
         {"sliding, falling left, state 133", 0, 200, 133, 0, true, -2560, -Z::HERO_SLOPE_ACCEL},
         {"sliding in another state stops", 0, 20, 5, 1000, true, 0, 0},
         {"friction past zero stops", 0, 0, 0, 5000, false, 0, 0},
+        // 40 px/s less one frame of 800 px/s^2 is exactly 0, from either side.
+        {"friction reaching zero moving right stops", 0, 0, 0, 10240, false, 0, 0},
+        {"friction reaching zero moving left stops", 0, 0, 0, -10240, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 // The level's zones through the play step: each trigger kind's effect when the hero is inside (and
 // nothing while it is outside), the checkpoint held back by a waited effect, the information page
-// only below the hardest difficulty, the texts' timing, and the camera zones taking, giving up and
-// locking the camera.
+// only below the hardest difficulty, the texts' timing, the switch and grab-edge zones set up by the
+// level's load, and the camera zones taking, giving up and locking the camera.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "tests/game/trigger_script_bytes.h"
 #include "tests/support/actor_world.h"
 
 namespace {
@@ -171,8 +172,14 @@ TEST_F(ActorZoneTest, InfoScreenShowsItsPageBelowTheHardestDifficultyAndGoesEith
     }
 }
 
-TEST_F(ActorZoneTest, ScrollingTextMovesTwoPixelsAFrameAndFiresItsFollowUpAfterwards) {
-    start(zone(5, kZoneId, 12, 0, 44), 500, 250);  // the level start ran its first frame
+TEST_F(ActorZoneTest, ScrollingTextMovesTwoPixelsAFrameReleasesItsTriggerAndFiresItsFollowUpAfterwards) {
+    auto* hero = start(zone(5, kZoneId, 12, 43, 44), 500, 250);  // the level start ran its first frame
+    // Trigger 43 runs while the text scrolls (its one entry lies far ahead).
+    cGame::loadTriggerScripts(bytes(script::item({script::trigger(43, {script::command(4, 0, {{1000, {}}})})})));
+    hero->energy = 100;
+    const jint running = cGame::findTriggerById(43);
+    ASSERT_EQ(running, 0);
+    cGame::activateTrigger(running);
     EXPECT_EQ(cGame::s_loadStep, 448);
     const jint height = cGame::s_scrollHeight;
     step(10);
@@ -181,8 +188,10 @@ TEST_F(ActorZoneTest, ScrollingTextMovesTwoPixelsAFrameAndFiresItsFollowUpAfterw
     const int frames = (448 + height) / 2 - 10;
     step(frames);
     EXPECT_TRUE(g_firedTriggers.empty());
+    EXPECT_EQ(cGame::s_triggerTime->get(running), 0) << "still running";
     step(1);
     EXPECT_EQ(g_firedTriggers, std::vector<jint>{44});
+    EXPECT_EQ(cGame::s_triggerTime->get(running), -2) << "released";
     EXPECT_FALSE(actorById(kZoneId)->hasFlag(cActor::kFlagActive));
 }
 
@@ -253,8 +262,11 @@ TEST_F(ActorZoneTest, CameraZonesTakeReleaseAndLockTheCamera) {
 }
 
 TEST_F(ActorZoneTest, TrackSwitchMovesTheWalkingHeroOntoTheOtherPlatformOncePerVisit) {
-    // Two lines across the zone: 0 at y 280 (active), 1 at y 200 (switched off).
-    const std::string lines = geometry({{{0}, {{0, 280}, {1000, 280}}}, {{0}, {{0, 200}, {1000, 200}}}}, 1);
+    // Two lines across the zone, each with a point inside its box: 0 at y 280 switched on, 1 at y 200
+    // switched off. The level's load finds them; nothing is filled in here.
+    const std::string lines = geometry({{{32}, {{0, 280}, {200, 280}, {1000, 280}}},
+                                        {{64}, {{0, 200}, {200, 200}, {1000, 200}}}},
+                                       1);
     cActor* hero = start(zone(5, kZoneId, 5), 200, 280, lines);
     cActor* lower = nullptr;
     cActor* upper = nullptr;
@@ -264,10 +276,14 @@ TEST_F(ActorZoneTest, TrackSwitchMovesTheWalkingHeroOntoTheOtherPlatformOncePerV
         if (a->type == 2 && a->param(7) == 1) upper = a;
     }
     ASSERT_TRUE(lower && upper);
-    upper->setFlag(cActor::kFlagSwitchedOff);
     cActor* track = actorById(kZoneId);
     ASSERT_NE(track->typeData, nullptr);
-    track->typeData->fill({lower->id, 0, upper->id, 0, 0});
+    ASSERT_EQ(track->typeData->length, 5);
+    EXPECT_EQ(std::vector<jint>(track->typeData->elements(), track->typeData->elements() + 5),
+              (std::vector<jint>{lower->id, 0, upper->id, 0, 0}))
+        << "the segments ending at the points inside";
+    EXPECT_TRUE(upper->hasFlag(cActor::kFlagSwitchedOff));
+    EXPECT_FALSE(lower->hasFlag(cActor::kFlagSwitchedOff));
     hero->groundId = lower->id;
     hero->state = 1;
     hero->moveX = 256;
@@ -282,6 +298,43 @@ TEST_F(ActorZoneTest, TrackSwitchMovesTheWalkingHeroOntoTheOtherPlatformOncePerV
     hero->groundId = upper->id;
     step(2);
     EXPECT_EQ(track->typeData->get(0), upper->id);
+}
+
+TEST_F(ActorZoneTest, GrabEdgeFindsItsLedgeAsTheLevelLoadsAndTheHeroLetGoStandsOnIt) {
+    // A ledge rising at x 200 to y 100 and running right; the zone (100..300, 100..300) holds its
+    // corner, where segment 1 (the wall) ends and the level segment 2 begins.
+    const std::string lines = geometry({{{1}, {{0, 400}, {200, 400}, {200, 100}, {1000, 100}}}}, 1);
+    start(zone(5, kZoneId, 2, 1), 600, 400, lines);
+    cActor* ledge = nullptr;
+    for (jint i = 0; i < cGame::s_actorCount; ++i)
+        if (actor(i)->type == 2) ledge = actor(i);
+    ASSERT_NE(ledge, nullptr);
+    cActor* grab = actorById(kZoneId);
+    ASSERT_NE(grab->typeData, nullptr);
+    ASSERT_EQ(grab->typeData->length, 2);
+    EXPECT_EQ(grab->typeData->get(0), ledge->id);
+    EXPECT_EQ(grab->typeData->get(1), 2) << "the level segment from the corner";
+
+    // The hero holding the grab point is let go at the box's right edge and top, onto that segment.
+    installSprite(0, 64, 1);
+    auto* hero = Runtime::make<cHero>();
+    ASSERT_NE(hero, nullptr);
+    hero->type = 1;
+    hero->id = 1;
+    hero->flags = cActor::kFlagGround;
+    hero->localBox->fill({-20 << 8, -90 << 8, 20 << 8, 0});
+    cGame::s_hero = hero;
+    hero->linked = grab;
+    hero->state = 131;
+    hero->returnX = 300 << 8;
+    hero->returnY = 100 << 8;
+    hero->setState(0);
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    EXPECT_EQ(hero->groundId, ledge->id);
+    EXPECT_EQ(hero->contactFlags >> 16, 2);
+    EXPECT_EQ(hero->x, 300 << 8);
+    EXPECT_EQ(hero->y, (100 << 8) - 128) << "its feet half a pixel above the ledge";
+    EXPECT_EQ(hero->linked, nullptr);
 }
 
 TEST_F(ActorZoneTest, VehicleExitTakesTheDrivenVehicleWhollyInsideTheBoxOnly) {

@@ -389,6 +389,154 @@ TEST_F(HeroControlTest, TheHeroCatchesABarFallingTurnsOnItAndLetsGo) {
     EXPECT_EQ(hero->y, (kFloorY << 8) - 128);
 }
 
+TEST_F(HeroControlTest, ALevelStartsInTheFullMoveSetWithNoStrikeOrShotEffectOfTheLastOne) {
+    // Left over from the last level: basic mode and the effects of a strike and a shot.
+    cHero::s_basicMode = 1;
+    cActor* stale = Runtime::make<cActor>();
+    ASSERT_NE(stale, nullptr);
+    cHero::s_impactEffect = cHero::s_shotEffect = stale;
+    cHero* hero = startAt(200, kFloorY);
+    EXPECT_EQ(cHero::s_basicMode, 0);
+    EXPECT_EQ(cHero::s_impactEffect, nullptr);
+    EXPECT_EQ(cHero::s_shotEffect, nullptr);
+    holdKey(K::kKeyRight);
+    step(4);
+    EXPECT_EQ(hero->speedX, 400 << 8) << "the full walk";
+}
+
+TEST_F(HeroControlTest, EveryStrikeOfALevelShowsItsImpactSpark) {
+    // The swipes (animations 45..48) carry their impact box (box 1) on frames 1 to 3; the spark
+    // (sprite 13, animation 1) plays two frames and goes.
+    cGame::s_sprites->set(0, shapedSprite(64, 4, [](int a, int f, std::vector<std::array<int, 4>>& boxes) {
+        if (a >= 45 && a <= 48 && f >= 1) boxes = {{10, -60, 40, 40}, {20, -50, 20, 20}};
+        return std::array<int, 4>{-10, -80, 20, 80};
+    }));
+    installSprite(13, 16, 2);
+    startLevel(record({1, 1, 150, kFloorY, kSliding, 0, 0}), geometry({{{0}, {{0, kFloorY}, {1000, kFloorY}}}}, 1));
+    step(6);
+    std::vector<cActor*> sparks;
+    for (int strike = 0; strike < 2; ++strike) {
+        SCOPED_TRACE(strike == 0 ? "first strike" : "second strike");
+        holdKey(K::kKeyFire);
+        for (int f = 0; f < 8 && !cHero::s_impactEffect; ++f) step();
+        releaseKey(K::kKeyFire);
+        cActor* spark = cHero::s_impactEffect;
+        ASSERT_NE(spark, nullptr) << "no spark";
+        EXPECT_EQ(spark->type, 61);
+        ASSERT_NE(spark->player, nullptr);
+        EXPECT_EQ(spark->player->anim, 1);
+        EXPECT_EQ(std::find(sparks.begin(), sparks.end(), spark), sparks.end()) << "a new one";
+        sparks.push_back(spark);
+        step(20);
+        EXPECT_EQ(cHero::s_impactEffect, nullptr) << "its spark has gone";
+    }
+}
+
+TEST_F(HeroControlTest, AKnockBackFromEitherSideEndsWithTheHeroStandingStill) {
+    // 600 px/s of slide against 800 px/s^2 of friction: 15 frames of 50 ms bring it exactly to 0.
+    struct Case {
+        const char* what;
+        int heroX, senderX;
+    };
+    const Case cases[] = {{"from the left", 200, 100}, {"from the right", 800, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cHero* hero = startAt(c.heroX, kFloorY);
+        cActor* sender = Runtime::make<cActor>();
+        ASSERT_NE(sender, nullptr);
+        sender->x = c.senderX << 8;
+        hero->onMessage(sender, 37, 0, 0, 0);
+        EXPECT_EQ(hero->heroSpeedX, (c.heroX > c.senderX ? 600 : -600) << 8);
+        step(60);  // thrown, landed, the slide spent
+        ASSERT_EQ(hero->state, 0);
+        EXPECT_EQ(hero->heroSpeedX, 0);
+        EXPECT_EQ(hero->heroAccelX, 0) << "no deceleration left behind";
+        const jint x = hero->x;
+        step(100);  // 5 s standing still
+        EXPECT_EQ(hero->x, x);
+    }
+}
+
+TEST_F(HeroControlTest, InALiftZoneOnTheGroundTheHeroFacesAlongTheGroundAndWalksWhereItsKeySays) {
+    // A lift zone (200 x 400 px) over the floor around the hero.
+    struct Case {
+        const char* what;
+        jint key;
+        bool flippedAfter;
+        int dxSign;
+    };
+    const Case cases[] = {
+        {"no key: facing the way the flat ground runs", -1, false, 0},
+        {"left held: walking left", K::kKeyLeft, true, -1},
+        {"right held: walking right", K::kKeyRight, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        installSprite(0, 64, 1);
+        startLevel(record({1, 1, 200, kFloorY, kSliding, 0, 0}) +
+                       record({5, 2, 100, kFloorY - 300, 0, 0, 200, 400, 4}),
+                   geometry({{{0}, {{0, kFloorY}, {1000, kFloorY}}}}, 1));
+        auto* hero = static_cast<cHero*>(cGame::s_hero);
+        step(6);
+        ASSERT_EQ(hero->state, 133) << "drifting in the zone";
+        hero->setFlipped(true);  // turned left
+        if (c.key >= 0) holdKey(c.key);
+        const jint x = hero->x;
+        step(6);
+        EXPECT_EQ(hero->isFlipped(), c.flippedAfter);
+        EXPECT_EQ((hero->x > x) - (hero->x < x), c.dxSign);
+        if (c.key >= 0) releaseKey(c.key);
+    }
+}
+
+TEST_F(HeroControlTest, AHeldGunShotIsTakenAgainEveryFrameAimedAfresh) {
+    // The shot's animations last 8 frames of play; the aim follows the direction key held with it.
+    installSprite(0, 64, 8, 1);
+    startLevel(record({1, 1, 150, kFloorY, kSliding, 0, 0}), geometry({{{0}, {{0, kFloorY}, {1000, kFloorY}}}}, 1));
+    auto* hero = static_cast<cHero*>(cGame::s_hero);
+    step(6);
+    cHero::s_specialShots = 0;
+    holdKey(K::kKeySecondAction);
+    holdKey(K::kKeyRight);
+    step(2);
+    ASSERT_EQ(hero->state, 113);
+    EXPECT_EQ(cHero::s_aimDegrees, 0);
+    releaseKey(K::kKeyRight);
+    holdKey(K::kKeyUp);
+    step();
+    EXPECT_EQ(hero->state, 113);
+    EXPECT_EQ(cHero::s_aimDegrees, 90) << "aimed up while the shot goes on";
+    EXPECT_EQ(hero->stateTime, 0) << "entered again this frame";
+}
+
+TEST_F(HeroControlTest, TheLastSpecialShotTakenHangingWaitsForTheKeyToComeUp) {
+    installSprite(0, 64, 8, 1);
+    installSprite(15, 8, 4);  // the special shot's effect
+    startLevel(record({1, 1, 300, kFloorY, kSliding, 0, 0}),
+               geometry({{{0}, {{0, kFloorY}, {1000, kFloorY}}},
+                         {{cActor::kPolyHang}, {{100, kFloorY - 150}, {600, kFloorY - 150}}}},
+                        1));
+    auto* hero = static_cast<cHero*>(cGame::s_hero);
+    step(6);
+    holdKey(K::kKeyUp);
+    step();
+    releaseKey(K::kKeyUp);
+    for (int f = 0; f < 60 && hero->state != 119; ++f) step();
+    ASSERT_EQ(hero->state, 119) << "hanging";
+    cHero::s_specialShots = 1;
+    cHero::s_gunEnergy = 1500;
+    // Fire held with the gun keeps fire-ready from coming back on its own (fire up would set it).
+    holdKey(K::kKeyFire);
+    holdKey(K::kKeySecondAction);
+    step();
+    ASSERT_EQ(hero->state, 115);
+    EXPECT_EQ(cHero::s_specialShots, 0);
+    EXPECT_NE(cHero::s_shotEffect, nullptr);
+    EXPECT_FALSE(cHero::s_fireReady) << "the shot taken was a special one";
+    step();
+    EXPECT_EQ(hero->state, 116) << "not begun again while the key stays down";
+}
+
 }  // namespace
 
 TEST_F(HeroControlTest, AStrikeOnTheLeverOpensItsGate) {
