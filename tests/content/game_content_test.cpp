@@ -128,7 +128,7 @@ TEST_F(GameContentTest, TheLoadersPacksAndItemsReadThroughTheGamesReaders) {
     // Kind-0 load step 0: the texts of language 0, every id the game draws.
     String* textPack = lit(kTextPrefix)->concat(lit(kLanguage0));
     cGamePacks::packLoadText(textPack, 0);
-    ASSERT_EQ(cGamePacks::s_textCount, 158);
+    ASSERT_EQ(cGamePacks::s_textCount, 160);
     for (jint id : {5, 6, 7, 25, 35, 37, 57, 63, 81, 83, 95, 101, 119, 134, 135, 150, 152, 157}) {
         String* s = cGamePacks::getString(id);
         ASSERT_NE(s, nullptr) << id;
@@ -250,7 +250,7 @@ TEST_F(GameContentTest, EveryPackAndItemTheLoaderAsksForLoadsThroughItsReader) {
                 case Read::Text:
                     P::packClose();
                     P::packLoadText(name, item);
-                    EXPECT_EQ(P::s_textCount, 158);
+                    EXPECT_EQ(P::s_textCount, 160);
                     break;
                 case Read::Nested:
                     EXPECT_NE(P::packReadStream(item), nullptr);
@@ -350,7 +350,7 @@ TEST_F(GameContentTest, TheContentsListingShowsEveryPackAndItem) {
     for (const char* line : {"pack boot: 1 item\n", "int[65]\n", "pack sounds: 17 items\n", "MIDI format 1: 6 tracks",
                              "WAVE 22050 Hz 16-bit mono, 0.150 s\n", "kind   1  stored", "Ogg Vorbis",
                              "byte-array pack soundtypes: 3 entries\n", "  2  \"audio/midi\"\n",
-                             "pack text_EN: 1 item\n", "text pack: 158 texts\n", "pack times: 1 item\n", "int[10]\n",
+                             "pack text_EN: 1 item\n", "text pack: 160 texts\n", "pack times: 1 item\n", "int[10]\n",
                              "file app.jad: ", "pack sprites: 41 items\n", "sprite: 28 frames, 0 animations",
                              "sprite: 21 frames, 4 animations"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;

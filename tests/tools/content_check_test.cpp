@@ -83,7 +83,7 @@ const BrokenRule kBrokenRules[] = {
      "text_EN.pack/en.txt", "\nYes\n", "\n",
      "text_EN.pack/en.txt", ":16: the comment numbers 7, but the text after it is text 6"},
     {"the pack ends before the last help page",
-     "text_EN.pack/en.txt", "# 157:[^\n]*\n[^\n]*\n", "",
+     "text_EN.pack/en.txt", "# 157:[\\s\\S]*", "",
      "text_EN.pack/en.txt", ": text 157 is missing (help page 6); the pack has 157 texts"},
     {"the credits lose their placeholder",
      "text_EN.pack/en.txt", "Edition %s0", "Edition 1.0",
