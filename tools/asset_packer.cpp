@@ -40,6 +40,7 @@ bool collectAssets(const fs::path& assetsDir, std::vector<BarEntry>& entries, st
     std::string constantsText;
     fs::path constantsPath;
     std::vector<std::pair<fs::path, std::string>> packFolders;  // compiled once the separator is known
+    std::vector<LevelItemSource> levelItems;
     fs::recursive_directory_iterator it(assetsDir, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::directory_entry& item = *it;
@@ -113,9 +114,11 @@ bool collectAssets(const fs::path& assetsDir, std::vector<BarEntry>& entries, st
             return false;
         }
         for (const auto& [folder, packName] : packFolders)
-            if (!compilePackFolder(folder, packName, separator, options.builtFolder, result, error)) return false;
+            if (!compilePackFolder(folder, packName, separator, options.builtFolder, result, levelItems, error))
+                return false;
     }
-    if (options.checkContent && !checkGameContent(result, constantsText, constantsPath.string(), assetsDir, error))
+    if (options.checkContent &&
+        !checkGameContent(result, levelItems, constantsText, constantsPath.string(), assetsDir, error))
         return false;
     entries = std::move(result);
     return true;

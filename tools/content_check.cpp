@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "game/cgame_level_tables.h"
 #include "game/cgame_text_ids.h"
 #include "tools/actor_sprite_uses.h"
 #include "tools/constants_compiler.h"
@@ -31,6 +32,8 @@ constexpr int kBootPackLiteral = 188;
 constexpr int kSubFileSeparatorLiteral = 330;
 constexpr int kSpritesPackLiteral = 138;
 constexpr int kInterfacePackLiteral = 139;
+constexpr int kGeometryPackLiteral = 152;
+constexpr int kFirstLevelPackLiteral = 199;
 
 constexpr int kLevels = 10;
 constexpr int kSounds = 17;
@@ -74,9 +77,9 @@ const std::vector<SpriteUse>& spriteUses() {
 
 class Checker {
 public:
-    Checker(const std::vector<BarEntry>& entries, std::string_view constants, const std::string& constantsFile,
-            const fs::path& assetsDir)
-        : m_constants(constants), m_constantsFile(constantsFile), m_assets(assetsDir) {
+    Checker(const std::vector<BarEntry>& entries, const std::vector<LevelItemSource>& levelItems,
+            std::string_view constants, const std::string& constantsFile, const fs::path& assetsDir)
+        : m_levelItems(levelItems), m_constants(constants), m_constantsFile(constantsFile), m_assets(assetsDir) {
         for (const BarEntry& e : entries) {
             if (e.sourcePath.empty()) m_entries.emplace(e.name, &e.bytes);
             else m_files.emplace(foldAsciiCase(e.name), e.sourcePath);
@@ -84,7 +87,7 @@ public:
     }
 
     bool run(std::string& error) {
-        const bool ok = literal(kSubFileSeparatorLiteral, m_separator) && texts() && boot() && times() && sounds() && sprites() && icon();
+        const bool ok = literal(kSubFileSeparatorLiteral, m_separator) && texts() && boot() && times() && sounds() && sprites() && icon() && levels();
         if (!ok) error = m_error;
         return ok;
     }
@@ -359,6 +362,48 @@ private:
         return true;
     }
 
+    // Each level source sits in the pack the game reads its level from, and the geometry pack holds
+    // the polylines of each level that has them, from the same source, at the level's index.
+    bool levels() {
+        std::string geometryPack;
+        if (m_levelItems.empty()) return true;
+        if (!literal(kGeometryPackLiteral, geometryPack)) return false;
+        std::map<int, const LevelItemSource*> packed, geometry;  // by level
+        for (const LevelItemSource& item : m_levelItems) {
+            if (item.part < 0) {
+                if (item.pack == geometryPack) geometry.emplace(item.level, &item);
+                continue;
+            }
+            std::string pack;
+            if (!literal(kFirstLevelPackLiteral + item.level, pack)) return false;
+            if (item.pack != pack)
+                return fail(item.file.string() + ":" + std::to_string(item.levelLine),
+                            "field level: level " + std::to_string(item.level) + " is read from pack " + pack +
+                                ", but this source is in pack " + item.pack);
+            packed.emplace(item.level, &item);
+        }
+        for (const auto& [level, item] : packed) {
+            const int index = level_tables::kGeometryItems[level];
+            const auto polylines = geometry.find(level);
+            const fs::path packJson = m_assets / (geometryPack + ".pack") / "pack.json";
+            if (index < 0) continue;
+            if (polylines == geometry.end())
+                return fail(packJson.string() + ":" + std::to_string(packItemLine(packJson, index)),
+                            "field items: item " + std::to_string(index) + " is level " + std::to_string(level) +
+                                "'s polylines, from " + item->file.string());
+            std::error_code ec;
+            if (!fs::equivalent(polylines->second->file, item->file, ec))
+                return fail(polylines->second->where, "field geometry: level " + std::to_string(level) +
+                                                          "'s pack is compiled from " + item->file.string());
+        }
+        for (const auto& [level, item] : geometry)
+            if (!packed.count(level))
+                return fail(item->where, "field geometry: no level pack is compiled from level " +
+                                             std::to_string(level) + "'s source");
+        return true;
+    }
+
+    const std::vector<LevelItemSource>& m_levelItems;
     std::string_view m_constants;
     std::string m_constantsFile;
     std::map<std::string, fs::path> m_files;   // entries copied from files, by folded name
@@ -370,9 +415,10 @@ private:
 
 }  // namespace
 
-bool checkGameContent(const std::vector<BarEntry>& entries, std::string_view constantsText,
-                      const std::string& constantsFile, const fs::path& assetsDir, std::string& error) {
-    return Checker(entries, constantsText, constantsFile, assetsDir).run(error);
+bool checkGameContent(const std::vector<BarEntry>& entries, const std::vector<LevelItemSource>& levelItems,
+                      std::string_view constantsText, const std::string& constantsFile, const fs::path& assetsDir,
+                      std::string& error) {
+    return Checker(entries, levelItems, constantsText, constantsFile, assetsDir).run(error);
 }
 
 }  // namespace tools

@@ -11,7 +11,9 @@
 //     the interface pack (logo, title and loading picture, menu sprite): every frame and animation
 //     the game draws from them is there and not empty;
 //   - the actors' sprites: each animation, frame count and frame box the actors' code reads
-//     (tools/actor_sprite_uses.h), so a missing one names the sprite, the animation and the role.
+//     (tools/actor_sprite_uses.h), so a missing one names the sprite, the animation and the role;
+//   - the levels: each level source in the pack the game reads its level from, and its polylines in
+//     the geometry pack at the level's item, compiled from the same source.
 #pragma once
 
 #include <filesystem>
@@ -20,12 +22,14 @@
 #include <vector>
 
 #include "tools/bar_writer.h"
+#include "tools/pack_source.h"
 
 namespace tools {
 
 // `constantsText` is constants.txt (named `constantsFile`); `assetsDir` is where the packs' sources
-// are, for naming the file at fault.
-[[nodiscard]] bool checkGameContent(const std::vector<BarEntry>& entries, std::string_view constantsText,
+// are, for naming the file at fault; `levelItems` the pack items compiled from level sources.
+[[nodiscard]] bool checkGameContent(const std::vector<BarEntry>& entries,
+                                    const std::vector<LevelItemSource>& levelItems, std::string_view constantsText,
                                     const std::string& constantsFile, const std::filesystem::path& assetsDir,
                                     std::string& error);
 

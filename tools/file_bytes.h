@@ -1,5 +1,6 @@
 // Whole-file reads for the small files the tools parse (constants, descriptors, archive indexes).
-// A failure names the file and the system's reason.
+// Only regular files are read (a named pipe or a device may never end). A failure names the file
+// and the reason.
 #pragma once
 
 #include <filesystem>

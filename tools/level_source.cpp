@@ -1,12 +1,17 @@
 #include "tools/level_source.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <limits>
 #include <mutex>
 #include <set>
 
 #include "game/cgame_actors.h"
 #include "game/cgame_level_tables.h"
+#include "game/cgame_triggers.h"
+#include "sprites/cgame_packs.h"
 #include "tools/file_bytes.h"
 #include "tools/little_endian.h"
 
@@ -131,8 +136,41 @@ constexpr int kMaxTriggers = 127;         // the item's count is a signed byte
 // hero and camera and at most 20 per actor or platform: these two caps keep every level's inside it.
 static_assert(13 + kMaxTriggers + 22 + kActorTableCapacity * 20 <= 20493);
 constexpr int kTileSize = 40;
+// Trigger commands by opcode, from 1.
+constexpr std::string_view kCommandNames[] = {"camera", "actor", "spawn", "other"};
 constexpr int kPickupKinds = 5;  // a life, energy, full energy, the gun meter, a special shot
 constexpr int kMaxPolylinePoints = 33;
+// The engine reads a layer's columns and rows as signed 16-bit values.
+constexpr int kMaxLayerSide = 0x7FFF;
+constexpr std::size_t kMaxLayerItemBytes = cGamePacks::kMaxUnpackedSize;
+
+// A number as the sources write it: an optional '-', then decimal digits or 0x and hex digits; no
+// second sign and no spaces. A value past 64 bits reads as the largest, so range checks refuse it.
+bool parseInteger(std::string_view text, long long& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    const bool digit = !text.empty() && (base == 16 ? std::isxdigit(static_cast<unsigned char>(text[0]))
+                                                    : std::isdigit(static_cast<unsigned char>(text[0])));
+    if (!digit) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (end != text.data() + text.size()) return false;
+    if (ec == std::errc::result_out_of_range) value = std::numeric_limits<long long>::max();
+    else if (ec != std::errc()) return false;
+    if (negative) value = -value;
+    return true;
+}
+
+// A word of the source as a message shows it: at most 40 characters (the rest as "..."); the text
+// is printable ASCII by then, as lines holding other bytes are refused before their words are read.
+std::string shown(std::string_view word) {
+    constexpr std::size_t kShown = 40;
+    return word.size() <= kShown ? std::string(word) : std::string(word.substr(0, kShown)) + "...";
+}
 
 class Reader {
 public:
@@ -157,23 +195,11 @@ public:
     }
 
     bool number(std::string_view text, int line, const std::string& field, int& value, long lo, long hi) {
-        long v = 0;
-        int base = 10;
-        bool negative = false;
-        if (!text.empty() && text[0] == '-') {
-            negative = true;
-            text.remove_prefix(1);
-        }
-        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-            base = 16;
-            text.remove_prefix(2);
-        }
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
-        if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        long long v = 0;
+        if (!parseInteger(text, v)) {
             fail(line, field, "not a number");
             return false;
         }
-        if (negative) v = -v;
         if (v < lo || v > hi) {
             fail(line, field, "out of range " + std::to_string(lo) + ".." + std::to_string(hi));
             return false;
@@ -193,6 +219,8 @@ public:
     }
 
     void read(std::string_view text) {
+        // An editor's UTF-8 byte-order mark is no part of the text.
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
         std::vector<std::string_view> lines;
         std::size_t start = 0;
         while (start <= text.size()) {
@@ -202,6 +230,19 @@ public:
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             const std::size_t hash = line.find('#');
             if (hash != std::string_view::npos) line = line.substr(0, hash);
+            // Statements are printable ASCII (comments may hold anything): a line with another byte is
+            // refused whole, so no message repeats bytes a terminal cannot show.
+            const auto odd = std::find_if(line.begin(), line.end(), [](char c) {
+                return c != '\t' && (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E);
+            });
+            if (odd != line.end()) {
+                char byte[8];
+                std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(*odd));
+                fail(static_cast<int>(lines.size()) + 1, "text",
+                     std::string("byte ") + byte + " in column " + std::to_string(odd - line.begin() + 1) +
+                         " is not printable ASCII");
+                line = {};
+            }
             lines.push_back(line);
             start = end + 1;
         }
@@ -212,6 +253,8 @@ public:
             ++i;
             if (words.empty()) continue;
             if (words[0] == "level") {
+                if (level_.levelLine != 0)
+                    fail(lineNo, "level", "given twice (first on line " + std::to_string(level_.levelLine) + ")");
                 level_.levelLine = lineNo;
                 if (words.size() != 2) fail(lineNo, "level", "expected: level N");
                 else number(words[1], lineNo, "level", level_.level, 0, 9);
@@ -224,7 +267,7 @@ public:
             } else if (words[0] == "trigger") {
                 readTrigger(words, lineNo, lines, i);
             } else {
-                fail(lineNo, std::string(words[0]), "unknown statement");
+                fail(lineNo, shown(words[0]), "unknown statement");
             }
         }
         if (level_.levelLine == 0) fail(1, "level", "the level number is missing");
@@ -246,7 +289,7 @@ private:
             number(words[1], lineNo, "layer", layer.layer, 0, 4);
             number(words[3], lineNo, "tileset", layer.tileSet, 0, 127);
         }
-        bool ended = false;
+        bool ended = false, refused = false;
         while (i < lines.size()) {
             const int rowLine = static_cast<int>(i) + 1;
             std::string_view row = lines[i++];
@@ -256,10 +299,24 @@ private:
             }
             const auto cells = split(row, " \t");
             if (cells.empty()) continue;
-            if (layer.width == 0) layer.width = static_cast<int>(cells.size());
-            if (static_cast<int>(cells.size()) != layer.width) {
+            if (refused) continue;  // a layer past what the game holds: told once
+            if (layer.width == 0) layer.width = static_cast<int>(std::min<std::size_t>(cells.size(), INT32_MAX));
+            if (cells.size() != static_cast<std::size_t>(layer.width)) {
                 fail(rowLine, "row", "has " + std::to_string(cells.size()) + " cells, the first row " +
                                          std::to_string(layer.width));
+                continue;
+            }
+            if (layer.width > kMaxLayerSide || layer.height == kMaxLayerSide) {
+                fail(rowLine, "row", layer.height == kMaxLayerSide
+                                         ? "one row too many: a layer is at most 32767 rows high"
+                                         : std::to_string(cells.size()) + " cells: a layer is at most 32767 wide");
+                refused = true;
+                continue;
+            }
+            if (2 * (layer.tiles.size() + cells.size()) > kMaxLayerItemBytes) {
+                fail(rowLine, "row", "the layer's tiles pass " + std::to_string(kMaxLayerItemBytes) +
+                                         " bytes, the most the game unpacks of an item");
+                refused = true;
                 continue;
             }
             for (std::string_view cell : cells) readCell(cell, rowLine, layer);
@@ -300,7 +357,7 @@ private:
         for (std::size_t k = 1; k < names.size(); ++k) {
             const auto& table = polylineFlagNames();
             auto it = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == names[k]; });
-            if (it == table.end()) fail(lineNo, std::string(names[k]), "unknown polyline flag");
+            if (it == table.end()) fail(lineNo, shown(names[k]), "unknown polyline flag");
             else poly.flags |= it->second;
         }
         for (std::string_view p : split(line.substr(colon + 1), " \t")) {
@@ -315,7 +372,7 @@ private:
             if (name == info.name) return info.type;
         int type = 0;
         if (name.substr(0, 4) == "type" && number(name.substr(4), line, "type", type, 1, 127)) return type;
-        if (name.substr(0, 4) != "type") fail(line, "type", "unknown actor type " + std::string(name));
+        if (name.substr(0, 4) != "type") fail(line, "type", "unknown actor type " + shown(name));
         return 0;
     }
 
@@ -338,7 +395,7 @@ private:
         set(0, actor.type);
         for (std::size_t k = 2; k < words.size(); ++k) {
             const std::size_t eq = words[k].find('=');
-            const std::string name(words[k].substr(0, eq));
+            const std::string name = shown(words[k].substr(0, eq));
             if (eq == std::string_view::npos) {
                 fail(lineNo, name, "expected field=value");
                 continue;
@@ -371,7 +428,7 @@ private:
             fail(line, "action", "empty action");
             return false;
         }
-        const std::string verb(words[0]);
+        const std::string verb = shown(words[0]);
         const int base = opcode == 1 ? 10 : opcode == 3 ? 40 : 20;
         auto arity = [&](std::size_t n) {
             if (words.size() == n + 1) return true;
@@ -396,13 +453,9 @@ private:
             action.code = base + 2;
             action.args = {a};
         } else if (verb == "set" || verb == "clear") {
-            long mask = 0;
+            long long mask = 0;
             if (!arity(1)) return false;
-            std::string_view m = words[1];
-            const int mbase = m.size() > 2 && m[0] == '0' && (m[1] == 'x' || m[1] == 'X') ? 16 : 10;
-            if (mbase == 16) m.remove_prefix(2);
-            auto [end, ec] = std::from_chars(m.data(), m.data() + m.size(), mask, mbase);
-            if (m.empty() || ec != std::errc() || end != m.data() + m.size() || mask < 0 || mask > 0xFFFFFFFFL) {
+            if (words[1].starts_with('-') || !parseInteger(words[1], mask) || mask > 0xFFFFFFFFLL) {
                 fail(line, verb, "not a 32-bit mask");
                 return false;
             }
@@ -439,14 +492,14 @@ private:
             }
             const auto head = split(text, " \t");
             if (head.empty()) continue;
-            if (head[0] == "camera" || head[0] == "actor" || head[0] == "spawn" || head[0] == "other") {
+            if (std::find(std::begin(kCommandNames), std::end(kCommandNames), head[0]) != std::end(kCommandNames)) {
                 LevelCommand command;
                 command.line = line;
                 command.opcode = head[0] == "camera" ? 1 : head[0] == "actor" ? 2 : head[0] == "spawn" ? 3 : 4;
                 const std::size_t want = command.opcode == 2 || command.opcode == 3 ? 2 : 1;
-                if (head.size() != want) fail(line, std::string(head[0]), "wrong number of arguments");
+                if (head.size() != want) fail(line, shown(head[0]), "wrong number of arguments");
                 else if (want == 2)
-                    number(head[1], line, std::string(head[0]), command.subject, command.opcode == 3 ? 0 : 1,
+                    number(head[1], line, shown(head[0]), command.subject, command.opcode == 3 ? 0 : 1,
                            command.opcode == 3 ? 63 : 32767);
                 trigger.commands.push_back(std::move(command));
             } else if (head[0] == "at") {
@@ -471,7 +524,7 @@ private:
                 if (entry.actions.size() > 127) fail(line, "at", "more than 127 actions");
                 trigger.commands.back().entries.push_back(std::move(entry));
             } else {
-                fail(line, std::string(head[0]), "unknown trigger line");
+                fail(line, shown(head[0]), "unknown trigger line");
             }
         }
         if (!ended) fail(lineNo, "trigger", "no end line");
@@ -530,6 +583,38 @@ bool readLevelSource(std::string_view text, std::string_view fileName, LevelSour
     Reader(fileName, level, problems).read(text);
     return problems.size() == before;
 }
+
+namespace {
+
+// One command record as the game copies it: opcode, a spare byte, the subject (actor and spawn
+// commands), the entry count and the entries with their actions' arguments.
+void appendCommand(std::string& scripts, const LevelCommand& command) {
+    scripts += static_cast<char>(command.opcode);
+    scripts += '\0';
+    if (command.opcode == 2 || command.opcode == 3) appendU16LE(scripts, static_cast<uint32_t>(command.subject));
+    appendU16LE(scripts, static_cast<uint32_t>(command.entries.size()));
+    for (const LevelEntry& entry : command.entries) {
+        appendU16LE(scripts, static_cast<uint32_t>(entry.frame));
+        scripts += static_cast<char>(entry.actions.size());
+        for (const LevelAction& action : entry.actions) {
+            scripts += static_cast<char>(action.code);
+            if (action.code % 10 == 2 && action.code != 12) {
+                scripts += static_cast<char>(action.args[0]);
+            } else if (action.code % 10 == 3 || action.code % 10 == 4) {
+                if (action.code == 34) {
+                    appendU16LE(scripts, static_cast<uint32_t>(action.args[0]));
+                    appendU16LE(scripts, static_cast<uint32_t>(action.args[1]));
+                } else {
+                    appendU32LE(scripts, static_cast<uint32_t>(action.args[0]));
+                }
+            } else {
+                for (int a : action.args) appendU16LE(scripts, static_cast<uint32_t>(a));
+            }
+        }
+    }
+}
+
+}  // namespace
 
 bool checkLevel(const LevelSource& level, const LevelContent& content, std::vector<LevelProblem>& problems) {
     const std::size_t before = problems.size();
@@ -635,6 +720,7 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
             }
         }
         if (race && type == 5 && v[8] == 0) fail(actor.line, "kind", "a race ends at the top of its course, not at an exit");
+        if (!isBoxed(type) && v[6] < 0) fail(actor.line, "anim", "an animation number is 0 or more");
         auto anims = content.typeAnimations.find(type);
         if (anims != content.typeAnimations.end() && !isBoxed(type) && v[6] >= anims->second)
             fail(actor.line, "anim", "the sprite of " + actorTypeName(type) + " has " +
@@ -644,6 +730,26 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
     if (placed > kActorTableCapacity)
         fail(level.levelLine, "actor", std::to_string(placed) + " actors and platforms, the table holds " +
                                            std::to_string(kActorTableCapacity));
+
+    // The loader numbers each polyline's platform after the largest actor id, in 16 bits: past 32767
+    // the ids wrap and the ground is lost. A trigger with one of those ids is hidden by its platform
+    // from every wake request.
+    const LevelActor* largest = nullptr;
+    for (const LevelActor& actor : level.actors)
+        if (actor.values.size() > 1 && (!largest || actor.values[1] > largest->values[1])) largest = &actor;
+    const int platforms = levelGeometryItem(level.level) >= 0 ? static_cast<int>(level.polylines.size()) : 0;
+    if (largest && platforms > 0) {
+        const int first = largest->values[1] + 1, last = largest->values[1] + platforms;
+        if (last > 0x7FFF)
+            fail(largest->line, "id", "the " + std::to_string(platforms) + " polylines' platforms take ids " +
+                                          std::to_string(first) + " to " + std::to_string(last) +
+                                          ", past 32767: keep actor ids at most " + std::to_string(0x7FFF - platforms));
+        for (const LevelTrigger& trigger : level.triggers)
+            if (trigger.id >= first && trigger.id <= last)
+                fail(trigger.line, "id", "the polylines' platforms take ids " + std::to_string(first) + " to " +
+                                             std::to_string(last) + " (after the largest actor id): a wake for " +
+                                             std::to_string(trigger.id) + " finds a platform, not this trigger");
+    }
 
     // The hero (the racer on a race), inside the ground layer's pixels.
     if (!hero) {
@@ -660,6 +766,15 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
     for (const LevelTrigger& trigger : level.triggers) {
         if (trigger.commands.size() > 255) fail(trigger.line, "trigger", "more than 255 commands");
         for (const LevelCommand& command : trigger.commands) {
+            // The game keeps a 16-bit resume position inside each command and drops every script of
+            // the level when one command is longer.
+            std::string bytes;
+            appendCommand(bytes, command);
+            if (bytes.size() > static_cast<std::size_t>(cGameTriggers::kMaxCommandBytes))
+                fail(command.line, std::string(kCommandNames[command.opcode - 1]),
+                     std::to_string(bytes.size()) + " bytes in " + std::to_string(command.entries.size()) +
+                         " entries; the game drops the level's scripts past " +
+                         std::to_string(cGameTriggers::kMaxCommandBytes) + " bytes a command");
             if (command.opcode == 2) linked(command.subject, command.line, "actor");
             // The animations of the command's subject: an actor's by its type, a spawned one's by its slot.
             int animations = -1;
@@ -700,31 +815,7 @@ LevelItems compileLevel(const LevelSource& level) {
         appendU16LE(scripts, static_cast<uint32_t>(trigger.id));
         scripts += static_cast<char>(trigger.commands.size());
         appendU16LE(scripts, 0);
-        for (const LevelCommand& command : trigger.commands) {
-            scripts += static_cast<char>(command.opcode);
-            scripts += '\0';
-            if (command.opcode == 2 || command.opcode == 3) appendU16LE(scripts, static_cast<uint32_t>(command.subject));
-            appendU16LE(scripts, static_cast<uint32_t>(command.entries.size()));
-            for (const LevelEntry& entry : command.entries) {
-                appendU16LE(scripts, static_cast<uint32_t>(entry.frame));
-                scripts += static_cast<char>(entry.actions.size());
-                for (const LevelAction& action : entry.actions) {
-                    scripts += static_cast<char>(action.code);
-                    if (action.code % 10 == 2 && action.code != 12) {
-                        scripts += static_cast<char>(action.args[0]);
-                    } else if (action.code % 10 == 3 || action.code % 10 == 4) {
-                        if (action.code == 34) {
-                            appendU16LE(scripts, static_cast<uint32_t>(action.args[0]));
-                            appendU16LE(scripts, static_cast<uint32_t>(action.args[1]));
-                        } else {
-                            appendU32LE(scripts, static_cast<uint32_t>(action.args[0]));
-                        }
-                    } else {
-                        for (int a : action.args) appendU16LE(scripts, static_cast<uint32_t>(a));
-                    }
-                }
-            }
-        }
+        for (const LevelCommand& command : trigger.commands) appendCommand(scripts, command);
     }
     items.levelPack.push_back(std::move(records));
     items.levelPack.push_back(std::move(scripts));
@@ -781,55 +872,36 @@ std::string contentFingerprint(const std::filesystem::path& assets) {
 // The last level compiled, by its path, its text and the content it was checked against.
 struct CompiledLevel {
     std::string key;
-    LevelItems items;
-    int number = -1;
+    CompiledLevelFile compiled;
 };
 
 }  // namespace
 
-bool compileLevelFile(const std::filesystem::path& path, int part, const std::filesystem::path& assets,
-                      std::string& bytes, std::string& error) {
+bool compileLevelFile(const std::filesystem::path& path, const std::filesystem::path& assets,
+                      CompiledLevelFile& compiled, std::string& error) {
     std::string text;
     if (!readFileBytes(path, text, error)) return false;
     static std::mutex lock;
     static CompiledLevel last;
     const std::string key = path.string() + '\n' + contentFingerprint(assets) + '\n' + text;
-    LevelItems items;
-    int number = -1;
     {
         std::lock_guard guard(lock);
         if (last.key == key) {
-            items = last.items;
-            number = last.number;
+            compiled = last.compiled;
+            return true;
         }
     }
-    if (items.levelPack.empty()) {
-        LevelContent content;
-        if (!readLevelContent(assets, content, error)) return false;
-        LevelSource level;
-        std::vector<LevelProblem> problems;
-        if (!readLevelSource(text, path.string(), level, problems) || !checkLevel(level, content, problems)) {
-            error = describe(problems.front());
-            return false;
-        }
-        items = compileLevel(level);
-        number = level.level;
-        std::lock_guard guard(lock);
-        last = CompiledLevel{key, items, number};
-    }
-    if (part < 0) {
-        if (items.geometryItem < 0) {
-            error = path.string() + ": level " + std::to_string(number) + " has no geometry item";
-            return false;
-        }
-        bytes = items.geometry;
-        return true;
-    }
-    if (static_cast<std::size_t>(part) >= items.levelPack.size()) {
-        error = path.string() + ": the level pack has " + std::to_string(items.levelPack.size()) + " items";
+    LevelContent content;
+    if (!readLevelContent(assets, content, error)) return false;
+    LevelSource level;
+    std::vector<LevelProblem> problems;
+    if (!readLevelSource(text, path.string(), level, problems) || !checkLevel(level, content, problems)) {
+        error = describe(problems.front());
         return false;
     }
-    bytes = items.levelPack[part];
+    compiled = CompiledLevelFile{compileLevel(level), level.level, level.levelLine};
+    std::lock_guard guard(lock);
+    last = CompiledLevel{key, compiled};
     return true;
 }
 

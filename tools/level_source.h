@@ -110,11 +110,17 @@ LevelItems compileLevel(const LevelSource& level);
 // without a source leaves its map empty. False only when a source cannot be read.
 [[nodiscard]] bool readLevelContent(const std::filesystem::path& assets, LevelContent& content, std::string& error);
 
-// Reads, checks (against the content in `assets`) and compiles a level source file; `part` picks an
-// item of its level pack, -1 its geometry item. Errors name the file, line and field of the first
-// problem.
-[[nodiscard]] bool compileLevelFile(const std::filesystem::path& path, int part, const std::filesystem::path& assets,
-                                    std::string& bytes, std::string& error);
+// A level source file compiled whole, and the level it says it is.
+struct CompiledLevelFile {
+    LevelItems items;
+    int level = -1;
+    int levelLine = 0;  // the line of its `level` statement
+};
+
+// Reads, checks (against the content in `assets`) and compiles a level source file. Errors name the
+// file, line and field of the first problem.
+[[nodiscard]] bool compileLevelFile(const std::filesystem::path& path, const std::filesystem::path& assets,
+                                    CompiledLevelFile& compiled, std::string& error);
 
 // The per-level tables the compiled level must agree with (the game's static data).
 int levelGeometryItem(int level);

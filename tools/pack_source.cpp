@@ -59,8 +59,47 @@ bool readNamedFile(const fs::path& folder, const json& name, const std::string& 
 constexpr const char* kContentKeys[] = {"file",   "nested", "texts",   "music", "synth",   "built",
                                         "sprite", "font",   "charMap", "level", "geometry", "empty"};
 
+// The line of each element of the top-level array `key` of a JSON text that parsed.
+std::vector<int> elementLines(std::string_view text, std::string_view key) {
+    std::vector<int> lines;
+    int line = 1, depth = 0, arrayDepth = -1;
+    bool keyFound = false, awaitArray = false, awaitElement = false;
+    std::string_view lastString;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (c == '\n' || c == ' ' || c == '\t' || c == '\r') continue;
+        if (awaitElement && c != ']') lines.push_back(line);
+        awaitElement = false;
+        if (awaitArray) {
+            awaitArray = false;
+            if (c == '[') {
+                arrayDepth = ++depth;
+                awaitElement = true;
+                continue;
+            }
+        }
+        if (c == '"') {
+            std::size_t j = i + 1;
+            while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+            lastString = text.substr(i + 1, std::min(j, text.size()) - i - 1);
+            i = j;
+        } else if (c == ':') {
+            awaitArray = depth == 1 && lastString == key && !keyFound;
+            keyFound = keyFound || awaitArray;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth-- == arrayDepth) arrayDepth = -1;
+        } else if (c == ',' && depth == arrayDepth) {
+            awaitElement = true;
+        }
+    }
+    return lines;
+}
+
 bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& source, const std::string& where,
-              PackItem& item, std::string& error) {
+              const std::string& at, PackItem& item, LevelItemSource& level, std::string& error) {
     const auto fail = [&](const std::string& message) {
         error = where + ": " + message;
         return false;
@@ -141,9 +180,28 @@ bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& s
         const std::size_t slash = named.find('/');
         const bool inOtherPack = slash != std::string::npos && named.substr(0, slash).ends_with(".pack");
         fs::path path;
-        return namedPath(inOtherPack ? assets : folder, name, where + (geometry ? ".geometry" : ".level"), path,
-                         error) &&
-               compileLevelFile(path, part.get<int>(), assets, item.data, error);
+        CompiledLevelFile compiled;
+        if (!namedPath(inOtherPack ? assets : folder, name, where + (geometry ? ".geometry" : ".level"), path, error) ||
+            !compileLevelFile(path, assets, compiled, error))
+            return false;
+        const std::string levelName = "level " + std::to_string(compiled.level);
+        level = LevelItemSource{{}, 0, at, path, compiled.level, compiled.levelLine, part.get<int>(),
+                                static_cast<int>(compiled.items.levelPack.size())};
+        if (geometry) {
+            if (compiled.items.geometryItem < 0) {
+                error = at + ": field geometry: " + levelName + " has no polylines";
+                return false;
+            }
+            item.data = std::move(compiled.items.geometry);
+            return true;
+        }
+        const auto parts = compiled.items.levelPack.size();
+        if (static_cast<std::size_t>(level.part) >= parts) {
+            error = at + ": field part: " + levelName + " compiles to parts 0 to " + std::to_string(parts - 1);
+            return false;
+        }
+        item.data = std::move(compiled.items.levelPack[static_cast<std::size_t>(level.part)]);
+        return true;
     }
     if (source.contains("texts")) {
         std::string text;
@@ -159,10 +217,66 @@ bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& s
     return parseJson(text, file, node, error) && compileNestedArray(node, file.string(), item.data, error);
 }
 
+// Level items in a pack: geometry items at the level's index; a level pack (any "level" item) of
+// one source's parts, item k part k, all of them. A mistake names pack.json's line.
+bool checkLevelItems(const std::vector<LevelItemSource>& levels, std::size_t count, const std::vector<int>& lines,
+                     const std::string& where, std::string& error) {
+    const auto fail = [&](const LevelItemSource& at, const std::string& field, const std::string& message) {
+        error = at.where + ": field " + field + ": " + message;
+        return false;
+    };
+    const LevelItemSource* first = nullptr;
+    for (const LevelItemSource& level : levels) {
+        if (level.part < 0) {
+            const int item = levelGeometryItem(level.level);
+            if (item != level.item)
+                return fail(level, "geometry", "level " + std::to_string(level.level) + "'s polylines are item " +
+                                                   std::to_string(item) + " of the geometry pack, not item " +
+                                                   std::to_string(level.item));
+        } else if (!first) {
+            first = &level;
+        }
+    }
+    if (!first) return true;
+    for (const LevelItemSource& level : levels) {
+        if (level.part < 0) return fail(level, "geometry", "a level pack holds its level's parts and nothing else");
+        if (level.file.lexically_normal() != first->file.lexically_normal())
+            return fail(level, "level", "names " + level.file.filename().string() + ", item " +
+                                            std::to_string(first->item) + " " + first->file.filename().string() +
+                                            ": a level pack holds one level");
+        if (level.part != level.item)
+            return fail(level, "part", "item " + std::to_string(level.item) + " of a level pack is part " +
+                                           std::to_string(level.item) + ", not part " + std::to_string(level.part));
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (i >= levels.size() || levels[i].item != static_cast<int>(i)) {
+            error = where + ":" + std::to_string(i < lines.size() ? lines[i] : 1) + ": field level: item " +
+                    std::to_string(i) + " of a level pack is part " + std::to_string(i) + " of " +
+                    first->file.filename().string();
+            return false;
+        }
+    const std::size_t parts = static_cast<std::size_t>(first->parts);
+    if (count != parts) {
+        error = where + ":" + std::to_string(lines.empty() ? 1 : lines.back()) + ": field items: " +
+                std::to_string(count) + " items, level " + std::to_string(first->level) + " has " +
+                std::to_string(parts) + " parts";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+int packItemLine(const fs::path& packJson, std::size_t item) {
+    std::string text, error;
+    if (!readFileBytes(packJson, text, error) || json::parse(text, nullptr, false).is_discarded()) return 1;
+    const std::vector<int> lines = elementLines(text, "items");
+    return item < lines.size() ? lines[item] : 1;
+}
+
 bool compilePackFolder(const fs::path& folder, const std::string& packName, const std::string& separator,
-                       const fs::path& builtFolder, std::vector<BarEntry>& entries, std::string& error) {
+                       const fs::path& builtFolder, std::vector<BarEntry>& entries,
+                       std::vector<LevelItemSource>& levelItems, std::string& error) {
     const fs::path sourceFile = folder / "pack.json";
     const std::string where = sourceFile.string();
     std::string text;
@@ -194,11 +308,23 @@ bool compilePackFolder(const fs::path& folder, const std::string& packName, cons
     std::vector<PackItem> items;
     const fs::path packBuilt = builtFolder.empty() ? fs::path() : builtFolder / (packName + ".pack");
     const json& list = source["items"];
+    const std::vector<int> lines = elementLines(text, "items");
+    std::vector<LevelItemSource> levels;
     for (std::size_t i = 0; i < list.size(); ++i) {
         PackItem item;
-        if (!readItem(folder, packBuilt, list[i], where + ": items[" + std::to_string(i) + "]", item, error)) return false;
+        LevelItemSource level;
+        const std::string at = where + ":" + std::to_string(i < lines.size() ? lines[i] : 1);
+        if (!readItem(folder, packBuilt, list[i], where + ": items[" + std::to_string(i) + "]", at, item, level, error))
+            return false;
+        if (!level.where.empty()) {
+            level.pack = packName;
+            level.item = static_cast<int>(i);
+            levels.push_back(std::move(level));
+        }
         items.push_back(std::move(item));
     }
+    if (!checkLevelItems(levels, list.size(), lines, where, error)) return false;
+    levelItems.insert(levelItems.end(), levels.begin(), levels.end());
     std::vector<std::string> subFiles;
     if (!writePack(items, firstItems, subFiles, error)) {
         error = where + ": " + error;

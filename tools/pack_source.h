@@ -32,8 +32,27 @@
 
 namespace tools {
 
+// A pack item compiled from a level source, for the checks that tie each level to its pack and to
+// its item of the geometry pack (tools/content_check.h).
+struct LevelItemSource {
+    std::string pack;             // the pack's name
+    int item = 0;                 // its index in the pack
+    std::string where;            // "FOLDER/pack.json:LINE", the line naming it
+    std::filesystem::path file;   // the level source
+    int level = -1;               // the level it says it is
+    int levelLine = 0;            // the line saying so
+    int part = -1;                // its item of the level pack; -1 for the geometry item
+    int parts = 0;                // the items of the level's pack
+};
+
+// A pack holding level items holds one level's parts, each at its own index (item k is part k), and
+// every part; a geometry item sits at the index the game reads the level's polylines from.
 [[nodiscard]] bool compilePackFolder(const std::filesystem::path& folder, const std::string& packName,
                                      const std::string& separator, const std::filesystem::path& builtFolder,
-                                     std::vector<BarEntry>& entries, std::string& error);
+                                     std::vector<BarEntry>& entries, std::vector<LevelItemSource>& levelItems,
+                                     std::string& error);
+
+// The line of pack.json that names item `item` of the pack; 1 when it cannot be told.
+int packItemLine(const std::filesystem::path& packJson, std::size_t item);
 
 }  // namespace tools

@@ -130,6 +130,24 @@ const BrokenRule kBrokenRules[] = {
     {"a sound source with a mistake",
      "sounds.pack/race_won.notes", "song hooray", "song hooray fanfare",
      "sounds.pack/race_won.notes", ":20: song: no pattern \"fanfare\""},
+    {"a level's source in another level's pack",
+     "level2.pack/pack.json", "\"items\": \\[[^\\]]*\\]",
+     "\"items\": ["
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 0}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 1}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 2}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 3}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 4}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 5}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 6}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 7}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 8}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 9}, "
+     "{\"level\": \"level3.pack/smelter.level\", \"part\": 10}]",
+     "level3.pack/smelter.level", ":4: field level: level 3 is read from pack level3, but this source is in pack level2"},
+    {"a level's polylines left out of the geometry pack",
+     "geometry.pack/pack.json", "\\{\"geometry\": \"level2.pack/copperworks.level\"\\}", "{\"empty\": true}",
+     "geometry.pack/pack.json", ":4: field items: item 1 is level 2's polylines, from "},
 };
 
 class BrokenRuleTest : public ContentCheckTest, public ::testing::WithParamInterface<BrokenRule> {};

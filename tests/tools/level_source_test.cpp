@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -110,6 +112,18 @@ TEST(LevelSourceTest, EachBrokenRuleIsRefusedWithFileLineAndField) {
         {"hero off the map", 14, "actor hero id=1 x=160 y=60", 14, "x"},
         {"hero below the map", 14, "actor hero id=1 x=10 y=80", 14, "y"},
         {"level number missing", 1, "", 1, "level"},
+        {"level number given twice", 13, "level 3", 13, "level"},
+        {"number with two signs", 17, "actor gate id=4 x=100 y=50 lever=--0 partner=2", 17, "lever"},
+        {"hex number with a sign inside", 17, "actor gate id=4 x=100 y=50 lever=-0x-10 partner=2", 17, "lever"},
+        {"hex number without digits", 17, "actor gate id=4 x=100 y=50 lever=0x partner=2", 17, "lever"},
+        {"mask with a sign", 22, "    at 0: anim 3; set -0", 22, "set"},
+        {"hex mask with a sign inside", 22, "    at 0: anim 3; clear 0x-1", 22, "clear"},
+        {"negative starting animation", 14, "actor hero id=1 x=20 y=60 anim=-1", 14, "anim"},
+        {"a control byte in a statement", 17, "actor gate id=4 x=100 y=50 lever=1\x01 partner=2", 17, "text"},
+        {"a byte past ASCII in a statement", 17, "actor g\xC3\xA4te id=4 x=100 y=50 lever=1 partner=2", 17, "text"},
+        // One polyline: its platform takes the id after the largest actor id.
+        {"platform id past 32767", 17, "actor gate id=32767 x=100 y=50 lever=1 partner=2", 17, "id"},
+        {"trigger id a platform takes", 18, "trigger 5", 18, "id"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -165,8 +179,8 @@ TEST(LevelSourceTest, TheBuildChecksTilesAndAnimationsAgainstTheAssets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.with);
         const auto level = assets.write("level2.pack/meadow.level", replaceLine(kGood, c.line, c.with));
-        std::string bytes;
-        const bool compiled = tools::compileLevelFile(level, 0, assets.path(), bytes, error);
+        tools::CompiledLevelFile compiledLevel;
+        const bool compiled = tools::compileLevelFile(level, assets.path(), compiledLevel, error);
         EXPECT_EQ(compiled, c.error.empty());
         if (!compiled) {
             EXPECT_EQ(error, (assets.path() / "level2.pack" / c.error).string());
@@ -210,6 +224,97 @@ TEST(LevelSourceTest, RaceLevelsArePlayedWithTheRacer) {
         EXPECT_EQ(problems.front().line, c.wantLine) << tools::describe(problems.front());
         EXPECT_EQ(problems.front().field, c.wantField) << tools::describe(problems.front());
     }
+}
+
+std::string repeated(const std::string& line, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += (i ? "\n" : "") + line;
+    return out;
+}
+
+// A tile row: `first`, then empty cells.
+std::string row(const std::string& first, int cells) {
+    std::string out = "  " + first;
+    for (int i = 1; i < cells; ++i) out += " .";
+    return out;
+}
+
+// What the game reads in 16 bits or less: a layer's columns and rows (signed), a trigger command's
+// length (the game keeps a 16-bit resume position in it and drops every script of the level past
+// 32765 bytes). At the limit the level compiles; one past it is refused where it is passed.
+TEST(LevelSourceTest, CountsPastWhatTheGameReadsAreRefusedWhereTheyPassIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> lines;  // replaced lines of the good level, from the last
+        int wantLine;       // 0: compiles
+        const char* wantField;
+    };
+    // A camera entry "at F: move X,Y" is 8 bytes (frame, count, code, x, y); the command's head is 4.
+    const auto cameraEntries = [](int n) { return "  camera\n" + repeated("    at 1: move 1,1", n); };
+    const std::vector<Case> cases = {
+        {"ground 32767 columns wide", {{11, row("1", 32767)}, {10, row(".", 32767)}}, 0, ""},
+        {"ground 32768 columns wide", {{11, row("1", 32768)}, {10, row(".", 32768)}}, 10, "row"},
+        {"ground 65537 columns wide", {{11, row("1", 65537)}, {10, row(".", 65537)}}, 10, "row"},
+        {"layer of 32767 rows", {{6, repeated("  . . . .", 32766)}}, 0, ""},
+        {"layer of 32768 rows", {{6, repeated("  . . . .", 32767)}}, 6 + 32767, "row"},
+        {"tiles past what the game unpacks of an item",  // 2 bytes a cell, 16 MiB: 256 rows of 32767 fit
+         {{11, row("1", 32767)}, {10, repeated(row(".", 32767), 256)}}, 10 + 256, "row"},
+        {"command of 32764 bytes", {{20, ""}, {19, cameraEntries(4095)}}, 0, ""},
+        {"command of 32772 bytes", {{20, ""}, {19, cameraEntries(4096)}}, 19, "camera"},
+        {"command of 70000 entries", {{20, ""}, {19, cameraEntries(70000)}}, 19, "camera"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = kGood;
+        for (const auto& [line, with] : c.lines) text = replaceLine(text, line, with);
+        tools::LevelSource level;
+        std::vector<tools::LevelProblem> problems;
+        const bool accepted = tools::readLevelSource(text, "big.level", level, problems) &&
+                              tools::checkLevel(level, content(), problems);
+        EXPECT_EQ(accepted, c.wantLine == 0);
+        if (c.wantLine == 0) continue;
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front().line, c.wantLine) << tools::describe(problems.front());
+        EXPECT_EQ(problems.front().field, c.wantField) << tools::describe(problems.front());
+    }
+}
+
+// Messages show what a person can read: a byte-order mark is no part of the text, and a word the
+// compiler does not know is shown in at most 40 characters.
+TEST(LevelSourceTest, MessagesShowOnlyPrintableText) {
+    struct Case {
+        std::string text;
+        std::string error;  // empty: read without a problem
+    };
+    const std::vector<Case> cases = {
+        {"\xEF\xBB\xBF" + kGood, ""},
+        {"\xEF\xBB\xBF" "lvl 2\n", "t.level:1: field lvl: unknown statement"},
+        {"level 2\n\x7F\n", "t.level:2: field text: byte 0x7F in column 1 is not printable ASCII"},
+        {"level 2 # caf\xC3\xA9\n" + std::string(50, 'w') + "\n",
+         "t.level:2: field " + std::string(40, 'w') + "...: unknown statement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        tools::LevelSource level;
+        std::vector<tools::LevelProblem> problems;
+        EXPECT_EQ(tools::readLevelSource(c.text, "t.level", level, problems), c.error.empty());
+        if (!c.error.empty()) {
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(tools::describe(problems.front()), c.error);
+        }
+    }
+}
+
+// A level source that is a named pipe is refused at once, not read (the read would wait for a writer).
+TEST(LevelSourceTest, ASourceThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    TempFolder assets;
+    const auto pipe = assets.path() / "level2.pack" / "pipe.level";
+    std::filesystem::create_directories(pipe.parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    tools::CompiledLevelFile compiled;
+    std::string error;
+    EXPECT_FALSE(tools::compileLevelFile(pipe, assets.path(), compiled, error));
+    EXPECT_EQ(error, pipe.string() + ": not a regular file");
 }
 
 TEST(LevelSourceTest, TooManyActorsForTheTableAreRefused) {

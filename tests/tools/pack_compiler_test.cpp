@@ -76,6 +76,22 @@ TEST(PackCompilerTest, BadPackSourcesFailTheBuildNamingFileAndField) {
         const char* error;  // the part after the assets folder
     };
     const auto pack = [](const std::string& json) { return std::pair{"p.pack/pack.json"s, json}; };
+    // pack.json's items one a line from line 2: "FILE PART" a level item, "empty" an empty one.
+    const auto levelItems = [](const std::vector<std::string>& items) {
+        std::string json = "{\"items\": [";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::size_t space = items[i].find(' ');
+            json += std::string(i ? "," : "") + "\n  " +
+                    (space == std::string::npos ? "{\"empty\": true}"
+                                                : "{\"level\": \"" + items[i].substr(0, space) + "\", \"part\": " +
+                                                      items[i].substr(space + 1) + "}");
+        }
+        return json + "\n]}";
+    };
+    // A race level: five parts (records, scripts, layer 0's three).
+    const auto race = [](const std::string& name) {
+        return std::pair{"p.pack/" + name, "level 7\nlayer 0 tileset 2\n0 0\nend\nactor racer id=1 x=1 y=1\n"s};
+    };
     const Case cases[] = {
         {"no items", {pack("{}")}, "p.pack/pack.json: needs \"items\", a list"},
         {"unknown key", {pack(R"({"items": [], "size": 1})")}, "p.pack/pack.json: unknown key \"size\""},
@@ -107,10 +123,27 @@ TEST(PackCompilerTest, BadPackSourcesFailTheBuildNamingFileAndField) {
          "p.pack/a.level:5: field id: ids start at 1"},
         {"level part past its pack", {pack(R"({"items": [{"level": "a.level", "part": 5}]})"),
                                       {"p.pack/a.level", "level 7\nlayer 0 tileset 2\n0 0\nend\nactor racer id=1 x=1 y=1\n"}},
-         "p.pack/a.level: the level pack has 5 items"},
+         "p.pack/pack.json:1: field part: level 7 compiles to parts 0 to 4"},
         {"geometry of a level without any", {pack(R"({"items": [{"geometry": "a.level"}]})"),
                                              {"p.pack/a.level", "level 7\nlayer 0 tileset 2\n0 0\nend\nactor racer id=1 x=1 y=1\n"}},
-         "p.pack/a.level: level 7 has no geometry item"},
+         "p.pack/pack.json:1: field geometry: level 7 has no polylines"},
+        // A level pack holds its level's parts in order, each item k part k, and all of them; the
+        // message names pack.json's line of the item at fault.
+        {"level parts out of order", {pack(levelItems({"a.level 0", "a.level 2", "a.level 1", "a.level 3", "a.level 4"})),
+                                      race("a.level")},
+         "p.pack/pack.json:3: field part: item 1 of a level pack is part 1, not part 2"},
+        {"two levels in one pack", {pack(levelItems({"a.level 0", "a.level 1", "b.level 2", "a.level 3", "a.level 4"})),
+                                    race("a.level"), race("b.level")},
+         "p.pack/pack.json:4: field level: names b.level, item 0 a.level: a level pack holds one level"},
+        {"a level part missing", {pack(levelItems({"a.level 0", "a.level 1", "a.level 2", "a.level 3"})), race("a.level")},
+         "p.pack/pack.json:5: field items: 4 items, level 7 has 5 parts"},
+        {"another item in a level pack", {pack(levelItems({"a.level 0", "a.level 1", "a.level 2", "a.level 3", "empty"})),
+                                          race("a.level")},
+         "p.pack/pack.json:6: field level: item 4 of a level pack is part 4 of a.level"},
+        {"geometry at another level's item", {pack(R"({"items": [{"geometry": "a.level"}]})"),
+                                              {"p.pack/a.level", "level 2\nlayer 0 tileset 4\n0\nend\nlayer 2 tileset 3\n.\nend\n"
+                                                                 "layer 3 tileset 3\n.\nend\nactor hero id=1 x=1 y=1\npoly: 0,0 9,0\n"}},
+         "p.pack/pack.json:1: field geometry: level 2's polylines are item 1 of the geometry pack, not item 0"},
         {"too many byte-array entries", {{"s.arrays.txt", std::string(256, '\n')}},
          "s.arrays.txt: 256 entries, at most 255 fit"},
     };
