@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/cactor.h"
@@ -33,6 +34,7 @@
 #include "tests/sprites/sound_engine_reset.h"
 #include "tests/support/actor_statics.h"
 #include "tests/support/test_world.h"
+#include "tools/sprite_writer.h"
 
 class ActorWorld : public ::testing::Test {
 public:
@@ -116,6 +118,54 @@ protected:
         EXPECT_NE(s, nullptr);
         cGame::s_sprites->set(slot, s);
         return s;
+    }
+
+    // A sprite in slot `slot` of one animation whose frames carry these offsets (pixels), each
+    // frame the synthetic sprite's 20 x 40 rectangle.
+    static Bsprite* installOffsetSprite(jint slot, const std::vector<std::pair<int, int>>& offsets) {
+        tools::SpriteDefinition s;
+        s.palettes = {{0xFF000000u}};
+        tools::SpriteModule m;
+        m.kind = tools::ModuleKind::FillRect;
+        m.colour = 0xFF203040u;
+        m.w = 20;
+        m.h = 40;
+        s.modules.push_back(m);
+        tools::SpriteFrame fr;
+        fr.modules.push_back({0, -10, -40, 0});
+        fr.rect = {-10, -40, 20, 40};
+        s.frames.push_back(fr);
+        tools::SpriteAnimation anim;
+        for (auto [ox, oy] : offsets) anim.frames.push_back({0, 1, ox, oy, 0});
+        s.animations.push_back(anim);
+        std::string bytes, error;
+        if (!tools::writeSprite(s, "offset sprite", bytes, error)) return nullptr;
+        auto* sprite = Runtime::make<Bsprite>();
+        if (!sprite || !sprite->Load(ActorWorld::bytes(bytes), 0)) return nullptr;
+        cGame::s_sprites->set(slot, sprite);
+        return sprite;
+    }
+
+    // A plain actor of `type` at (x, y) pixels in no list, its box +-halfW x +-halfH pixels and,
+    // with a sprite slot, a player on that sprite running `anim`.
+    template <class T = cActor>
+    static T* looseActor(jint type, jint id, jint xPx, jint yPx, jint halfW = 10, jint halfH = 10,
+                         jint spriteSlot = -1, jint anim = 0) {
+        T* a = Runtime::make<T>();
+        EXPECT_NE(a, nullptr);
+        if (!a) return nullptr;
+        a->type = type;
+        a->id = id;
+        a->x = xPx << 8;
+        a->y = yPx << 8;
+        a->localBox->fill({-halfW << 8, -halfH << 8, halfW << 8, halfH << 8});
+        if (spriteSlot >= 0) {
+            Object* s = cGame::s_sprites->get(spriteSlot);
+            a->player = Runtime::make<BXLibPlayer>(static_cast<ASprite*>(static_cast<Bsprite*>(s)), xPx, yPx);
+            if (a->player) a->player->SetAnim(anim, -1);
+        }
+        a->refreshCollisionRect();
+        return a;
     }
 
     // A level of the given size (pixels) built as the loader builds one, without tile layers:
