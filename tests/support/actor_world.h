@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -140,6 +141,41 @@ protected:
         s.animations.push_back(anim);
         std::string bytes, error;
         if (!tools::writeSprite(s, "offset sprite", bytes, error)) return nullptr;
+        auto* sprite = Runtime::make<Bsprite>();
+        if (!sprite || !sprite->Load(ActorWorld::bytes(bytes), 0)) return nullptr;
+        cGame::s_sprites->set(slot, sprite);
+        return sprite;
+    }
+
+    // A sprite in slot `slot` whose animations hold these frames: each a filled rectangle {x, y, w, h}
+    // (pixels) with its boxes {x, y, w, h}.
+    struct ShapedFrame {
+        std::array<int, 4> rect;
+        std::vector<std::array<int, 4>> boxes;
+    };
+    static Bsprite* installShapedSprite(jint slot, const std::vector<std::vector<ShapedFrame>>& anims) {
+        tools::SpriteDefinition s;
+        s.palettes = {{0xFF000000u}};
+        for (const auto& frames : anims) {
+            tools::SpriteAnimation anim;
+            for (const ShapedFrame& f : frames) {
+                tools::SpriteModule m;
+                m.kind = tools::ModuleKind::FillRect;
+                m.colour = 0xFF203040u;
+                m.w = f.rect[2];
+                m.h = f.rect[3];
+                s.modules.push_back(m);
+                tools::SpriteFrame fr;
+                fr.modules.push_back({static_cast<int>(s.modules.size()) - 1, f.rect[0], f.rect[1], 0});
+                fr.rect = f.rect;
+                fr.boxes = f.boxes;
+                anim.frames.push_back({static_cast<int>(s.frames.size()), 1, 0, 0, 0});
+                s.frames.push_back(fr);
+            }
+            s.animations.push_back(anim);
+        }
+        std::string bytes, error;
+        if (!tools::writeSprite(s, "shaped sprite", bytes, error)) return nullptr;
         auto* sprite = Runtime::make<Bsprite>();
         if (!sprite || !sprite->Load(ActorWorld::bytes(bytes), 0)) return nullptr;
         cGame::s_sprites->set(slot, sprite);
