@@ -20,20 +20,7 @@ constexpr jint px(jint v) { return v << 8; }
 
 class HeroReactionsTest : public MotionWorld {
 protected:
-    // The hero standing at x on a floor at kFloorY, full energy, not invulnerable.
-    cHero* startHero(int x = 500) {
-        installSprite(0, 64, 1);
-        startLevel(record({1, 1, x, kFloorY, kSliding, 0, 0}), geometry({{{0}, {{0, kFloorY}, {2000, kFloorY}}}}, 1));
-        auto* hero = static_cast<cHero*>(cGame::s_hero);
-        EXPECT_NE(hero, nullptr);
-        step(6);
-        EXPECT_EQ(hero->state, 0);
-        EXPECT_TRUE(hero->isOnGround());
-        hero->energy = hero->maxEnergy = 100;
-        hero->invulnerableMs = -1;
-        soundLog.clear();
-        return hero;
-    }
+    cHero* startHero(int x = 500) { return startHeroOnFloor(x, kFloorY); }
     // An actor of `type` at (x, y) pixels with record word 11.
     static cActor* sender(jint type, int x, int y, jint word11 = 0, jint state = 0) {
         cActor* s = looseActor(type, 90, x, y);
