@@ -14,15 +14,16 @@ namespace {
 
 using ContactSearchTest = MotionWorld;
 
-// An actor whose segment test records the segment index it is asked about and asks for another
-// search on its `answerAt`-th call.
+// The segment indices a RecordingActor's segment test is asked about, in order; it asks for another
+// search on call number g_answerAt. (Kept outside the actor: the heap never runs its destructor.)
+std::vector<jint> g_calls;
+int g_answerAt = -1;
+
 struct RecordingActor : cActor {
     bool testCollision(cActor*, jint segment) override {
-        calls.push_back(segment);
-        return static_cast<int>(calls.size()) == answerAt;
+        g_calls.push_back(segment);
+        return static_cast<int>(g_calls.size()) == g_answerAt;
     }
-    std::vector<jint> calls;
-    int answerAt = -1;
 };
 
 TEST_F(ContactSearchTest, DispatchSweepsTheTableUpThenDownUntilATestAsksForAnotherSearch) {
@@ -54,17 +55,17 @@ TEST_F(ContactSearchTest, DispatchSweepsTheTableUpThenDownUntilATestAsksForAnoth
         for (jint k : c.codes)
             cActor::addContact(k < 0 ? (900 << 16 | cActor::kContactSegment | 7)
                                      : (platformId << 16 | cActor::kContactSegment | k));
-        mover->calls.clear();
-        mover->answerAt = c.answerAt;
+        g_calls.clear();
+        g_answerAt = c.answerAt;
         EXPECT_EQ(mover->dispatchContacts(), c.result);
-        EXPECT_EQ(mover->calls, c.calls);
+        EXPECT_EQ(g_calls, c.calls);
     }
     // Moved off the platform's rectangle, its entries are passed over.
     mover->y = 300 << 8;
     mover->refreshCollisionRect();
-    mover->calls.clear();
+    g_calls.clear();
     EXPECT_FALSE(mover->dispatchContacts());
-    EXPECT_TRUE(mover->calls.empty());
+    EXPECT_TRUE(g_calls.empty());
 }
 
 TEST_F(ContactSearchTest, SearchedAreaGrowsBySideLeftRightTopBottomAndStopsAfterFivePasses) {
