@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/cactor.h"
@@ -33,6 +35,7 @@
 #include "tests/sprites/sound_engine_reset.h"
 #include "tests/support/actor_statics.h"
 #include "tests/support/test_world.h"
+#include "tools/sprite_writer.h"
 
 class ActorWorld : public ::testing::Test {
 public:
@@ -135,6 +138,89 @@ protected:
         return rec;
     }
 
+    // A sprite in slot `slot` of one animation whose frames carry these offsets (pixels), each
+    // frame the synthetic sprite's 20 x 40 rectangle.
+    static Bsprite* installOffsetSprite(jint slot, const std::vector<std::pair<int, int>>& offsets) {
+        tools::SpriteDefinition s;
+        s.palettes = {{0xFF000000u}};
+        tools::SpriteModule m;
+        m.kind = tools::ModuleKind::FillRect;
+        m.colour = 0xFF203040u;
+        m.w = 20;
+        m.h = 40;
+        s.modules.push_back(m);
+        tools::SpriteFrame fr;
+        fr.modules.push_back({0, -10, -40, 0});
+        fr.rect = {-10, -40, 20, 40};
+        s.frames.push_back(fr);
+        tools::SpriteAnimation anim;
+        for (auto [ox, oy] : offsets) anim.frames.push_back({0, 1, ox, oy, 0});
+        s.animations.push_back(anim);
+        std::string bytes, error;
+        if (!tools::writeSprite(s, "offset sprite", bytes, error)) return nullptr;
+        auto* sprite = Runtime::make<Bsprite>();
+        if (!sprite || !sprite->Load(ActorWorld::bytes(bytes), 0)) return nullptr;
+        cGame::s_sprites->set(slot, sprite);
+        return sprite;
+    }
+
+    // A sprite in slot `slot` whose animations hold these frames: each a filled rectangle {x, y, w, h}
+    // (pixels) with its boxes {x, y, w, h}.
+    struct ShapedFrame {
+        std::array<int, 4> rect;
+        std::vector<std::array<int, 4>> boxes;
+    };
+    static Bsprite* installShapedSprite(jint slot, const std::vector<std::vector<ShapedFrame>>& anims) {
+        tools::SpriteDefinition s;
+        s.palettes = {{0xFF000000u}};
+        for (const auto& frames : anims) {
+            tools::SpriteAnimation anim;
+            for (const ShapedFrame& f : frames) {
+                tools::SpriteModule m;
+                m.kind = tools::ModuleKind::FillRect;
+                m.colour = 0xFF203040u;
+                m.w = f.rect[2];
+                m.h = f.rect[3];
+                s.modules.push_back(m);
+                tools::SpriteFrame fr;
+                fr.modules.push_back({static_cast<int>(s.modules.size()) - 1, f.rect[0], f.rect[1], 0});
+                fr.rect = f.rect;
+                fr.boxes = f.boxes;
+                anim.frames.push_back({static_cast<int>(s.frames.size()), 1, 0, 0, 0});
+                s.frames.push_back(fr);
+            }
+            s.animations.push_back(anim);
+        }
+        std::string bytes, error;
+        if (!tools::writeSprite(s, "shaped sprite", bytes, error)) return nullptr;
+        auto* sprite = Runtime::make<Bsprite>();
+        if (!sprite || !sprite->Load(ActorWorld::bytes(bytes), 0)) return nullptr;
+        cGame::s_sprites->set(slot, sprite);
+        return sprite;
+    }
+
+    // A plain actor of `type` at (x, y) pixels in no list, its box +-halfW x +-halfH pixels and,
+    // with a sprite slot, a player on that sprite running `anim`.
+    template <class T = cActor>
+    static T* looseActor(jint type, jint id, jint xPx, jint yPx, jint halfW = 10, jint halfH = 10,
+                         jint spriteSlot = -1, jint anim = 0) {
+        T* a = Runtime::make<T>();
+        EXPECT_NE(a, nullptr);
+        if (!a) return nullptr;
+        a->type = type;
+        a->id = id;
+        a->x = xPx << 8;
+        a->y = yPx << 8;
+        a->localBox->fill({-halfW << 8, -halfH << 8, halfW << 8, halfH << 8});
+        if (spriteSlot >= 0) {
+            Object* s = cGame::s_sprites->get(spriteSlot);
+            a->player = Runtime::make<BXLibPlayer>(static_cast<ASprite*>(static_cast<Bsprite*>(s)), xPx, yPx);
+            if (a->player) a->player->SetAnim(anim, -1);
+        }
+        a->refreshCollisionRect();
+        return a;
+    }
+
     // A level of the given size (pixels) built as the loader builds one, without tile layers:
     // records, geometry, players and per-type set-up, camera bounds, one play step, snap.
     void startLevel(const std::string& records, const std::string& geometryItem = {}, jint width = 4000,
@@ -154,6 +240,29 @@ protected:
         cGame::updateInGame();
         cGame::s_cameraSnap = 1;
         ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    }
+
+    // The hero standing at x on a floor at floorY (pixels, from 0 to 2000 across) with more lines
+    // after it, the hero's statics fresh and no key held, six frames settled, with 100 energy of 100
+    // and not invulnerable.
+    cHero* startHeroOnFloor(int x, int floorY, const std::vector<Polyline>& more = {}) {
+        installSprite(0, 64, 1);
+        cHero::resetStatics();
+        for (ByteArray* keys : {cGame::s_keysLive, cGame::s_keysFrame})   // an earlier case's
+            for (jint k = 0; keys && k < keys->length; ++k) keys->set(k, 0);
+        std::vector<Polyline> lines{{{0}, {{0, floorY}, {2000, floorY}}}};
+        lines.insert(lines.end(), more.begin(), more.end());
+        startLevel(record({1, 1, x, floorY, cActor::kFlagGround | cActor::kFlagKeptActive, 0, 0}), geometry(lines, 1));
+        auto* hero = static_cast<cHero*>(cGame::s_hero);
+        EXPECT_NE(hero, nullptr);
+        if (!hero) return nullptr;
+        step(6);
+        EXPECT_EQ(hero->state, 0);
+        EXPECT_TRUE(hero->isOnGround());
+        hero->energy = hero->maxEnergy = 100;
+        hero->invulnerableMs = -1;
+        soundLog.clear();
+        return hero;
     }
 
     // Game keys held down from now on / released.
