@@ -29,8 +29,9 @@ public:
 
 // A clock that moves only when told to; for tests and the headless device. Waits on it last until
 // advance() makes them due, however much real time passes. sleepMillis, the host loop's pause,
-// first lets the other threads finish what is due (bounded in real time, so a thread that never
-// waits cannot stop the clock): a run then sees the same moments however loaded the machine is.
+// first lets the other threads finish what is due (however slowly they run; only a thread blocked
+// outside the runtime's waits, or one that never waits, is given up on: waitForOthersToSettle):
+// a run then sees the same moments however loaded the machine is.
 class ManualClock final : public ClockSource {
 public:
     int64_t monotonicMillis() override { return m_monotonic.load(); }
@@ -43,6 +44,7 @@ public:
     void setWall(int64_t millis) { m_wall.store(millis); }
 
 private:
+    // Real time a thread blocked outside the runtime's waits may hold the clock.
     static constexpr std::chrono::milliseconds kSettleBound{200};
     std::atomic<int64_t> m_monotonic{0};
     std::atomic<int64_t> m_wall{0};

@@ -6,9 +6,12 @@
 #include "runtime/thread_state.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "runtime/class_record.h"
@@ -115,6 +118,7 @@ constinit thread_local ThreadState* t_currentThreadState = nullptr;
 ThreadState& registerCurrentThread() {
     if (t_guard.state) return *t_guard.state;
     auto* state = new ThreadState();
+    state->osThreadId = static_cast<int>(::gettid());
     state->stackBase = stackBaseOfCallingThread();
     state->savedStackPointer.store(stackPointerBelowCaller());
     World& w = world();
@@ -275,26 +279,100 @@ namespace {
 
 enum class Settling { Settled, Running, AwaitingWork };
 
-Settling othersSettling() {
+// `running`, when given, receives the OS ids of the threads that have not settled (-1 for a thread
+// on its way, not registered yet); without it the first such thread ends the look.
+Settling othersSettling(std::vector<int>* running = nullptr) {
     World& w = world();
     const ThreadState* self = detail::t_currentThreadState;
     const int64_t now = clock().monotonicMillis();
     std::lock_guard guard(w.lock);
-    if (w.starting > 0) return Settling::Running;
     Settling answer = Settling::Settled;
+    bool awaiting = false;
+    if (w.starting > 0) {
+        if (!running) return Settling::Running;
+        answer = Settling::Running;
+        running->push_back(-1);
+    }
     for (ThreadState* state : w.threads) {
         if (state == self) continue;
         if (state->awaitingWork.load()) {
-            answer = Settling::AwaitingWork;
+            awaiting = true;
             continue;
         }
-        if (!state->parked.load()) return Settling::Running;
-        std::lock_guard wake(state->wakeLock);
-        const int64_t deadline = state->waitDeadline.load();
-        if (state->wakeRequested || deadline == ThreadState::kNotWaiting || deadline <= now) return Settling::Running;
+        bool settled = state->parked.load();
+        if (settled) {
+            std::lock_guard wake(state->wakeLock);
+            const int64_t deadline = state->waitDeadline.load();
+            settled = !state->wakeRequested && deadline != ThreadState::kNotWaiting && deadline > now;
+        }
+        if (settled) continue;
+        if (!running) return Settling::Running;
+        answer = Settling::Running;
+        running->push_back(state->osThreadId);
     }
+    if (answer == Settling::Settled && awaiting) return Settling::AwaitingWork;
     return answer;
 }
+
+// The scheduler's view of an OS thread of this process: whether it is running, waiting for a core
+// or in a disk read (it will go on by itself), and its CPU time in clock ticks. False when the
+// thread is gone.
+bool osThreadState(int tid, bool& runnable, long long& cpuTicks) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", tid);
+    std::FILE* f = std::fopen(path, "r");
+    if (!f) return false;
+    char line[512];
+    const size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    line[n] = '\0';
+    // The name in parentheses may hold spaces: the fields start after its last ')'.
+    const char* at = std::strrchr(line, ')');
+    char state = 0;
+    unsigned long long user = 0, system = 0;
+    if (!at || std::sscanf(at + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &state, &user,
+                           &system) != 3)
+        return false;
+    runnable = state == 'R' || state == 'D';
+    cpuTicks = static_cast<long long>(user + system);
+    return true;
+}
+
+// The unsettled threads seen at the last look: whether any could run since, and the CPU time they
+// have spent since the wait began.
+struct WorkSeen {
+    struct Seen {
+        int tid;
+        long long firstTicks;
+        long long lastTicks;
+    };
+    std::vector<Seen> threads;
+    long long ticksSpent = 0;
+
+    // True when one of `running` is on its way, running or waiting for a core.
+    bool look(const std::vector<int>& running) {
+        bool working = false;
+        ticksSpent = 0;
+        for (const int tid : running) {
+            if (tid <= 0) {
+                working = true;
+                continue;
+            }
+            bool runnable = false;
+            long long ticks = 0;
+            if (!osThreadState(tid, runnable, ticks)) continue;
+            auto it = std::find_if(threads.begin(), threads.end(), [tid](const Seen& s) { return s.tid == tid; });
+            if (it == threads.end()) {
+                threads.push_back({tid, ticks, ticks});
+                it = threads.end() - 1;
+            }
+            working = working || runnable;
+            it->lastTicks = ticks;
+        }
+        for (const Seen& s : threads) ticksSpent += s.lastTicks - s.firstTicks;
+        return working;
+    }
+};
 
 }  // namespace
 
@@ -320,8 +398,15 @@ void runAwaitingWork(void (*blocking)(void*), void* context) {
 }
 
 void waitForOthersToSettle(std::chrono::milliseconds bound) {
+    using Clock = std::chrono::steady_clock;
+    // How often a thread that runs on is looked at: its state and CPU time.
+    constexpr std::chrono::milliseconds kLookEvery{10};
+    static const long long ticksPerSecond = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
+    const long long budgetTicks = kSettleWorkBudget.count() * ticksPerSecond / 1000;
     Settle& s = settle();
-    auto giveUp = std::chrono::steady_clock::now() + bound;
+    auto giveUp = Clock::now() + bound;
+    WorkSeen work;
+    std::vector<int> running;
     s.watchers.fetch_add(1);
     for (;;) {
         uint64_t seen = 0;
@@ -329,15 +414,27 @@ void waitForOthersToSettle(std::chrono::milliseconds bound) {
             std::lock_guard guard(s.lock);
             seen = s.generation;
         }
-        const Settling settling = othersSettling();
+        running.clear();
+        const Settling settling = othersSettling(&running);
         if (settling == Settling::Settled) break;
         std::unique_lock held(s.lock);
         const auto moved = [&] { return s.generation != seen; };
         if (settling == Settling::AwaitingWork) {
             // The bound counts from the end of the work: the thread then has its turn to run.
             s.changed.wait(held, moved);
-            giveUp = std::chrono::steady_clock::now() + bound;
-        } else if (!s.changed.wait_until(held, giveUp, moved)) break;
+            giveUp = Clock::now() + bound;
+            continue;
+        }
+        if (s.changed.wait_for(held, kLookEvery, moved)) continue;
+        held.unlock();
+        const bool working = work.look(running);
+        if (work.ticksSpent > budgetTicks) break;
+        const auto now = Clock::now();
+        if (working) {
+            giveUp = now + bound;
+        } else if (now >= giveUp) {
+            break;
+        }
     }
     s.watchers.fetch_sub(1);
 }

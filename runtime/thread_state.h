@@ -39,6 +39,8 @@ struct ThreadState {
     // The deadline (monotonic ms) of the wait the thread is blocked in, kNotWaiting when it is in
     // none, INT64_MAX without a limit. Read by tests to know a thread has reached its wait.
     std::atomic<int64_t> waitDeadline{kNotWaiting};
+    // The OS thread, for its scheduling state and CPU time while others wait for it to settle.
+    int osThreadId = 0;
 };
 
 namespace Runtime {
@@ -125,10 +127,15 @@ void threadStartFailed();
 // settled either way, but it holds the caller past its bound. A thread that runs, is due, was woken, or is blocked
 // elsewhere (a monitor entry, I/O) is not settled.
 [[nodiscard]] bool othersSettled();
-// Waits, in real time at most `bound` (longer while another thread awaits work), until
-// othersSettled(). A virtual clock calls it before it moves time, so every thread has done what
-// was due before the next moment comes. It sleeps until a thread begins a wait, leaves, fails to
-// start or has its awaited work done, and looks again only then.
+// Waits until othersSettled(). A virtual clock calls it before it moves time, so every thread has
+// done what was due before the next moment comes. It sleeps until a thread begins a wait, leaves,
+// fails to start or has its awaited work done, and looks again then (and every few milliseconds
+// while a thread runs). It gives up after `bound` of real time in which no unsettled thread could
+// run (blocked outside the runtime's waits: I/O, a lock), or once they have spent
+// kSettleWorkBudget of CPU time (a thread that never waits): a thread that is only slow, or
+// waiting for a core on a loaded machine, is waited for, so a run sees the same moments however
+// loaded the machine is. A thread awaiting work holds it past both.
+inline constexpr std::chrono::milliseconds kSettleWorkBudget{5000};
 void waitForOthersToSettle(std::chrono::milliseconds bound);
 // Called by a clock source whose time moved without real time passing (ManualClock): every timed
 // wait the new time makes due re-reads the clock.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -169,7 +170,8 @@ TEST_F(HostRunTest, TheMIDletEndsTheRunThroughNotifyDestroyed) {
 
 // A key due on the very step a frame wakes at is seen by that frame, not by the one before nor
 // only by the one after, however the threads are scheduled: a key on each of eight frames' steps,
-// twenty runs beside spinning threads.
+// twenty runs beside spinning threads (two under the collector stress, whose slow frames are load
+// enough).
 TEST_F(HostRunTest, AnEventDueOnAFramesStepIsSeenByThatFrameEvenUnderLoad) {
     constexpr int64_t kFramePeriod = 50, kFirstKey = 100, kKeys = 8;
     std::string script;
@@ -187,7 +189,9 @@ TEST_F(HostRunTest, AnEventDueOnAFramesStepIsSeenByThatFrameEvenUnderLoad) {
             while (spinning.load(std::memory_order_relaxed)) {
             }
         });
-    for (int run = 0; run < 20; ++run) {
+    const char* stress = std::getenv("BRINDLEX_GC_STRESS");
+    const int runs = stress && std::string(stress) == "1" ? 2 : 20;
+    for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         TestMIDletLog::reset();
         TestMIDletLog::setGameThread(12, kFramePeriod);

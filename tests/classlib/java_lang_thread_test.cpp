@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -336,6 +338,58 @@ TEST_F(ThreadTest, AVirtualClocksPauseWaitsPastItsBoundForWorkAThreadAwaits) {
         Runtime::runParked([&clock] { clock.sleepMillis(10); });
         EXPECT_TRUE(shared.workDone.load());
         EXPECT_EQ(shared.seenAfterWork.load(), 0);
+        while (thread->isAlive()) {
+            clock.advance(100);
+            java_lang_Thread::yield();
+        }
+        Runtime::setClock(nullptr);
+    }
+}
+
+// A thread that is only slow (it computes past the pause's bound of real time, as a frame does on a
+// loaded machine) holds the virtual clock until it waits: it sees the moment it began at. One blocked
+// outside the runtime's waits (a lock held elsewhere) cannot hold it past the bound.
+TEST_F(ThreadTest, AVirtualClocksPauseWaitsForARunningThreadButNotForOneBlockedElsewhere) {
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "blocked outside the runtime" : "computing");
+        ManualClock clock;
+        Runtime::setClock(&clock);
+        struct Shared {
+            bool blocked = false;
+            std::mutex elsewhere;
+            std::atomic<bool> started{false};
+            std::atomic<int64_t> seenAfter{-1};
+        } shared;
+        shared.blocked = blocked;
+        std::unique_lock held(shared.elsewhere, std::defer_lock);
+        if (blocked) held.lock();
+        java_lang_Thread* thread = newThread(
+            [](void* c) {
+                auto& s = *static_cast<Shared*>(c);
+                s.started.store(true);
+                if (s.blocked) {
+                    std::lock_guard wait(s.elsewhere);
+                } else {
+                    // Longer than the pause's bound (200 ms of real time), never waiting.
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+                    while (std::chrono::steady_clock::now() < end) {
+                    }
+                }
+                s.seenAfter.store(Runtime::clock().monotonicMillis());
+                java_lang_Thread::sleep(1000);
+            },
+            &shared);
+        thread->start();
+        while (!shared.started.load()) java_lang_Thread::yield();
+        Runtime::runParked([&clock] { clock.sleepMillis(10); });
+        if (blocked) {
+            EXPECT_EQ(clock.monotonicMillis(), 10) << "the clock moved on past the bound";
+            held.unlock();
+            while (shared.seenAfter.load() < 0) std::this_thread::yield();
+            EXPECT_EQ(shared.seenAfter.load(), 10);
+        } else {
+            EXPECT_EQ(shared.seenAfter.load(), 0) << "the clock moved while the thread computed";
+        }
         while (thread->isAlive()) {
             clock.advance(100);
             java_lang_Thread::yield();

@@ -37,6 +37,7 @@
 #include "tests/support/actor_world.h"
 #include "tests/support/child_output.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unstressed_child.h"
 #include "tools/bar_writer.h"
 #include "tools/file_bytes.h"
 #include "tools/level_source.h"
@@ -188,13 +189,14 @@ constexpr int kAnswerSound = 11000;
 
 class FrontEndScriptTest : public ::testing::Test {
 protected:
-    // `data` the archive to run on; a run over data.bar of our own takes the program without the
-    // suite's collector stress (what it shows is the level, not the collector).
+    // `data` the archive to run on. The suite's collector stress reaches the program through one
+    // test's runs (stressChild: from the logos to a level's load over the shipped data); the others
+    // show screens and levels, not the collector, and run it without.
     ScriptRun play(const Script& script, int frames, const std::string& screenshot = "",
                    const std::string& data = BRINDLEX_DATA_BAR) {
         const std::string home = (temp.path() / "home").string();
         const std::string file = temp.write("script.txt", script.text()).string();
-        const std::string unstressed = data == BRINDLEX_DATA_BAR ? "" : "env -u BRINDLEX_GC_STRESS ";
+        const std::string unstressed = stressChild ? "" : kUnstressedChild;
         std::string command = unstressed + "'" + BRINDLEX_PROGRAM + "' --headless --log --frames " + std::to_string(frames) +
                               " --script '" + file + "' --data '" + data + "' --home '" + home + "'";
         if (!screenshot.empty()) command += " --screenshot '" + screenshot + "'";
@@ -221,11 +223,13 @@ protected:
     }
 
     TempFolder temp;
+    bool stressChild = false;
 };
 
 // The logos whatever is pressed, the splash, the sound question answered yes by touch, the sound screen switching music off, back, a
 // new game at difficulty 2, the story skipped with the right soft key, the level's load.
 TEST_F(FrontEndScriptTest, FromTheSplashToTheFirstLevelsLoad) {
+    stressChild = true;
     Script s;
     s.key(1000, "J")                         // keys and taps during the logos change nothing
         .key(2000, "F1")

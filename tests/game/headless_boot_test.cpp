@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/unstressed_child.h"
 
 namespace {
 
 // The state lines of one run's log ("game state A -> B ...").
 std::vector<std::string> runAndTraceStates(const TempFolder& temp, const std::string& name) {
     const std::string home = (temp.path() / name).string();
-    const std::string command = std::string("'") + BRINDLEX_PROGRAM + "' --headless --log --frames 1000 --data '" +
+    const std::string command = std::string(kUnstressedChild) + "'" + BRINDLEX_PROGRAM + "' --headless --log --frames 1000 --data '" +
                                 BRINDLEX_DATA_BAR + "' --home '" + home + "' > /dev/null 2>&1";
     const int rc = std::system(command.c_str());
     EXPECT_EQ(rc, 0) << command;

@@ -23,6 +23,7 @@
 
 #include "tests/support/data_bar_variant.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unstressed_child.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
         }
         const auto errors = folder / "stderr.txt";
         // timeout(1) turns a hang into exit 124 instead of a stuck suite.
-        const std::string command = "timeout 120 '" + std::string(BRINDLEX_PROGRAM) +
+        const std::string command = std::string(kUnstressedChild) + "timeout 120 '" + std::string(BRINDLEX_PROGRAM) +
                                     "' --headless --log --frames 200 --data '" + data.string() + "' --home '" +
                                     home.string() + "' > /dev/null 2> '" + errors.string() + "'";
         const int status = std::system(command.c_str());

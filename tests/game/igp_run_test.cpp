@@ -29,6 +29,7 @@
 #include "tests/game/touch_points.h"
 #include "tests/support/child_output.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/unstressed_child.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::string tap(int at, int x, int y) {
 int runProgram(TempFolder& temp, const std::string& script, int frames) {
     const std::string file = temp.write("script.txt", script).string();
     const std::string home = (temp.path() / "home").string();
-    const std::string command = std::string("'") + BRINDLEX_PROGRAM + "' --headless --log --frames " +
+    const std::string command = std::string(kUnstressedChild) + "'" + BRINDLEX_PROGRAM + "' --headless --log --frames " +
                                 std::to_string(frames) + " --script '" + file + "' --data '" + BRINDLEX_DATA_BAR +
                                 "' --home '" + home + "' > /dev/null 2>&1";
     const int rc = std::system(command.c_str());
@@ -198,7 +199,7 @@ TEST(IgpRunTest, ThePromotionRowLeadsToOneOpenedLinkAndTheEnd) {
                                "16000 keydown J\n16100 keyup J\n";
     const std::string file = temp.write("script.txt", script).string();
     const std::string home = (temp.path() / "home").string();
-    const std::string command = std::string("'") + BRINDLEX_PROGRAM + "' --headless --log --frames 2600 --script '" +
+    const std::string command = std::string(kUnstressedChild) + "'" + BRINDLEX_PROGRAM + "' --headless --log --frames 2600 --script '" +
                                 file + "' --data '" + BRINDLEX_DATA_BAR + "' --home '" + home + "' > /dev/null 2>&1";
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
