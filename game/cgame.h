@@ -399,6 +399,8 @@ public:
     static void playSfx(jint id);
     // The level's music (or the override) looping, unless channel 0 already plays.
     static void playLevelMusic();
+    // The level's music (or the override) from its start, looping, whatever channel 0 plays.
+    static void restartLevelMusic();
     static void stopChannel(jint channel);
     static void pauseChannel(jint channel);
     static void resumeChannel(jint channel);
