@@ -1,6 +1,7 @@
 // The game's sound requests read back from the sound engine's queues: the switches, channel 1's
 // replace rule and the sticky effect 12, channel 2 never interrupting, music remembered while off,
-// the level music (an information page starts it over), a failing playing test, and ids outside the 17 sounds ignored (requests and engine).
+// the level music (an information page starts it over), a failing playing test, and ids outside the
+// 17 sounds ignored (requests and engine).
 #include <gtest/gtest.h>
 
 #include <string>
