@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/java_lang/java_lang_exceptions.h"
 #include "classlib/rms/javax_microedition_rms_record_store.h"
 #include "game/cgame.h"
 #include "tests/classlib/record_store_fixture.h"
@@ -163,6 +164,39 @@ TEST_F(SaveRecordTest, SavingStoresElevenBytesWithTheFlags) {
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->available(), 11);
     EXPECT_EQ(cGame::rmsReadStream(str("no such store")), nullptr);
+}
+
+// A read that fails gives null with the store closed and says so, whatever failed: the store (a
+// record file too large to read) or anything else (here an exception of another class already on
+// its way when the new store's open returns).
+TEST_F(SaveRecordTest, AFailedReadGivesNullWithTheStoreClosed) {
+    struct Case {
+        const char* what;
+        std::string record1;   // empty: no store at all
+        bool otherException;
+    };
+    const Case cases[] = {
+        {"the store's error", std::string(javax_microedition_rms_RecordStore::kMaxRecordBytes + 1, '\x01'), false},
+        {"another exception", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore();
+        if (!c.record1.empty()) {
+            temp.write(std::string("home/") + kIndex, ints({1, 1, 1}));
+            temp.write(std::string("home/") + kRecord1, c.record1);
+        }
+        LogCapture log;
+        if (c.otherException) Runtime::raise<java_lang_IllegalStateException>();
+        EXPECT_EQ(cGame::rmsRead(Runtime::ldcString(350)), nullptr);
+        EXPECT_FALSE(Runtime::pending());
+        EXPECT_EQ(cGame::s_saveStore, nullptr);
+        EXPECT_TRUE(log.contains("the saved game in ")) << (log.lines.empty() ? "" : log.lines.back());
+        if (!c.record1.empty()) {
+            EXPECT_EQ(hostFile(kRecord1), c.record1);
+        }
+        Runtime::clearPendingException();
+    }
 }
 
 // A store whose index lacks record 1 still takes saves: the save is added, and read back from the
