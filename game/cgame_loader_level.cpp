@@ -120,16 +120,8 @@ void loadTileSprites() {
 
 // Steps 2 to 4 -------------------------------------------------------------------------------
 
-String* levelPackName() {
-    ObjectArray* names = cGame::s_levelPackNames;
-    const jint level = cGame::s_level;
-    if (!names || level < 0 || level >= names->length) return nullptr;
-    Object* name = names->get(level);
-    return name && name->classId() == CID_String ? static_cast<String*>(name) : nullptr;
-}
-
 void openLevelPack() {
-    String* name = levelPackName();
+    String* name = cGame::levelPackName();
     if (!name) return loader::abandonLevel("no level pack name");
     cGame::packOpen(name);
     BX_RETURN_IF_PENDING();
@@ -149,7 +141,7 @@ bool loadTileLayer(jint layer, jint item) {
     ByteArray* header = cGame::packReadData(item + 1);
     ByteArray* flags = cGame::packReadData(item + 2);
     BX_RETURN_IF_PENDING(false);
-    const std::string pack = loader::packName(levelPackName());
+    const std::string pack = loader::packName(cGame::levelPackName());
     if (!header || header->length < 4 || u16At(header, 0) < 1 || u16At(header, 2) < 1) {
         loader::logBadItem(pack, item + 1, "the tile layer has no size");
         return false;
@@ -196,7 +188,7 @@ void loadTileLayersAndRecords() {
     } else if (!layerPixelSize(kSizeLayer, cGame::s_levelWidth, cGame::s_levelHeight)) {
         return loader::abandonLevel("no tile layer to size it");
     }
-    const std::string pack = loader::packName(levelPackName());
+    const std::string pack = loader::packName(cGame::levelPackName());
     ByteArray* records = cGame::packReadData(kRecordsItem);
     BX_RETURN_IF_PENDING();
     if (!records) {
@@ -215,10 +207,15 @@ void loadTileLayersAndRecords() {
 
 // Steps 5 to 52 ------------------------------------------------------------------------------
 
+// The level is played by its hero, or on the alternate-player levels by that player: a level
+// without it cannot be played.
 void spawnActors() {
     cGame::spawnLevelActors();
     BX_RETURN_IF_PENDING();
     Log::info("loader: level %d has %d actors", cGame::s_level, cGame::s_actorCount);
+    if (cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero) return;
+    loader::logBadItem(loader::packName(cGame::levelPackName()), kRecordsItem, "the level has no hero");
+    loader::abandonLevel("no hero");
 }
 
 void loadGeometry() {
