@@ -133,6 +133,23 @@ void openLevelPack() {
 
 jint u16At(ByteArray* a, jint i) { return (a->get(i) & 0xFF) | (a->get(i + 1) & 0xFF) << 8; }
 
+// Cells naming a tile the layer's sprite lacks are drawn empty; a damaged layer is said once.
+void logMissingTiles(const std::string& pack, jint item, jint layer, ByteArray* tiles, jlong cells) {
+    Bsprite* sprite = layerSprite(layer);
+    if (!sprite) return;
+    const jint available = sprite->frameCount > 0 ? sprite->frameCount : sprite->moduleCount;
+    jint missing = 0, first = -1;
+    for (jint cell = 0; cell < cells; ++cell) {
+        const jint id = u16At(tiles, 2 * cell);
+        if (id == B::kEmptyTile || id < available) continue;
+        if (missing++ == 0) first = cell;
+    }
+    if (missing == 0) return;
+    Log::warn("loader: item %d of pack \"%s\": %d cell(s) of tile layer %d, the first cell %d, name tiles its sprite "
+              "lacks; they stay empty",
+              item, pack.c_str(), missing, layer, first);
+}
+
 // One tile layer from its three items (tile ids, header, cell flags), checked against each other:
 // the header gives at least one column and row, the ids cover every cell, and the flags, unless
 // empty (no flag plane), too. False when the layer cannot be used.
@@ -155,6 +172,7 @@ bool loadTileLayer(jint layer, jint item) {
         loader::logBadItem(pack, item + 2, "the tile layer lacks cell flags");
         return false;
     }
+    logMissingTiles(pack, item, layer, tiles, cells);
     const jint repeat = layer == 0 ? 1 : 0;
     // Only the background keeps a back buffer: the buffers are opaque, so a buffered middle or
     // foreground layer would cover everything drawn before it with black where it has no tile.

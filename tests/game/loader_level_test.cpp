@@ -290,6 +290,27 @@ TEST_F(LoaderLevelTest, TriggerScriptsComeWithTheirSpritesAndMalformedOnesLeaveT
     }
 }
 
+// A damaged record or tile cell that the level can do without is skipped and said once, naming the
+// pack, the item and the record or cell; the level plays.
+TEST_F(LoaderLevelTest, SkippedRecordsAndCellsAreLoggedByPackAndItem) {
+    std::vector<tools::PackItem> level0 = levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3});
+    level0[0] = item(kHeroRecord + actorRecord({63, 2, 10, 10, 0, 0}));
+    std::string tiles(2 * kLevel0Layer2.cols * kLevel0Layer2.rows, '\0');
+    tiles[2 * 31] = 7;   // tile 7 of a sprite of two
+    tiles[2 * 40] = 9;
+    level0[5] = item(tiles);
+    writeData(entries(level0));
+    cGame::setLevel(0);
+    LogCapture log;
+    EXPECT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
+    EXPECT_EQ(cGame::s_state, cGame::kStatePlay);
+    EXPECT_TRUE(log.contains("record 1 (byte 15) of item 0 of pack \"level0\" has type 63"));
+    EXPECT_TRUE(log.contains("item 5 of pack \"level0\": 2 cell(s) of tile layer 2, the first cell 31, name tiles"));
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("pack \"level0\"") != std::string::npos; }),
+              2);
+}
+
 TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
     struct Case {
         const char* what;
