@@ -297,6 +297,8 @@ public:
     static void initStaticData();
     // s_level := n; s_altPlayerLevel := n is 1, 4 or 7 (real frame time on those levels).
     static void setLevel(jint n);
+    // The current level's pack name; null when the table has none for it.
+    [[nodiscard]] static String* levelPackName();
     [[nodiscard]] static bool isLevel8() { return s_level == 8; }
     [[nodiscard]] static bool isLevel8or9() { return s_level == 8 || s_level == 9; }
     [[nodiscard]] static bool isLevel5or6() { return s_level == 5 || s_level == 6; }
@@ -399,6 +401,8 @@ public:
     static void playSfx(jint id);
     // The level's music (or the override) looping, unless channel 0 already plays.
     static void playLevelMusic();
+    // The level's music (or the override) from its start, looping, whatever channel 0 plays.
+    static void restartLevelMusic();
     static void stopChannel(jint channel);
     static void pauseChannel(jint channel);
     static void resumeChannel(jint channel);

@@ -1,10 +1,13 @@
 // The actor table (sorted by id, its id base, search, removal), the activation pass, the update walk,
 // the draw collection, and the actors' creation: from the level's records and at run time.
 // The records are level data: a record that runs past the item ends the reading, one of fewer than
-// six values (no type, id, position and flags) makes no actor, and a full table refuses the actor.
+// six values (no type, id, position and flags) or of a type no level places makes no actor, each
+// logged by pack, item and record; a full table refuses the actor.
 #include "game/cgame_actors.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "actors/cactor.h"
 #include "actors/cenemy.h"
@@ -17,6 +20,7 @@
 #include "runtime/log.h"
 #include "runtime/static_class.h"
 #include "runtime/static_start_values.h"
+#include "runtime/string.h"
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
 
@@ -81,6 +85,21 @@ bool tableHasRoom() {
 }
 
 jint idAt(jint i) { return asActor(cGame::s_actorTable->get(i))->id; }
+
+// Types of the sprite map that a level may place; higher ones are made only during play.
+constexpr jint kLastLevelType = 57;
+bool isLevelType(jint type) { return type >= 1 && type <= kLastLevelType && !cGame::isSkippedLevelType(type); }
+
+// One line for a record of the level's actor item (item 0 of its pack) that is skipped or ends
+// the reading.
+template <class... Args>
+void logRecord(jint index, jint at, const char* what, Args... args) {
+    String* pack = cGame::levelPackName();
+    const std::string name = pack ? pack->toCString() : std::string("?");
+    char detail[160];
+    std::snprintf(detail, sizeof detail, what, args...);
+    Log::warn("actors: record %d (byte %d) of item 0 of pack \"%s\" %s", index, at, name.c_str(), detail);
+}
 
 // The sprites every level of its kind needs, the level's own, and those its trigger scripts bring
 // into play (read before the actors are made).
@@ -226,19 +245,17 @@ void cGameActors::spawnLevelActors() {
     cActor::clearAllLists();
     ByteArray* records = cGame::s_levelRecords;
     const jint length = records ? records->length : 0;
-    for (jint offset = 0; offset < length;) {
+    for (jint offset = 0, index = 0; offset < length; ++index) {
         const jint n = records->get(offset++);
         const jint values = n > 0 ? n : 0;
         if (jlong{offset} + 2 * jlong{values} > length) {
-            Log::warn("actors: the record at byte %d runs past the end of the actor item (%d bytes); reading stops",
-                      offset - 1, length);
+            logRecord(index, offset - 1, "runs past the end of the actor item (%d bytes); reading stops", length);
             break;
         }
         const jint at = offset;
         offset += 2 * values;
         if (values < kMinRecordValues) {
-            Log::warn("actors: the record at byte %d has %d values, fewer than %d; it is skipped", at - 1, n,
-                      kMinRecordValues);
+            logRecord(index, at - 1, "has %d values, fewer than 6; it is skipped", n);
             continue;
         }
         ShortArray* record = Runtime::newShortArray(values);
@@ -246,7 +263,11 @@ void cGameActors::spawnLevelActors() {
         records = cGame::s_levelRecords;   // re-read after the allocation
         for (jint i = 0; i < values; ++i) record->set(i, static_cast<jshort>(cGame::getShortLE(records, at + 2 * i)));
         const jint type = record->get(0);
-        if (isSkippedLevelType(type) || !tableHasRoom()) continue;
+        if (!isLevelType(type)) {
+            logRecord(index, at - 1, "has type %d, which no level places; it is skipped", type);
+            continue;
+        }
+        if (!tableHasRoom()) continue;
         cActor* a = createByType(type, record);
         BX_RETURN_IF_PENDING();
         if (!a) continue;

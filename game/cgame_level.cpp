@@ -1,7 +1,8 @@
 // A level's walkable geometry: polylines read from the level's geometry item, each carried by a
 // platform actor of type 2; the restart of a level; and the play step run once a frame.
 // The item is untrusted: every count is checked against the bytes left, the tables are capped, and
-// a polyline of fewer than two points (no segment) is skipped with a log line.
+// a polyline of fewer than two points (no segment) is skipped with a log line. A level whose
+// platforms would take ids past 32767 is refused.
 #include "game/cgame_level.h"
 
 #include <algorithm>
@@ -102,8 +103,9 @@ bool cGameLevel::readLevelGeometry(ByteArray* data) {
     const jint m = in.s16();
     if (in.failed) return refuse("the item is shorter than its header", 0);
     if (n > kMaxPolylines) return refuse("too many polylines", 0);
+    if (n < 0) return refuse("a negative polyline count", 0);
     if (m < 0) return refuse("a negative attribute count", 2);
-    const jint room = std::max(n, 0) + kSpareTableEntries;
+    const jint room = n + kSpareTableEntries;
     s_polyPoints = Runtime::newObjectArray(CID_IntArray, room);
     s_polyAngles = Runtime::newObjectArray(CID_IntArray, room);
     s_polyFlags = Runtime::newIntArray(room);
@@ -143,6 +145,10 @@ bool cGameLevel::readLevelGeometry(ByteArray* data) {
                                                 points->get(2 * p + 1) - points->get(2 * p - 1)));
             }
         }
+        // Platform ids follow the largest actor id and are stored as record values of 16 bits: one
+        // past 32767 would turn negative, and no collision would find its platform.
+        if (jlong{cGame::s_actorCount} + cGame::s_actorIdBase > SHRT_MAX)
+            return refuse("the actor ids leave no platform id below 32768", start);
         s_polyPoints->set(made, points);
         s_polyAngles->set(made, angles);
         s_polyFlags->set(made, flagWord);

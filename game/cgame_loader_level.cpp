@@ -120,16 +120,8 @@ void loadTileSprites() {
 
 // Steps 2 to 4 -------------------------------------------------------------------------------
 
-String* levelPackName() {
-    ObjectArray* names = cGame::s_levelPackNames;
-    const jint level = cGame::s_level;
-    if (!names || level < 0 || level >= names->length) return nullptr;
-    Object* name = names->get(level);
-    return name && name->classId() == CID_String ? static_cast<String*>(name) : nullptr;
-}
-
 void openLevelPack() {
-    String* name = levelPackName();
+    String* name = cGame::levelPackName();
     if (!name) return loader::abandonLevel("no level pack name");
     cGame::packOpen(name);
     BX_RETURN_IF_PENDING();
@@ -141,6 +133,23 @@ void openLevelPack() {
 
 jint u16At(ByteArray* a, jint i) { return (a->get(i) & 0xFF) | (a->get(i + 1) & 0xFF) << 8; }
 
+// Cells naming a tile the layer's sprite lacks are drawn empty; a damaged layer is said once.
+void logMissingTiles(const std::string& pack, jint item, jint layer, ByteArray* tiles, jlong cells) {
+    Bsprite* sprite = layerSprite(layer);
+    if (!sprite) return;
+    const jint available = sprite->frameCount > 0 ? sprite->frameCount : sprite->moduleCount;
+    jint missing = 0, first = -1;
+    for (jint cell = 0; cell < cells; ++cell) {
+        const jint id = u16At(tiles, 2 * cell);
+        if (id == B::kEmptyTile || id < available) continue;
+        if (missing++ == 0) first = cell;
+    }
+    if (missing == 0) return;
+    Log::warn("loader: item %d of pack \"%s\": %d cell(s) of tile layer %d, the first cell %d, name tiles its sprite "
+              "lacks; they stay empty",
+              item, pack.c_str(), missing, layer, first);
+}
+
 // One tile layer from its three items (tile ids, header, cell flags), checked against each other:
 // the header gives at least one column and row, the ids cover every cell, and the flags, unless
 // empty (no flag plane), too. False when the layer cannot be used.
@@ -149,7 +158,7 @@ bool loadTileLayer(jint layer, jint item) {
     ByteArray* header = cGame::packReadData(item + 1);
     ByteArray* flags = cGame::packReadData(item + 2);
     BX_RETURN_IF_PENDING(false);
-    const std::string pack = loader::packName(levelPackName());
+    const std::string pack = loader::packName(cGame::levelPackName());
     if (!header || header->length < 4 || u16At(header, 0) < 1 || u16At(header, 2) < 1) {
         loader::logBadItem(pack, item + 1, "the tile layer has no size");
         return false;
@@ -163,6 +172,7 @@ bool loadTileLayer(jint layer, jint item) {
         loader::logBadItem(pack, item + 2, "the tile layer lacks cell flags");
         return false;
     }
+    logMissingTiles(pack, item, layer, tiles, cells);
     const jint repeat = layer == 0 ? 1 : 0;
     // Only the background keeps a back buffer: the buffers are opaque, so a buffered middle or
     // foreground layer would cover everything drawn before it with black where it has no tile.
@@ -196,7 +206,7 @@ void loadTileLayersAndRecords() {
     } else if (!layerPixelSize(kSizeLayer, cGame::s_levelWidth, cGame::s_levelHeight)) {
         return loader::abandonLevel("no tile layer to size it");
     }
-    const std::string pack = loader::packName(levelPackName());
+    const std::string pack = loader::packName(cGame::levelPackName());
     ByteArray* records = cGame::packReadData(kRecordsItem);
     BX_RETURN_IF_PENDING();
     if (!records) {
@@ -215,10 +225,15 @@ void loadTileLayersAndRecords() {
 
 // Steps 5 to 52 ------------------------------------------------------------------------------
 
+// The level is played by its hero, or on the alternate-player levels by that player: a level
+// without it cannot be played.
 void spawnActors() {
     cGame::spawnLevelActors();
     BX_RETURN_IF_PENDING();
     Log::info("loader: level %d has %d actors", cGame::s_level, cGame::s_actorCount);
+    if (cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero) return;
+    loader::logBadItem(loader::packName(cGame::levelPackName()), kRecordsItem, "the level has no hero");
+    loader::abandonLevel("no hero");
 }
 
 void loadGeometry() {

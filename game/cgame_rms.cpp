@@ -1,6 +1,8 @@
 // cGame's record-store layer: open, close, read and write the save record of a named store.
-// Store errors (RecordStoreException and its subclasses) are caught here, a failed write or close logged;
-// anything else stays pending for the caller and leaves the store open.
+// A read that fails for any reason gives null with the store closed; a write catches the store's
+// errors (RecordStoreException and its subclasses), and a failed read, write or close is logged.
+#include <string>
+
 #include "classlib/java_io/java_io_byte_array_input_stream.h"
 #include "classlib/java_lang/java_lang_exceptions.h"
 #include "classlib/java_lang/java_lang_integer.h"
@@ -14,8 +16,15 @@
 
 namespace {
 
-// Call sites 0 and 1 reach the store; its errors are caught, others are not.
+// Call sites 0 and 1 reach the store. A write catches its errors; a read catches anything, since
+// the game starts from the defaults when the save cannot be read.
 const TryEntry kStoreTry[] = {{CID_javax_microedition_rms_RecordStoreException, 0, 2}, {0, 0, 0}};
+const TryEntry kReadTry[] = {{CID_java_lang_Throwable, 0, 2}, {0, 0, 0}};
+
+std::string describe(Object* error) {
+    String* what = error ? error->toString() : nullptr;
+    return what ? what->toCString() : std::string("store error");
+}
 
 // Record 1, or in a store that lacks it the newest record (where rmsWrite added the save); 0 when
 // the store holds no record.
@@ -37,9 +46,8 @@ void cGame::rmsClose() {
     // Closing writes the store's index: a failure is said with the store's error, and the game goes on.
     if (Object* error = Runtime::getPendingException()) {
         Runtime::clearPendingException();
-        String* what = error->toString();
         Log::warn("the save store could not be closed in %s: %s", platform::homeFolder().c_str(),
-                  what ? what->toCString().c_str() : "store error");
+                  describe(error).c_str());
     }
     s_saveStore = nullptr;
 }
@@ -56,7 +64,10 @@ ByteArray* cGame::rmsRead(String* name) {
     rmsClose();
     return data;
 dispatch:
-    if (Runtime::findExceptionHandler(kStoreTry) == 0) rmsClose();
+    Object* error = Runtime::getPendingException();
+    if (Runtime::findExceptionHandler(kReadTry) != 0) return nullptr;
+    Log::warn("the saved game in %s could not be read: %s", platform::homeFolder().c_str(), describe(error).c_str());
+    rmsClose();
     return nullptr;
 }
 
@@ -76,9 +87,7 @@ dispatch:
     // A save that did not land is said in the log, naming the store error; the game goes on.
     Object* error = Runtime::getPendingException();
     if (Runtime::findExceptionHandler(kStoreTry) != 0) return;
-    String* what = error ? error->toString() : nullptr;
-    Log::warn("the game could not be saved in %s: %s", platform::homeFolder().c_str(),
-              what ? what->toCString().c_str() : "store error");
+    Log::warn("the game could not be saved in %s: %s", platform::homeFolder().c_str(), describe(error).c_str());
     rmsClose();
 }
 

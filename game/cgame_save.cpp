@@ -51,10 +51,12 @@ ByteArray* newDefaultBuffer() {
     return buffer;
 }
 
-// True when the named store's index file exists (it may still hold no record).
+// True when the named store has its index file (it may still hold no record) or record files that
+// lost their index.
 bool storeExists(String* name) {
     String* path = javax_microedition_rms_RecordStore::indexPathFor(name, nullptr, nullptr);
-    return path && javax_microedition_io_File::fileExists(path) != 0;
+    return path && (javax_microedition_io_File::fileExists(path) != 0 ||
+                    javax_microedition_rms_RecordStore::hasRecordFiles(path));
 }
 
 }  // namespace

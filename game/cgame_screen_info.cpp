@@ -114,7 +114,7 @@ void cGame::stateInfoPages(cGame*, jint message) {
             s_infoPending = 0;
             preparePage();
             BX_RETURN_IF_PENDING();
-            playLevelMusic();
+            restartLevelMusic();
             return;
         case kMsgUpdate: {
             const jint k = getReleasedKey();

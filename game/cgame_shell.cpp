@@ -293,6 +293,7 @@ void cGame::onPaint(javax_microedition_lcdui_Graphics* g) {
         Log::error("game: an exception ended the frame; the game stops");
         setRunFlag(-1);
     }
+    s_effectsPending = 0;   // a request for this frame only
     s_inPaint = 0;
     s_paintGraphics = nullptr;
 }

@@ -93,14 +93,25 @@ void cGame::playMusic(jint id, bool loop) {
     play(kMusicChannel, id, loop);
 }
 
+namespace {
+
+// The level's music, or the override a trigger set; -1 when the level has none.
+jint levelMusic() {
+    if (cGame::s_levelMusicOverrideOn) return cGame::s_levelMusicOverride;
+    IntArray* table = cGame::s_levelMusic;
+    const jint level = cGame::s_level;
+    return table && level >= 0 && level < table->length ? table->get(level) : -1;
+}
+
+}  // namespace
+
 void cGame::playLevelMusic() {
     bool playing = false;
     if (!askPlaying(kMusicChannel, &playing) || playing) return;
-    const jint music = s_levelMusicOverrideOn ? s_levelMusicOverride
-                       : s_levelMusic && s_level >= 0 && s_level < s_levelMusic->length ? s_levelMusic->get(s_level)
-                                                                                         : -1;
-    playMusic(music, true);
+    playMusic(levelMusic(), true);
 }
+
+void cGame::restartLevelMusic() { playMusic(levelMusic(), true); }
 
 void cGame::stopChannel(jint channel) {
     if (channelAllowed(channel)) BXLibPlayer::SndStop(channel);

@@ -126,6 +126,13 @@ void cGame::setLevel(jint n) {
     s_altPlayerLevel = level_tables::isAltPlayerLevel(n) ? 1 : 0;
 }
 
+String* cGame::levelPackName() {
+    ObjectArray* names = s_levelPackNames;
+    if (!names || s_level < 0 || s_level >= names->length) return nullptr;
+    Object* name = names->get(s_level);
+    return name && name->classId() == CID_String ? static_cast<String*>(name) : nullptr;
+}
+
 jint cGame::languageIndexOf(String* code) {
     for (jint i = 0; i < static_cast<jint>(std::size(kLanguageIndexLiterals)); ++i)
         if (code == Runtime::ldcString(kLanguageIndexLiterals[i])) return i;

@@ -198,8 +198,12 @@ bool truncateFile(std::string_view virtualPath) {
 std::unique_ptr<SaveFile> SaveFile::create(std::string_view virtualPath) {
     const auto host = writablePathFor(virtualPath);
     if (!host || consumeOpenFault()) return nullptr;
-    std::error_code ec;
-    if (std::filesystem::is_directory(*host, ec)) return nullptr;
+    // Only a regular file is replaced: a folder, named pipe or device at the name is left alone.
+    struct stat st {};
+    if (::stat(host->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::warn("%s is not a regular file; it is left alone", host->c_str());
+        return nullptr;
+    }
     removeStaleTemps(*host);
     std::string pattern = host->string() + std::string(kTempMark) + "XXXXXX";
     std::unique_lock liveGuard(g_liveTempsLock);

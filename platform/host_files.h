@@ -45,9 +45,10 @@ void setFileFaults(const FileFaults& faults);
 
 class SaveFile {
 public:
-    // The temporary file beside the target; null when the path is refused (the data file is read-only)
-    // or it cannot be made (a missing folder is not made, but the home folder itself is). Temporaries
-    // an interrupted save left for the same target are removed first. The target keeps its mode.
+    // The temporary file beside the target; null when the path is refused (the data file is read-only),
+    // something other than a regular file is at the target (left alone, logged) or it cannot be made
+    // (a missing folder is not made, but the home folder itself is). Temporaries an interrupted save
+    // left for the same target are removed first. The target keeps its mode.
     [[nodiscard]] static std::unique_ptr<SaveFile> create(std::string_view virtualPath);
     ~SaveFile();  // abandons an uncommitted save
     SaveFile(const SaveFile&) = delete;

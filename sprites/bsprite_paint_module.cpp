@@ -18,12 +18,6 @@ namespace {
 using Graphics = javax_microedition_lcdui_Graphics;
 using Image = javax_microedition_lcdui_Image;
 
-// Green and blue take the red channel; alpha and red stay.
-jint greyFromRed(jint colour) {
-    const jint r = (colour >> 16) & 0xFF;
-    return (colour & static_cast<jint>(0xFFFF0000u)) | (r << 8) | r;
-}
-
 jint scaled(jint v, jint percent) { return static_cast<jint>(jlong{v} * percent / 100); }
 
 bool fitsInt(jlong v) { return v >= INT32_MIN && v <= INT32_MAX; }
@@ -52,7 +46,7 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
     if (kind != kModuleImage && g) {
         jint colour = (moduleColours && m < moduleColours->length) ? moduleColours->get(m) : 0;
         const bool grey = cGameDraw::hasDrawEffect(cGameDraw::kEffectGreyFromRed);
-        if (grey) colour = greyFromRed(colour);
+        if (grey) colour = cGameDraw::greyFromRed(colour);
         g->setColor(colour);
         if (scale) {
             W = scaled(W, percent);

@@ -18,6 +18,7 @@
 javax_microedition_lcdui_Graphics* cGameDraw::s_g;
 jint cGameDraw::s_drawEffects;
 jint cGameDraw::s_usedFrameEffects;
+jint cGameDraw::s_effectsPending;
 ObjectArray* cGameDraw::s_drawEffectParams;
 jbyte cGameDraw::s_effectsEnabled = 1;
 jbyte cGameDraw::s_effectsSupported = 1;
@@ -36,6 +37,7 @@ const StaticRefRegistration kDrawStatics(CID_cGame, &cGameDraw::s_g, &cGameDraw:
 void initDrawStatics() {
     cGameDraw::s_drawEffects = 0;
     cGameDraw::s_usedFrameEffects = 0;
+    cGameDraw::s_effectsPending = 0;
     cGameDraw::s_effectsEnabled = 1;
     cGameDraw::s_effectsSupported = 1;
     cGameDraw::s_colorTileColor = 0;
@@ -62,6 +64,12 @@ void cGameDraw::setDrawEffect(jint n, bool setUp) {
 
 bool cGameDraw::hasDrawEffect(jint n) {
     return n >= 0 && n <= 31 && (static_cast<uint32_t>(s_drawEffects) >> n & 1);
+}
+
+bool cGameDraw::hasPendingEffects() { return s_effectsPending != 0 || s_usedFrameEffects != 0; }
+
+void cGameDraw::noteFrameEffect(jint n) {
+    if (n >= 0 && n <= 31) s_usedFrameEffects |= static_cast<jint>(1u << n);
 }
 
 void cGameDraw::setDrawEffectParams(jint n) {
@@ -213,8 +221,8 @@ void cGameDraw::drawRGBTransformed(javax_microedition_lcdui_Graphics* g, IntArra
 namespace {
 
 const StaticStartValues kStartValues(&cGameDraw::s_g, &cGameDraw::s_drawEffects, &cGameDraw::s_usedFrameEffects,
-                                     &cGameDraw::s_drawEffectParams, &cGameDraw::s_effectsEnabled,
-                                     &cGameDraw::s_effectsSupported, &cGameDraw::s_frameImage,
+                                     &cGameDraw::s_effectsPending, &cGameDraw::s_drawEffectParams,
+                                     &cGameDraw::s_effectsEnabled, &cGameDraw::s_effectsSupported, &cGameDraw::s_frameImage,
                                      &cGameDraw::s_resultProcessAlpha, &cGameDraw::s_resultWidth,
                                      &cGameDraw::s_resultHeight, &cGameDraw::s_colorTile, &cGameDraw::s_colorTileColor);
 

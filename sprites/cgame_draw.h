@@ -26,6 +26,11 @@ struct cGameDraw {
     // are remembered in s_usedFrameEffects. With setUp, effect n's parameters get their defaults.
     static void setDrawEffect(jint n, bool setUp);
     [[nodiscard]] static bool hasDrawEffect(jint n);
+    // Effects asked for this frame (s_effectsPending, cleared by the paint entry after the frame)
+    // or ever switched on among 0..4.
+    [[nodiscard]] static bool hasPendingEffects();
+    // Bit n (0..31) into s_usedFrameEffects.
+    static void noteFrameEffect(jint n);
     // Writes effect n's default parameters into its array (nothing for other effects).
     static void setDrawEffectParams(jint n);
     // The parameter table: an int[kEffectParamLength] per effect, each with its defaults. Made at
@@ -64,6 +69,15 @@ struct cGameDraw {
     // Alpha-only effect over pixels 0..n-1: colours kept, alpha := alpha (0..255), or scaled by it.
     [[nodiscard]] static IntArray* applyColorEffect(IntArray* src, IntArray* dst, jint n, jint alpha, bool colourKey,
                                                     bool scaleAlpha);
+    // Green and blue take the red channel; alpha and red stay.
+    [[nodiscard]] static jint greyFromRed(jint argb);
+    // A linear alpha ramp over a w x h ARGB block, walked from the right edge (modes 4 and 8, by
+    // column) or the bottom edge (16 and 32, by row); modes 8 and 32 exchange the alphas and the
+    // margins; other modes do nothing. alpha0 holds over the first `start` lines, then each line
+    // moves it one 16.16 step until `end` lines remain, which keep its last value. A negative margin
+    // is a percentage of the walked size. Only pixels whose alpha is not 0 take the new alpha.
+    static void applyAlphaGradient(IntArray* rgb, jint w, jint h, jint mode, jint alpha0, jint alpha1, jint start,
+                                   jint end);
     // Grey-from-red effect over pixels 0..n-1 (factor blends back towards the colour; alpha >= 0
     // gives the pixels that alpha).
     [[nodiscard]] static IntArray* applyPixelEffect(IntArray* src, IntArray* dst, jint n, jint factor, jint alpha,
@@ -77,6 +91,7 @@ struct cGameDraw {
     static javax_microedition_lcdui_Graphics* s_g;   // the game's current Graphics
     static jint s_drawEffects;                       // bit n: effect n on
     static jint s_usedFrameEffects;                  // bits 0..4 ever switched on
+    static jint s_effectsPending;                    // asked for this frame only
     static ObjectArray* s_drawEffectParams;          // per effect: int[]
     static jbyte s_effectsEnabled;                   // non-zero: pixel effects may run
     static jbyte s_effectsSupported;                 // the frame can be read back

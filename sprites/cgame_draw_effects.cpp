@@ -1,7 +1,9 @@
 // The RGB blitter of the draw effects: effect 11 draws a scaled copy in strips, 10 and 7 rewrite the
 // pixels' alpha or colour, 8 lays a highlight band over the picture, 5 and 6 compose the picture into
-// the frame read back. The destination is the shared buffer the source is not.
+// the frame read back; the grey of a colour and the alpha ramp over a block complete the toolkit.
+// The destination is the shared buffer the source is not.
 #include <algorithm>
+#include <utility>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
@@ -109,6 +111,42 @@ IntArray* cGameDraw::drawImageWithEffects(Graphics* g, javax_microedition_lcdui_
     image->getRGB(buffer, 0, w, 0, 0, w, h);
     BX_RETURN_IF_PENDING(nullptr);
     return drawRGBWithEffects(g, buffer, x, y, w, h, flags, processAlpha, partialAlpha);
+}
+
+jint cGameDraw::greyFromRed(jint argb) {
+    const jint r = (argb >> 16) & 0xFF;
+    return (argb & static_cast<jint>(0xFFFF0000u)) | (r << 8) | r;
+}
+
+void cGameDraw::applyAlphaGradient(IntArray* rgb, jint w, jint h, jint mode, jint alpha0, jint alpha1, jint start,
+                                   jint end) {
+    BX_RETURN_IF_NULL(rgb);
+    const bool byColumn = mode == 4 || mode == 8;
+    if (!byColumn && mode != 16 && mode != 32) return;
+    if (w < 1 || h < 1 || !holds(rgb, jlong{w} * h)) return;
+    if (mode == 8 || mode == 32) {
+        std::swap(alpha0, alpha1);
+        std::swap(start, end);
+    }
+    const jint size = byColumn ? w : h;
+    auto lines = [size](jint margin) { return margin < 0 ? static_cast<jint>(-jlong{margin} * size / 100) : margin; };
+    start = lines(start);
+    end = lines(end);
+    const jlong ramp = jlong{size} - start - end;
+    const jlong step = ramp > 0 ? ((jlong{alpha1} - alpha0) << 16) / ramp : 0;
+    uint32_t* px = pixelsOf(rgb);
+    jlong alpha = jlong{alpha0} << 16;
+    // Line i is the i-th column from the right, or row from the bottom.
+    for (jint i = 0; i < size; ++i) {
+        if (i >= start && i < size - jlong{end}) alpha += step;
+        const uint32_t a = static_cast<uint32_t>(std::clamp<jlong>(alpha >> 16, 0, 255)) << 24;
+        const jint line = size - 1 - i;
+        const jint count = byColumn ? h : w;
+        for (jint k = 0; k < count; ++k) {
+            uint32_t& p = px[byColumn ? jlong{k} * w + line : jlong{line} * w + k];
+            if (p >> 24) p = a | (p & 0xFFFFFFu);
+        }
+    }
 }
 
 IntArray* cGameDraw::applyColorEffect(IntArray* src, IntArray* dst, jint n, jint alpha, bool colourKey,

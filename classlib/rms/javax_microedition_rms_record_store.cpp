@@ -134,6 +134,12 @@ void javax_microedition_rms_RecordStore::init(String* path, jboolean exists) {
         readIndex();
         return;
     }
+    // No index (or something other than a file in its place) beside record files: a store that lost
+    // its index, rebuilt so that no add writes over a record that can still be read.
+    if (indexPath && hasRecordFiles(indexPath)) {
+        rebuildIndex("it is missing or not a file");
+        return;
+    }
     if (freeSpace(path) < 0) raiseFull();
 }
 
@@ -199,9 +205,8 @@ std::string damageOf(const std::vector<uint8_t>& bytes, const std::map<jint, boo
 }  // namespace
 
 // The index is untrusted. One that cannot be opened or read gives an empty store and stays as it
-// is; one whose contents are damaged is rebuilt from the record files present (those holding bytes
-// are the records; the newest file's id is the last issued, so no add reuses a file) and written
-// back when the store closes.
+// is; one whose contents are damaged is rebuilt from the record files present and written back
+// when the store closes.
 void javax_microedition_rms_RecordStore::readIndex() {
     javax_microedition_io_File* file = indexPath ? javax_microedition_io_File::make(indexPath) : nullptr;
     ByteArray* read = file ? file->readAllBytes() : nullptr;
@@ -214,23 +219,42 @@ void javax_microedition_rms_RecordStore::readIndex() {
     IndexContents index;
     const std::string damage = damageOf(bytes, files, index);
     if (!damage.empty()) {
-        index = IndexContents{};
-        for (const auto& [id, holdsBytes] : files) {
-            if (holdsBytes) index.ids.push_back(id);
-            index.lastId = id;
-        }
-        const auto host = platform::hostPathFor(path);
-        Log::warn("record store %s: the index is damaged (%s); rebuilt from %zu record file(s)",
-                  host ? host->c_str() : path.c_str(), damage.c_str(), index.ids.size());
-        indexOnDisk = 0;
+        rebuildIndex(damage);
+        Runtime::clearPendingException();
+        return;
     }
-    lastRecordId = index.lastId;
-    for (const jint id : index.ids) {
+    useIndex(index.lastId, index.ids);
+    Runtime::clearPendingException();
+}
+
+bool javax_microedition_rms_RecordStore::hasRecordFiles(String* indexPath) {
+    return indexPath && !recordFilesOf(indexPath->toCString()).empty();
+}
+
+// The record files holding bytes are the records; the newest file's id is the last issued, so no
+// add reuses a file. Said in the log, and written at close.
+void javax_microedition_rms_RecordStore::rebuildIndex(const std::string& reason) {
+    const std::string path = indexPath->toCString();
+    std::vector<jint> ids;
+    jint lastId = 0;
+    for (const auto& [id, holdsBytes] : recordFilesOf(path)) {
+        if (holdsBytes) ids.push_back(id);
+        lastId = id;
+    }
+    const auto host = platform::hostPathFor(path);
+    Log::warn("record store %s: the index is damaged (%s); rebuilt from %zu record file(s)",
+              host ? host->c_str() : path.c_str(), reason.c_str(), ids.size());
+    indexOnDisk = 0;
+    useIndex(lastId, ids);
+}
+
+void javax_microedition_rms_RecordStore::useIndex(jint lastId, const std::vector<jint>& ids) {
+    lastRecordId = lastId;
+    for (const jint id : ids) {
         java_lang_Integer* boxed = Runtime::make<java_lang_Integer>(id);
         if (!boxed) break;
         recordIds->addElement(boxed);
     }
-    Runtime::clearPendingException();
 }
 
 jint javax_microedition_rms_RecordStore::getNumRecords() { return recordIds ? recordIds->size() : 0; }

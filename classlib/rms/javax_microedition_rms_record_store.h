@@ -7,6 +7,9 @@
 // id held); the in-memory ids equal the index on disk after every operation that returns normally.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "runtime/jtypes.h"
 #include "runtime/object.h"
 
@@ -24,7 +27,8 @@ public:
 
     // RecordStore(path, exists): reads the index when it exists (an unreadable one gives an empty
     // store; a damaged one is rebuilt from the record files present, logged, and written at close);
-    // a new store writes nothing until its first add or index write.
+    // without an index, record files present are a store that lost it, rebuilt the same way; a new
+    // store writes nothing until its first add or index write.
     void init(String* path, jboolean exists);
 
     // Slot 6: the sum of the record sizes (the index not counted).
@@ -42,6 +46,8 @@ public:
                                                                                  String* suite, jboolean create);
     // The index path of a store (not lower-cased: File lowers it), or null on a null name.
     [[nodiscard]] static String* indexPathFor(String* name, String* vendor, String* suite);
+    // Whether record files of the store of this index path lie in its folder (the index aside).
+    [[nodiscard]] static bool hasRecordFiles(String* indexPath);
     // Always a String[0]: the folder listing native names no files.
     [[nodiscard]] static ObjectArray* listRecordStores();
     // The names of folder's listing that start with prefix and end with suffix, in listing order.
@@ -95,6 +101,9 @@ public:
 
 private:
     void readIndex();
+    // The ids from the record files present, logged with the reason the index could not serve.
+    void rebuildIndex(const std::string& reason);
+    void useIndex(jint lastId, const std::vector<jint>& ids);
     // Raises InvalidRecordIDException (the id in decimal) and answers false when id is not held.
     [[nodiscard]] bool checkRecord(jint id);
 };

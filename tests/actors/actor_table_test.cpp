@@ -78,8 +78,9 @@ TEST_F(ActorTableTest, RecordBlobsBecomeActors) {
          10 << 8, 0, -1, false, "runs past the end"},
         {"fewer than 6 values: skipped", record({4, 1, 10}) + record({4, 2, 30, 20, 0, 0}), 1, 30 << 8, 0, -1, false,
          "fewer than 6"},
-        {"types past the sprite map have no player", record({58, 1, 10, 20, 0, 0, 1}) + record({70, 2, 10, 20, 0, 0, 1}),
-         2, 10 << 8, 0, -1, false, nullptr},
+        {"types past the sprite map are skipped", record({58, 1, 10, 20, 0, 0, 1}) + record({69, 2, 10, 20, 0, 0, 1}) +
+         record({4, 3, 50, 20, 0, 0}), 1, 50 << 8, 0, -1, false, "record 1 (byte 15) of item 0 of pack"},
+        {"type 0 is skipped", record({0, 1, 10, 20, 0, 0}), 0, 0, 0, -1, false, "has type 0, which no level places"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,7 @@
 // cGame's shell under the Application: the MIDlet makes one game and one game thread, whose run
 // loop paints frames until destroyApp; frames, keys, taps and show/hide from the host thread never
 // run at once (the game lock; ThreadSanitizer watches this test); a frame's exception stops the
-// game; the frame timing rules.
+// game; the frame timing rules; an effect request lasts one frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@ struct Watch {
     std::atomic<int> shows{0};
     std::atomic<int> hides{0};
     std::atomic<bool> raiseOnUpdate{false};
+    std::atomic<int> effectsLeftOver{0};   // updates that found the last frame's effect request
 };
 Watch* g_watch = nullptr;
 
@@ -39,6 +40,8 @@ void watchedState(cGame*, jint message) {
     }
     if (message == cGame::kMsgUpdate) {
         g_watch->updates.fetch_add(1);
+        if (cGame::s_effectsPending) g_watch->effectsLeftOver.fetch_add(1);
+        cGame::s_effectsPending = 1;
         (void)new Object();
         java_lang_Thread::yield();
         if (g_watch->raiseOnUpdate.load()) Runtime::raise<java_lang_IllegalStateException>();
@@ -104,6 +107,8 @@ TEST_F(GameShellTest, OneGameOneThreadFramesUntilDestroyed) {
     EXPECT_EQ(java_lang_Thread::activeCount(), threads);
     // Every painted frame is a fixed 50 ms step; the clip is the whole screen again.
     EXPECT_EQ(cGame::s_speedFactor, 12);
+    // An effect request lasts one frame: the paint entry drops it after the frame.
+    EXPECT_EQ(watch.effectsLeftOver.load(), 0);
     stopGame();
     EXPECT_EQ(cGame::s_runFlag, -1);
     EXPECT_EQ(cGame::s_keysLive, nullptr);

@@ -1,5 +1,5 @@
 // The program itself started over hostile files: a named pipe where the save's record lives, a
-// damaged save index, a text pack shorter than the texts the game draws, an empty literal pool.
+// deleted or damaged save index, a text pack shorter than the texts the game draws, an empty literal pool.
 // Each run must end (nothing may block on the pipe), with the exit code and the first line it says
 // about the fault: the home folder's faults in the log, the data file's on stderr before start. A
 // home that cannot be written is said at start, and its lock still refuses a second run.
@@ -69,6 +69,13 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
              ASSERT_EQ(::mkfifo((home / "rms_zarnquist.rs.1.rs").c_str(), 0600), 0);
          },
          0, "record store {}/rms_zarnquist.rs: the index is damaged (the file of record 1 is missing)", false},
+        {"save index deleted",
+         {},
+         [](const std::filesystem::path& home) {
+             std::ofstream(home / "rms_zarnquist.rs.1.rs", std::ios::binary)
+                 << std::string("\x01\x00\x01\x01\x00\x00\x00\x09\x00\x00\x01", 11);
+         },
+         0, "record store {}/rms_zarnquist.rs: the index is damaged (it is missing or not a file); rebuilt from 1", false},
         {"index at the last id",
          {},
          [](const std::filesystem::path& home) {
@@ -108,6 +115,29 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
         expected.replace(expected.find("{}"), 2, c.onStderr ? data.string() : home.string());
         const std::string said = firstNotice(c.onStderr ? errors : home / "log.txt");
         EXPECT_EQ(said.rfind(expected, 0), 0u) << said;
+    }
+}
+
+// The program started with the save index deleted and level 9 reached in the record: the record
+// stays as it was, the index is written again listing it, and the next start reads level 9.
+TEST(HostileStartTest, AStartWithTheSaveIndexDeletedKeepsTheHighestLevelReached) {
+    TempFolder temp;
+    const auto home = temp.path() / "home";
+    std::filesystem::create_directories(home);
+    const std::string level9("\x01\x00\x01\x01\x00\x00\x00\x09\x00\x00\x01", 11);
+    std::ofstream(home / "rms_zarnquist.rs.1.rs", std::ios::binary) << level9;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const std::string command = "timeout 120 '" + std::string(BRINDLEX_PROGRAM) +
+                                    "' --headless --log --frames 200 --data '" + BRINDLEX_DATA_BAR + "' --home '" +
+                                    home.string() + "' > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readText(home / "rms_zarnquist.rs.1.rs"), level9);
+        EXPECT_EQ(readText(home / "rms_zarnquist.rs"), indexBytes({1, 1, 1}));
+        const bool rebuilt = readText(home / "log.txt").find("rebuilt from 1 record file(s)") != std::string::npos;
+        EXPECT_EQ(rebuilt, run == 0) << "only the start that found no index rebuilds it";
     }
 }
 

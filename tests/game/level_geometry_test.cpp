@@ -1,6 +1,7 @@
 // The level geometry item read into polylines and their platform actors: points relative to the
 // first, segment angles, the platform's record and box, the attribute values before the flag word;
-// a polyline with no segment skipped; counts that do not fit the item refused.
+// a polyline with no segment skipped; counts that do not fit the item refused, and platform ids
+// that would pass 32767.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +62,7 @@ TEST_F(LevelGeometryTest, CountsThatDoNotFitTheItemRefuseTheLevel) {
         {"a negative point count", le16(1) + le16(0) + le16(-5), "bad point count"},
         {"a negative attribute count", le16(1) + le16(-1), "negative attribute count"},
         {"too many polylines", le16(30000) + le16(0), "too many polylines"},
+        {"a negative polyline count", le16(-32768) + le16(0), "negative polyline count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +107,30 @@ TEST_F(LevelGeometryTest, MeterRefillsEverySixthFrameAndFromZeroOnlyOnATwelfth) 
         cGame::updateInGame();
         EXPECT_EQ(cHero::s_gunEnergy, c.meterAfter);
         EXPECT_EQ(cGame::s_heroMeterBonus, c.bonusAfter);
+    }
+}
+
+// Platform ids follow the largest actor id and must stay below 32768, where the 16-bit record
+// value would turn negative: a level whose ids leave no room is refused.
+TEST_F(LevelGeometryTest, PlatformIdsPastTheSixteenBitsRefuseTheLevel) {
+    struct Case {
+        jint largestId;
+        bool accepted;
+    };
+    const std::string line = le16(0) + le16(2) + le16(1) + le16(2) + le16(3) + le16(4);   // K = 2, M = 0
+    const std::string twoLines = le16(2) + le16(0) + line.substr(2) + line.substr(2);
+    for (Case c : {Case{32765, true}, Case{32766, false}, Case{32767, false}}) {
+        SCOPED_TRACE(c.largestId);
+        startLevel(record({4, c.largestId, 10, 20, 0, 0}));
+        LogCapture log;
+        EXPECT_EQ(cGame::readLevelGeometry(bytes(twoLines)), c.accepted);
+        EXPECT_EQ(log.contains("no platform id below 32768"), !c.accepted);
+        if (c.accepted) {
+            ASSERT_EQ(cGame::s_actorCount, 3);
+            EXPECT_EQ(actor(1)->id, 32766);
+            EXPECT_EQ(actor(2)->id, 32767);
+        }
+        cGame::clearActorTable();
     }
 }
 

@@ -41,9 +41,19 @@ std::vector<tools::PackItem> layerItems(Layer l) {
     return {LoaderTest::item(tiles), LoaderTest::item(u16(l.cols) + u16(l.rows)), LoaderTest::item(flags)};
 }
 
+// One actor record: its value count, then the values.
+std::string actorRecord(std::initializer_list<int> values) {
+    std::string out(1, static_cast<char>(values.size()));
+    for (int v : values) out += u16(static_cast<uint32_t>(v));
+    return out;
+}
+// The figure a level is played with: the hero (type 1), or the racer (type 14) on level 1.
+const std::string kHeroRecord = actorRecord({1, 1, 100, 100, 0, 0, 0});
+const std::string kRacerRecord = actorRecord({14, 1, 100, 100, 0, 0, 0});
+
 // Records, trigger scripts, then the layers' items in the order 0, 2, 3, 4.
-std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers) {
-    std::vector<tools::PackItem> items{LoaderTest::item("REC0"), LoaderTest::item("TRG")};
+std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers, const std::string& records = kHeroRecord) {
+    std::vector<tools::PackItem> items{LoaderTest::item(records), LoaderTest::item("TRG")};
     for (const Layer& l : layers) {
         for (auto& i : layerItems(l)) items.push_back(i);
     }
@@ -102,7 +112,7 @@ protected:
         std::vector<tools::PackItem> geometry(7, item(line));
         std::vector<tools::BarEntry> out{pack("tiles", tiles), pack("sprites", sprites), pack("times", {item(times)}),
                                          pack("geometry", geometry),
-                                         pack("level1", levelItems({{20, 12}})),
+                                         pack("level1", levelItems({{20, 12}}, kRacerRecord)),
                                          pack("level5", levelItems({{20, 12}, {20, 12}, {22, 13}, {20, 12}}))};
         if (!level0.empty()) out.push_back(pack("level0", level0));
         return out;
@@ -141,7 +151,8 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
     }
     EXPECT_EQ(B::TilesetGetTile(4, 0, 0), B::kEmptyTile);
     ASSERT_NE(cGame::s_levelRecords, nullptr);
-    EXPECT_EQ(std::string(static_cast<const char*>(cGame::s_levelRecords->data), 4), "REC0");
+    EXPECT_EQ(std::string(static_cast<const char*>(cGame::s_levelRecords->data), cGame::s_levelRecords->length),
+              kHeroRecord);
     EXPECT_EQ(cGame::s_levelStats->get(5), 7);
     ASSERT_NE(layerSprite(0), nullptr);
     EXPECT_NE(layerSprite(0), layerSprite(2));
@@ -166,8 +177,9 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
     EXPECT_EQ(cGame::s_cameraMaxY, 80);
     EXPECT_EQ(cGame::s_cameraSnap, 1) << "the camera jumps to its target on its next move";
     EXPECT_EQ(cGame::s_polyCount, 1);
-    ASSERT_EQ(cGame::s_actorCount, 1) << "the polyline's platform; the records make no actor";
-    EXPECT_EQ(cGame::actorAt(0)->type, 2);
+    ASSERT_EQ(cGame::s_actorCount, 2) << "the hero and the polyline's platform";
+    EXPECT_EQ(cGame::actorAt(0), cGame::s_hero);
+    EXPECT_EQ(cGame::actorAt(1)->type, 2);
 }
 
 TEST_F(LoaderLevelTest, ReleaseThenNewLevelKeepsTheGameWideSprites) {
@@ -278,6 +290,27 @@ TEST_F(LoaderLevelTest, TriggerScriptsComeWithTheirSpritesAndMalformedOnesLeaveT
     }
 }
 
+// A damaged record or tile cell that the level can do without is skipped and said once, naming the
+// pack, the item and the record or cell; the level plays.
+TEST_F(LoaderLevelTest, SkippedRecordsAndCellsAreLoggedByPackAndItem) {
+    std::vector<tools::PackItem> level0 = levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3});
+    level0[0] = item(kHeroRecord + actorRecord({63, 2, 10, 10, 0, 0}));
+    std::string tiles(2 * kLevel0Layer2.cols * kLevel0Layer2.rows, '\0');
+    tiles[2 * 31] = 7;   // tile 7 of a sprite of two
+    tiles[2 * 40] = 9;
+    level0[5] = item(tiles);
+    writeData(entries(level0));
+    cGame::setLevel(0);
+    LogCapture log;
+    EXPECT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
+    EXPECT_EQ(cGame::s_state, cGame::kStatePlay);
+    EXPECT_TRUE(log.contains("record 1 (byte 15) of item 0 of pack \"level0\" has type 63"));
+    EXPECT_TRUE(log.contains("item 5 of pack \"level0\": 2 cell(s) of tile layer 2, the first cell 31, name tiles"));
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("pack \"level0\"") != std::string::npos; }),
+              2);
+}
+
 TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
     struct Case {
         const char* what;
@@ -285,6 +318,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         bool tileItemOneMissing;
         const char* logged;
         int stepsRun;   // the failing step included
+        bool racerLevel = false;   // level 1, played with the racer
     };
     auto withItem = [](size_t i, tools::PackItem replacement) {
         std::vector<tools::PackItem> items = levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3});
@@ -304,12 +338,17 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         {"tile ids cut short", withItem(5, item(std::string("\x01\x00", 2))), false, "item 5 of pack \"level0\"", 4},
         {"cell flags cut short", withItem(10, item(std::string(3, '\0'))), false, "item 10 of pack \"level0\"", 4},
         {"layer 3's items missing", cutAfter(8), false, "item 9 of pack \"level0\"", 4},
+        {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false, "item 0 of pack \"level0\"", 6},
+        {"the racer's level without the racer", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
+         "item 0 of pack \"level1\"", 6, true},
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const Case& k = cases[c];
         SCOPED_TRACE(k.what);
         resetWorldStatics();
         std::vector<tools::BarEntry> e = entries(k.level0);
+        const jint level = k.racerLevel ? 1 : 0;
+        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}));   // the hero's record, not the racer's
         if (k.tileItemOneMissing) {
             std::vector<tools::PackItem> tiles;
             for (int i = 0; i < 7; ++i) tiles.push_back(i >= 1 && i <= 4 ? emptyItem() : item(tileSprite(2, 0x202020)));
@@ -323,12 +362,12 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         Object* kept = spriteAt(7);
 
         LogCapture log;
-        cGame::setLevel(0);
+        cGame::setLevel(level);
         const int frames = runLoad(cGame::kLoadKindLevel, cGame::kStatePlay);
         EXPECT_LT(frames, 53);
         EXPECT_EQ(cGame::s_state, cGame::kStateMainMenu);
         EXPECT_TRUE(log.contains(k.logged)) << k.logged;
-        EXPECT_TRUE(log.contains("level 0 cannot be loaded"));
+        EXPECT_TRUE(log.contains("level " + std::to_string(level) + " cannot be loaded"));
         // The steps that ran, not the bar's full count.
         const std::string ended = "loader: kind 1 abandoned after " + std::to_string(k.stepsRun) + " of 53 steps";
         EXPECT_TRUE(log.contains(ended)) << ended;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/java_lang/java_lang_exceptions.h"
 #include "classlib/rms/javax_microedition_rms_record_store.h"
 #include "game/cgame.h"
 #include "tests/classlib/record_store_fixture.h"
@@ -163,6 +165,86 @@ TEST_F(SaveRecordTest, SavingStoresElevenBytesWithTheFlags) {
     ASSERT_NE(in, nullptr);
     EXPECT_EQ(in->available(), 11);
     EXPECT_EQ(cGame::rmsReadStream(str("no such store")), nullptr);
+}
+
+// A save index that is missing, or a named pipe or folder in its place, beside an intact record:
+// the start rebuilds the index from the record files (said once in the log) and keeps the highest
+// level reached; the record is never written over, and what stands at the index's name is left.
+TEST_F(SaveRecordTest, AStartWithoutTheSaveIndexKeepsTheHighestLevelReached) {
+    const std::string level9 = record({1, 0, 1, 1, 0, 0, 0, 9, 0, 0, 1});
+    const std::string unreadable = record({2, 0, 1, 1, 0, 0, 0, 9, 0, 0, 1});
+    const std::filesystem::path index = temp.path() / "home" / kIndex;
+    struct Case {
+        const char* what;
+        std::function<void()> placeIndex;
+        std::string record1;
+        bool indexWritten;   // a plain file can be written back; a pipe or folder is left as it is
+    };
+    const Case cases[] = {
+        {"index deleted", [] {}, level9, true},
+        {"a named pipe at the index", [&] { ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0); }, level9, false},
+        {"a folder at the index", [&] { std::filesystem::create_directory(index); }, level9, false},
+        {"index deleted, record of another version", [] {}, unreadable, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore();
+        resetGame();
+        temp.write(std::string("home/") + kRecord1, c.record1);
+        c.placeIndex();
+        LogCapture log;
+        cGame::loadSave();
+        EXPECT_FALSE(Runtime::pending());
+        ASSERT_NE(cGame::s_saveBuffer, nullptr);
+        const bool readable = c.record1 == level9;
+        EXPECT_EQ(cGame::s_firstRun, !readable);
+        EXPECT_EQ(static_cast<jbyte*>(cGame::s_saveBuffer->data)[7], readable ? 9 : -1);
+        EXPECT_EQ(hostFile(kRecord1), c.record1) << "the record is never written over";
+        int rebuilt = 0;
+        for (const auto& line : log.lines) rebuilt += line.find("rebuilt from 1 record file(s)") != std::string::npos;
+        EXPECT_EQ(rebuilt, 1);
+        if (c.indexWritten) {
+            EXPECT_EQ(hostFile(kIndex), ints({1, 1, 1}));
+        } else {
+            EXPECT_FALSE(std::filesystem::is_regular_file(index)) << "left as it was";
+            EXPECT_TRUE(std::filesystem::exists(index));
+        }
+        std::error_code ec;
+        std::filesystem::remove(index, ec);
+    }
+}
+
+// A read that fails gives null with the store closed and says so, whatever failed: the store (a
+// record file too large to read) or anything else (here an exception of another class already on
+// its way when the new store's open returns).
+TEST_F(SaveRecordTest, AFailedReadGivesNullWithTheStoreClosed) {
+    struct Case {
+        const char* what;
+        std::string record1;   // empty: no store at all
+        bool otherException;
+    };
+    const Case cases[] = {
+        {"the store's error", std::string(javax_microedition_rms_RecordStore::kMaxRecordBytes + 1, '\x01'), false},
+        {"another exception", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore();
+        if (!c.record1.empty()) {
+            temp.write(std::string("home/") + kIndex, ints({1, 1, 1}));
+            temp.write(std::string("home/") + kRecord1, c.record1);
+        }
+        LogCapture log;
+        if (c.otherException) Runtime::raise<java_lang_IllegalStateException>();
+        EXPECT_EQ(cGame::rmsRead(Runtime::ldcString(350)), nullptr);
+        EXPECT_FALSE(Runtime::pending());
+        EXPECT_EQ(cGame::s_saveStore, nullptr);
+        EXPECT_TRUE(log.contains("the saved game in ")) << (log.lines.empty() ? "" : log.lines.back());
+        if (!c.record1.empty()) {
+            EXPECT_EQ(hostFile(kRecord1), c.record1);
+        }
+        Runtime::clearPendingException();
+    }
 }
 
 // A store whose index lacks record 1 still takes saves: the save is added, and read back from the

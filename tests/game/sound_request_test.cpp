@@ -1,6 +1,7 @@
 // The game's sound requests read back from the sound engine's queues: the switches, channel 1's
 // replace rule and the sticky effect 12, channel 2 never interrupting, music remembered while off,
-// the level music, a failing playing test, and ids outside the 17 sounds ignored (requests and engine).
+// the level music (an information page starts it over), a failing playing test, and ids outside the
+// 17 sounds ignored (requests and engine).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -237,6 +238,34 @@ TEST_F(SoundRequestTest, MusicIsRememberedWhileOffAndTheLevelChoosesItsOwn) {
     cGame::s_level = 12;   // no such level: no music
     cGame::playLevelMusic();
     EXPECT_EQ(drainAll(), "");
+}
+
+// An information page starts the level's music over, even while channel 0 plays; play keeps it.
+TEST_F(SoundRequestTest, AnInformationPageRestartsTheLevelMusic) {
+    cGame::s_levelMusic = Runtime::newIntArray(10);
+    cGame::s_levelMusic->fill({0, 1, 2, 2, 1, 3, 3, 1, 4, 4});
+    cGame::s_level = 5;
+    struct Case {
+        const char* what;
+        bool overrideOn;
+        const char* queued;
+    };
+    const Case cases[] = {
+        {"the level's own", false, "0: play 3 loops 0 vol 100 pri 0"},
+        {"a trigger's override", true, "0: play 1 loops 0 vol 100 pri 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cGame::s_levelMusicOverride = 1;
+        cGame::s_levelMusicOverrideOn = c.overrideOn ? 1 : 0;
+        playerOn(0, Player::STARTED);
+        cGame::stateInfoPages(nullptr, cGame::kMsgEnter);
+        EXPECT_FALSE(Runtime::pending());
+        EXPECT_EQ(drainAll(), c.queued);
+        cGame::stateInfoPages(nullptr, cGame::kMsgExit);
+        cGame::playLevelMusic();   // back in play: still playing, so not started again
+        EXPECT_EQ(drainAll(), "");
+    }
 }
 
 TEST_F(SoundRequestTest, IdsOutsideTheSeventeenSoundsAreIgnored) {

@@ -277,6 +277,62 @@ TEST_F(SpritePaintTest, DrawEffectTableHasTheGamesDefaults) {
     EXPECT_EQ(cGameDraw::drawEffectParam(10, 1, 0), 255);
 }
 
+// Effects asked for this frame, or ever used among 0..4, are pending; a noted effect stays so.
+TEST_F(SpritePaintTest, PendingEffectsAreThisFramesRequestOrAnEffectEverUsed) {
+    EXPECT_FALSE(cGameDraw::hasPendingEffects());
+    cGameDraw::s_effectsPending = 1;
+    EXPECT_TRUE(cGameDraw::hasPendingEffects());
+    cGameDraw::s_effectsPending = 0;
+    cGameDraw::setDrawEffect(11, false);   // not one of 0..4
+    EXPECT_FALSE(cGameDraw::hasPendingEffects());
+    cGameDraw::noteFrameEffect(9);
+    EXPECT_EQ(cGameDraw::s_usedFrameEffects, 1 << 9);
+    EXPECT_TRUE(cGameDraw::hasPendingEffects());
+    cGameDraw::s_usedFrameEffects = 0;
+    cGameDraw::setDrawEffect(3, false);
+    EXPECT_TRUE(cGameDraw::hasPendingEffects());
+}
+
+TEST_F(SpritePaintTest, GreyFromRedKeepsAlphaAndRed) {
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0x80123456u, 0x80121212u}, {0xFFFF0000u, 0xFFFFFFFFu}, {0x0000FF00u, 0x00000000u}, {0x7FABCDEFu, 0x7FABABABu}};
+    for (auto [in, out] : cases) {
+        EXPECT_EQ(static_cast<uint32_t>(cGameDraw::greyFromRed(static_cast<jint>(in))), out) << std::hex << in;
+    }
+}
+
+// The ramp walks from the right edge by column or from the bottom edge by row; the figures are the
+// 16.16 steps: (200 << 16) / 3 = 4369066 a line, so 66, 133, 199.
+TEST_F(SpritePaintTest, AlphaGradientRampsFromTheEdgeItWalks) {
+    struct Case {
+        const char* what;
+        jint w, h, mode, alpha0, alpha1, start, end;
+        std::vector<uint32_t> alphas;   // row-major; 0 where the pixel was transparent
+    };
+    const Case cases[] = {
+        {"by column from the right", 5, 1, 4, 0, 200, 1, 1, {199, 0, 133, 66, 0}},
+        {"mode 8 exchanges alphas and margins", 5, 1, 8, 0, 200, 1, 1, {0, 0, 66, 133, 200}},
+        {"by row from the bottom, a margin of 25 %", 1, 4, 16, 255, 55, -25, 0, {55, 121, 188, 255}},
+        {"mode 32 exchanges the margins too", 1, 4, 32, 0, 100, 2, 0, {0, 0, 0, 50}},
+        {"two rows, each column alike", 2, 2, 4, 255, 0, 0, 0, {0, 127, 0, 127}},
+        {"another mode does nothing", 2, 1, 2, 0, 200, 0, 0, {0xEE, 0xEE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const jint n = c.w * c.h;
+        IntArray* rgb = Runtime::newIntArray(n);
+        ASSERT_NE(rgb, nullptr);
+        for (jint i = 0; i < n; ++i) rgb->set(i, static_cast<jint>(0xEE000000u | (0x010203u * (i + 1))));
+        if (n == 5) rgb->set(1, 0x00123456);   // transparent: keeps alpha 0 and its colour
+        cGameDraw::applyAlphaGradient(rgb, c.w, c.h, c.mode, c.alpha0, c.alpha1, c.start, c.end);
+        for (jint i = 0; i < n; ++i) {
+            const uint32_t p = static_cast<uint32_t>(rgb->get(i));
+            EXPECT_EQ(p >> 24, c.alphas[i]) << i;
+            EXPECT_EQ(p & 0xFFFFFFu, n == 5 && i == 1 ? 0x123456u : 0x010203u * (i + 1)) << i;
+        }
+    }
+}
+
 TEST_F(SpritePaintTest, GoldenFrameAtTheEightFlagCombinations) {
     Bsprite* s = loadPaintSprite();
     ASSERT_NE(s, nullptr);
