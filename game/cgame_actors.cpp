@@ -196,12 +196,12 @@ cActor* cGameActors::deactivateActorById(jint id, bool kill) {
 cActor* cGameActors::wakeActorById(jint id) {
     if (id < 1) return nullptr;
     cActor* a = findActorById(id);
-    if (a) {
-        if ((a->flags & cActor::kFlagSpawned) || a->type == 2) return nullptr;
+    if (a && !(a->flags & cActor::kFlagSpawned) && a->type != 2) {
         a->activate();
         return a;
     }
-    // Trigger ids share the actor ids: no actor, so the idle trigger of that id is fired.
+    // Trigger ids share the actor ids: with no actor to wake (none, one made during play, or a
+    // platform), the idle trigger of that id is fired.
     if (cGame::s_levelServices.fireTrigger) cGame::s_levelServices.fireTrigger(id);
     return nullptr;
 }

@@ -1,5 +1,5 @@
 // cGame's actor table and the actor passes: the table sorted by id (ids shared with the trigger ids:
-// a wake for an id no actor holds fires that trigger), the activation pass, the update walk, the
+// a wake for an id no actor can answer fires that trigger), the activation pass, the update walk, the
 // draw collection, and the spawners. cGame derives from cGameActors, so `cGame::spawnActor` names them.
 // Invariant: entries 0..s_actorCount-1 of s_actorTable are sorted by id and the rest are null; a
 // full table refuses a spawn, so every caller copes with no actor.

@@ -165,17 +165,41 @@ TEST_F(ActorTableTest, AnActorTakenOutByAnotherIsSkippedAndTheWalkGoesOn) {
     EXPECT_EQ(c->updates, 1) << "the actor after the one taken out is still updated";
 }
 
-TEST_F(ActorTableTest, WakingAnIdNoActorHoldsFiresThatTrigger) {
+// An id whose holder cannot be woken (none, one made during play, a platform) fires its trigger.
+TEST_F(ActorTableTest, WakingAnIdNoActorCanAnswerFiresThatTrigger) {
     static std::vector<jint> fired;
-    fired.clear();
     cGame::s_levelServices.fireTrigger = [](jint id) { fired.push_back(id); };
-    startLevel(record({4, 5, 10, 20, 0, 0}));
-    EXPECT_EQ(cGame::wakeActorById(7), nullptr);
-    EXPECT_EQ(cGame::wakeActorById(0), nullptr);
-    cActor* woken = cGame::wakeActorById(5);
-    ASSERT_NE(woken, nullptr);
-    EXPECT_TRUE(woken->hasFlag(cActor::kFlagActive));
-    EXPECT_EQ(fired, std::vector<jint>{7});
+    const std::string line = std::string("\x01\0\x01\0\x01\0\x02\0", 8) + std::string("\x64\0\x2C\x01\x90\x01\x2C\x01", 8);
+    startLevel(record({4, 5, 10, 20, 0, 0}), line);
+    cActor* platform = actor(1);
+    ASSERT_NE(platform, nullptr);
+    ASSERT_EQ(platform->type, 2);
+    cActor* spawned = cGame::spawnActor(61, -1, 0, 0);
+    ASSERT_NE(spawned, nullptr);
+    ASSERT_TRUE(spawned->hasFlag(cActor::kFlagSpawned));
+    struct Case {
+        const char* what;
+        jint id;
+        bool woken;
+        std::vector<jint> fired;
+    };
+    const Case cases[] = {
+        {"no actor holds it", 9, false, {9}},
+        {"id 0", 0, false, {}},
+        {"a level actor", 5, true, {}},
+        {"a platform", platform->id, false, {platform->id}},
+        {"an actor made during play", spawned->id, false, {spawned->id}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fired.clear();
+        cActor* woken = cGame::wakeActorById(c.id);
+        EXPECT_EQ(woken != nullptr, c.woken);
+        if (woken) {
+            EXPECT_TRUE(woken->hasFlag(cActor::kFlagActive));
+        }
+        EXPECT_EQ(fired, c.fired);
+    }
 }
 
 TEST_F(ActorTableTest, FullTableRefusesTheSpawnOnceLogged) {
