@@ -442,7 +442,7 @@ TEST_F(PlayScreensTest, LevelEndGoesToTheNextLevelOrAfterTheLastToTheCredits) {
 }
 
 // The scene: level 0's meadow colour held in the cache and drawn from it until a load asks for a
-// redraw; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
+// redraw or the layers change; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
 // not the actors; the heads-up display is left out only under an information page.
 TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverIt) {
     static int hudCalls = 0;
@@ -483,6 +483,16 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     drawFrame();
     EXPECT_EQ(corner(), 0x001F) << "drawn from the cache, not filled again";
     EXPECT_EQ(cGame::s_sceneCache, cache);
+    // Layers that look other than the image holds (here: other draw effects) are drawn over the
+    // background again, and the next still frame draws the image anew.
+    constexpr jint kUnusedEffect = 1 << 20;
+    cGame::s_drawEffects ^= kUnusedEffect;
+    for (const char* frame : {"the frame the layers changed", "the next still frame"}) {
+        fillScreen(0xFF0000);
+        drawFrame();
+        EXPECT_EQ(corner(), kMeadow) << frame;
+    }
+    cGame::s_drawEffects ^= kUnusedEffect;
     // A level load asks for the cache to be drawn anew, through the loader's service.
     ASSERT_NE(cGame::s_levelServices.redrawSceneCache, nullptr);
     cGame::s_levelServices.redrawSceneCache();
@@ -492,11 +502,12 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     // Blackout: the background black, the hero still drawn; no HUD under an information page.
     cGame::s_blackout = 1;
     cGame::s_state = cGame::kStateInfoPages;
+    const int hudBefore = hudCalls;
     fillScreen(0xFF0000);
     drawFrame();
     EXPECT_EQ(corner(), 0);
     EXPECT_GT(heroPixel(), 0);
-    EXPECT_EQ(hudCalls, 3);
+    EXPECT_EQ(hudCalls, hudBefore);
     cGame::s_blackout = 0;
 
     // Level 8: no cache; the black fill every frame.
