@@ -34,9 +34,9 @@ struct cGamePlayScreens {
     static javax_microedition_lcdui_Graphics* s_backgroundCacheGraphics;
     static jbyte s_sceneCacheRedraw;
     // The background with the middle layers over it, as they were last drawn: copied whole while the
-    // layers stay where they were (s_sceneCacheKey: their origins and the draw effects then).
+    // layers stay where they were (s_sceneCacheKey: their origins then).
     static javax_microedition_lcdui_Image* s_sceneCache;
     static javax_microedition_lcdui_Graphics* s_sceneCacheGraphics;
     static jbyte s_sceneCacheStale;   // the layers moved last frame: the image is behind them
-    static std::array<jint, 5> s_sceneCacheKey;
+    static std::array<jint, 4> s_sceneCacheKey;
 };

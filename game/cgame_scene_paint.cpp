@@ -62,9 +62,9 @@ void copyWhole(Graphics* to, Image* from) {
     to->drawImage(from, 0, 0, kTopLeft);
 }
 
-// What the middle layers look like: their origins (or none) and the draw effects they are painted with.
-std::array<jint, 5> middleLayersKey() {
-    std::array<jint, 5> key{};
+// Where the middle layers are: their origins (INT32_MIN for a layer the level lacks).
+std::array<jint, 4> middleLayersKey() {
+    std::array<jint, 4> key{};
     size_t i = 0;
     for (jint layer : {2, 3}) {
         auto* rec = BXLibPlayer::s_layerRecords && cGame::levelHasLayer(layer)
@@ -74,13 +74,13 @@ std::array<jint, 5> middleLayersKey() {
         key[i++] = placed ? rec->get(BXLibPlayer::kLayerOriginX) : INT32_MIN;
         key[i++] = placed ? rec->get(BXLibPlayer::kLayerOriginY) : INT32_MIN;
     }
-    key[i] = cGameDraw::s_drawEffects;
     return key;
 }
 
 // The background and the middle layers onto the screen. Where the background is cached: while the
 // layers stay still the scene cache holds all of them and is copied whole; a frame whose layers
-// moved draws them straight onto the screen, and the next still frame draws the cache anew.
+// moved, or that paints with a draw effect on (some read the screen back), draws them straight onto
+// the screen, and the next still frame draws the cache anew.
 void paintBackgroundAndMiddle(Graphics* screen) {
     Graphics* background = cachesBackground() ? backgroundGraphics() : nullptr;
     BX_RETURN_IF_PENDING();
@@ -99,8 +99,8 @@ void paintBackgroundAndMiddle(Graphics* screen) {
         if (redraw) drawLayer(background, 0);
         BX_RETURN_IF_PENDING();
         cGame::s_sceneCacheRedraw = 0;
-        const std::array<jint, 5> key = middleLayersKey();
-        const bool still = key == cGame::s_sceneCacheKey;
+        const std::array<jint, 4> key = middleLayersKey();
+        const bool still = key == cGame::s_sceneCacheKey && cGameDraw::s_drawEffects == 0;
         cGame::s_sceneCacheKey = key;
         if (still && !cGame::s_sceneCacheStale && !redraw && cGame::s_sceneCache) {
             return copyWhole(screen, cGame::s_sceneCache);

@@ -442,7 +442,7 @@ TEST_F(PlayScreensTest, LevelEndGoesToTheNextLevelOrAfterTheLastToTheCredits) {
 }
 
 // The scene: level 0's meadow colour held in the cache and drawn from it until a load asks for a
-// redraw or the layers change; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
+// redraw, the layers move or a draw effect is on; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
 // not the actors; the heads-up display is left out only under an information page.
 TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverIt) {
     static int hudCalls = 0;
@@ -483,16 +483,15 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     drawFrame();
     EXPECT_EQ(corner(), 0x001F) << "drawn from the cache, not filled again";
     EXPECT_EQ(cGame::s_sceneCache, cache);
-    // Layers that look other than the image holds (here: other draw effects) are drawn over the
-    // background again, and the next still frame draws the image anew.
+    // A frame painted with a draw effect on draws the layers over the background again, and the
+    // next frame without one draws the image anew.
     constexpr jint kUnusedEffect = 1 << 20;
-    cGame::s_drawEffects ^= kUnusedEffect;
-    for (const char* frame : {"the frame the layers changed", "the next still frame"}) {
+    for (const jint effects : {kUnusedEffect, 0}) {
+        cGame::s_drawEffects = effects;
         fillScreen(0xFF0000);
         drawFrame();
-        EXPECT_EQ(corner(), kMeadow) << frame;
+        EXPECT_EQ(corner(), kMeadow) << effects;
     }
-    cGame::s_drawEffects ^= kUnusedEffect;
     // A level load asks for the cache to be drawn anew, through the loader's service.
     ASSERT_NE(cGame::s_levelServices.redrawSceneCache, nullptr);
     cGame::s_levelServices.redrawSceneCache();
