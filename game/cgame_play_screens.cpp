@@ -23,7 +23,7 @@ javax_microedition_lcdui_Graphics* cGamePlayScreens::s_backgroundCacheGraphics =
 jbyte cGamePlayScreens::s_sceneCacheRedraw = 1;
 javax_microedition_lcdui_Image* cGamePlayScreens::s_sceneCache = nullptr;
 javax_microedition_lcdui_Graphics* cGamePlayScreens::s_sceneCacheGraphics = nullptr;
-jbyte cGamePlayScreens::s_sceneCacheStale = 1;
+jbyte cGamePlayScreens::s_sceneCacheStale = 2;
 std::array<jint, 4> cGamePlayScreens::s_sceneCacheKey = {};
 
 namespace {

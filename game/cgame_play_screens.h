@@ -37,6 +37,6 @@ struct cGamePlayScreens {
     // layers stay where they were (s_sceneCacheKey: their origins then).
     static javax_microedition_lcdui_Image* s_sceneCache;
     static javax_microedition_lcdui_Graphics* s_sceneCacheGraphics;
-    static jbyte s_sceneCacheStale;   // the layers moved last frame: the image is behind them
+    static jbyte s_sceneCacheStale;   // still frames to go before the image is drawn again (0: it is current)
     static std::array<jint, 4> s_sceneCacheKey;
 };

@@ -1,6 +1,7 @@
 // The level scene under every in-play screen: the background layer (held in a portrait image on the
 // levels that allow it, drawn once a level), the middle layers, the alternate player's picture and
 // texts, the actors, the foreground layer and the heads-up display.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -21,6 +22,8 @@ using Image = javax_microedition_lcdui_Image;
 
 constexpr jint kMeadowFill = 0x50C040, kBlack = 0x000000;
 constexpr jint kTopLeft = 20, kCentred = 3;
+// Still frames after the layers moved before the scene cache is drawn again.
+constexpr jbyte kStillFramesBeforeRedraw = 2;
 constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 
 // The alternate-player levels redraw their background every frame, and so does level 8.
@@ -80,7 +83,8 @@ std::array<jint, 4> middleLayersKey() {
 // The background and the middle layers onto the screen. Where the background is cached: while the
 // layers stay still the scene cache holds all of them and is copied whole; a frame whose layers
 // moved, or that paints with a draw effect on (some read the screen back), draws them straight onto
-// the screen, and the next still frame draws the cache anew.
+// the screen, and so do the still frames after it up to the kStillFramesBeforeRedraw-th in a row,
+// which draws the cache anew (a camera that moves every other frame never pays for the redraw).
 void paintBackgroundAndMiddle(Graphics* screen) {
     Graphics* background = cachesBackground() ? backgroundGraphics() : nullptr;
     BX_RETURN_IF_PENDING();
@@ -91,7 +95,7 @@ void paintBackgroundAndMiddle(Graphics* screen) {
         else if (cGame::isLevel8or9()) fill(target, kBlack);
     }
     if (cGame::s_blackout) {
-        cGame::s_sceneCacheStale = 1;
+        cGame::s_sceneCacheStale = kStillFramesBeforeRedraw;
         fill(screen, kBlack);
     } else if (!background) {
         drawLayer(screen, 0);
@@ -102,10 +106,12 @@ void paintBackgroundAndMiddle(Graphics* screen) {
         const std::array<jint, 4> key = middleLayersKey();
         const bool still = key == cGame::s_sceneCacheKey && cGameDraw::s_drawEffects == 0;
         cGame::s_sceneCacheKey = key;
-        if (still && !cGame::s_sceneCacheStale && !redraw && cGame::s_sceneCache) {
+        const jbyte stale = cGame::s_sceneCacheStale;
+        if (still && stale == 0 && !redraw && cGame::s_sceneCache) {
             return copyWhole(screen, cGame::s_sceneCache);
         }
-        if ((still || redraw) && makeCache(cGame::s_sceneCache, cGame::s_sceneCacheGraphics)) {
+        cGame::s_sceneCacheStale = still ? static_cast<jbyte>(std::max(stale - 1, 0)) : kStillFramesBeforeRedraw;
+        if ((cGame::s_sceneCacheStale == 0 || redraw) && makeCache(cGame::s_sceneCache, cGame::s_sceneCacheGraphics)) {
             // The layers' painters take s_g as the frame's target, as they do on the screen.
             copyWhole(cGame::s_sceneCacheGraphics, cGame::s_backgroundCache);
             cGame::s_g = cGame::s_sceneCacheGraphics;
@@ -117,7 +123,6 @@ void paintBackgroundAndMiddle(Graphics* screen) {
             return copyWhole(screen, cGame::s_sceneCache);
         }
         BX_RETURN_IF_PENDING();
-        cGame::s_sceneCacheStale = 1;
         copyWhole(screen, cGame::s_backgroundCache);
     }
     drawLayer(screen, 2);

@@ -483,14 +483,20 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     drawFrame();
     EXPECT_EQ(corner(), 0x001F) << "drawn from the cache, not filled again";
     EXPECT_EQ(cGame::s_sceneCache, cache);
-    // A frame painted with a draw effect on draws the layers over the background again, and the
-    // next frame without one draws the image anew.
+    // A frame painted with a draw effect on draws the layers over the background again, as does the
+    // first still frame after it; the second draws the image anew, and the third copies it.
     constexpr jint kUnusedEffect = 1 << 20;
-    for (const jint effects : {kUnusedEffect, 0}) {
-        cGame::s_drawEffects = effects;
+    const struct {
+        jint effects;
+        uint16_t corner;
+    } frames[] = {{kUnusedEffect, kMeadow}, {0, kMeadow}, {0, kMeadow}, {0, 0x001F}};
+    for (const auto& f : frames) {
+        cGame::s_sceneCacheGraphics->setColor(0x0000FF);   // marks the image
+        cGame::s_sceneCacheGraphics->fillRect(0, 0, 4, 4);
+        cGame::s_drawEffects = f.effects;
         fillScreen(0xFF0000);
         drawFrame();
-        EXPECT_EQ(corner(), kMeadow) << effects;
+        EXPECT_EQ(corner(), f.corner) << &f - frames;
     }
     // A level load asks for the cache to be drawn anew, through the loader's service.
     ASSERT_NE(cGame::s_levelServices.redrawSceneCache, nullptr);
