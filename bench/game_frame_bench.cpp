@@ -5,7 +5,9 @@
 // settled on a clock moved 58 ms a frame and the music's renders have ended, then timed: the game
 // thread's CPU per frame against one
 // full-screen 480 x 800 RGB565 memcpy on the same thread, in the same run. A scene is one entry of
-// kScenes: the main menu, the promotion, level 0 in play from a new game.
+// kScenes: the main menu, the promotion, level 0 in play from a new game. Then each level's busiest
+// moment (kBusiestMoments, found by bench/level_frame_cost.py): the level loaded, its player put
+// where it stood then, and kMomentFrames frames timed; loaded again for each further window.
 // Prints `<scene> frame/copy ratio: X` per scene, the main menu's last.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,7 @@
 #include "classlib/application.h"
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
+#include "actors/cactor.h"
 #include "platform/device/device.h"
 #include "platform/display/display_backend.h"
 #include "platform/file_paths.h"
@@ -200,6 +203,42 @@ constexpr Scene kScenes[] = {{"main_menu", cGame::kStateMainMenu, enterMainMenu}
                               {"promotion", cGame::kStateIGP, enterPromotion},
                               {"play", cGame::kStatePlay, enterPlay}};
 
+// Where the player stood in each level's busiest 10-step window of its walkthrough, as
+// bench/level_frame_cost.py finds it (the racer's and the submarine's levels: that player's).
+constexpr struct {
+    jint level, x, y;
+} kBusiestMoments[] = {{0, 1928, 479}, {1, 500, 8967},   {2, 381, 479},    {3, 2423, 479}, {4, 500, 16399},
+                       {5, 286, 439},  {6, 2272, 344},   {7, 500, 28426},  {8, 4237, 199}, {9, 2540, 479}};
+constexpr int kMomentFrames = 10, kMomentWindows = 3;
+// Frames played at the moment's place before timing: the camera has arrived and the actors around
+// have woken.
+constexpr int kMomentSettleFrames = 20;
+
+// The level loaded as the level select's choice loads it (every level reached, as the walkthroughs'
+// save says), its player put where it stood at the busiest moment and the camera sent there, the
+// level's information pages gone on from as a tap does. False when play is not reached.
+bool reachMoment(Game& g, jint level, jint x, jint y) {
+    cGame::clearKeys();
+    if (cGame::s_saveBuffer) cGame::s_saveBuffer->set(cGame::kSaveHighestLevelByte, 9);
+    cGame::transitionToLevel(level);
+    cGame::s_pendingAction = cGame::kActionNone;
+    cGame::setState(cGame::kStateLoading);
+    g.frame();
+    if (!g.playUntil(cGame::kStatePlay, 2000)) return false;
+    cActor* player = cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero;
+    if (!player) return false;
+    player->x = x << 8;
+    player->y = y << 8;
+    cGame::s_cameraSnap = 1;
+    constexpr jint kInfoPage = 26;
+    for (int f = 0; f < kMomentSettleFrames || cGame::s_state == kInfoPage; ++f) {
+        if (f > 200) return false;
+        if (cGame::s_state == kInfoPage) g.tap(240, 400);
+        else g.frame();
+    }
+    return cGame::s_state == cGame::kStatePlay && !Runtime::pending();
+}
+
 void BM_FullScreenCopy(benchmark::State& state) {
     static std::vector<uint16_t> from(kPixels, 0x5A5A), to(kPixels);
     for (auto _ : state) {
@@ -228,6 +267,32 @@ void BM_Frame(benchmark::State& state, const Scene* scene) {
     }
 }
 
+// The busiest moment of a level: kMomentWindows windows of kMomentFrames frames, each from the
+// level's load with the player put at the moment's place; the loads are not timed.
+void BM_Moment(benchmark::State& state, jint level, jint x, jint y) {
+    Game& g = *g_game;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kMomentFrames == 0) {
+            state.PauseTiming();
+            // Run alone, the game first goes as far as the main menu.
+            const bool reached =
+                (cGame::s_state > cGame::kStateSplash || enterMainMenu(g)) && reachMoment(g, level, x, y);
+            if (reached) waitForMusicRenders();
+            state.ResumeTiming();
+            if (!reached) {
+                std::fprintf(stderr, "level %d: state %d, pending %d\n", level, cGame::s_state,
+                             Runtime::pending() ? 1 : 0);
+                state.SkipWithError("the moment was not reached");
+                return;
+            }
+        }
+        g.frame();
+    }
+    if (Runtime::pending()) state.SkipWithError("an exception is pending");
+    else if (cGame::s_state != cGame::kStatePlay) state.SkipWithError("play ended while timed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,9 +306,19 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FullScreenCopy", BM_FullScreenCopy);
     for (const Scene& scene : kScenes)
         benchmark::RegisterBenchmark((std::string("BM_Frame/") + scene.name).c_str(), BM_Frame, &scene);
+    std::vector<std::string> moments;
+    for (const auto& m : kBusiestMoments) {
+        const std::string name = "BM_Frame/level" + std::to_string(m.level) + "_busiest";
+        benchmark::RegisterBenchmark(name.c_str(), BM_Moment, m.level, m.x, m.y)->Iterations(kMomentFrames * kMomentWindows);
+        moments.push_back(name + "/iterations:" + std::to_string(kMomentFrames * kMomentWindows));
+    }
     RatioReporter reporter(RatioReporter::kCpuTime);
     if (!runBenchmarks(argc, argv, reporter)) return 1;
     const double copy = reporter.timeOf("BM_FullScreenCopy");
+    for (const std::string& name : moments) {
+        const std::string scene = name.substr(std::strlen("BM_Frame/"), name.find("/iterations") - std::strlen("BM_Frame/"));
+        reporter.printRatio((scene + " frame/copy").c_str(), name, "BM_FullScreenCopy");
+    }
     for (auto it = std::rbegin(kScenes); it != std::rend(kScenes); ++it) {
         const std::string name = std::string("BM_Frame/") + it->name;
         const double frame = reporter.timeOf(name);

@@ -18,14 +18,20 @@ String* cGamePlayScreens::s_infoTitle = nullptr;
 String* cGamePlayScreens::s_infoBody = nullptr;
 jint cGamePlayScreens::s_infoBoxHeight = 0;
 jint cGamePlayScreens::s_lossAnimStep = 0;
+javax_microedition_lcdui_Image* cGamePlayScreens::s_backgroundCache = nullptr;
+javax_microedition_lcdui_Graphics* cGamePlayScreens::s_backgroundCacheGraphics = nullptr;
+jbyte cGamePlayScreens::s_sceneCacheRedraw = 1;
 javax_microedition_lcdui_Image* cGamePlayScreens::s_sceneCache = nullptr;
 javax_microedition_lcdui_Graphics* cGamePlayScreens::s_sceneCacheGraphics = nullptr;
-jbyte cGamePlayScreens::s_sceneCacheRedraw = 1;
+jbyte cGamePlayScreens::s_sceneCacheStale = 2;
+std::array<jint, 4> cGamePlayScreens::s_sceneCacheKey = {};
 
 namespace {
 
 const StaticRefRegistration kStatics(CID_cGame, &cGamePlayScreens::s_infoTitle, &cGamePlayScreens::s_infoBody,
-                                     &cGamePlayScreens::s_sceneCache, &cGamePlayScreens::s_sceneCacheGraphics);
+                                     &cGamePlayScreens::s_sceneCache, &cGamePlayScreens::s_sceneCacheGraphics,
+                                     &cGamePlayScreens::s_backgroundCache,
+                                     &cGamePlayScreens::s_backgroundCacheGraphics);
 
 const StaticStartValues kStartValues(
     &cGamePlayScreens::s_levelComplete, &cGamePlayScreens::s_infoPage, &cGamePlayScreens::s_infoPageArg,
@@ -33,7 +39,9 @@ const StaticStartValues kStartValues(
     &cGamePlayScreens::s_infoPending, &cGamePlayScreens::s_resultsShown, &cGamePlayScreens::s_infoTutorialPage,
     &cGamePlayScreens::s_infoTitle, &cGamePlayScreens::s_infoBody, &cGamePlayScreens::s_infoBoxHeight,
     &cGamePlayScreens::s_lossAnimStep, &cGamePlayScreens::s_sceneCache, &cGamePlayScreens::s_sceneCacheGraphics,
-    &cGamePlayScreens::s_sceneCacheRedraw);
+    &cGamePlayScreens::s_sceneCacheRedraw, &cGamePlayScreens::s_backgroundCache,
+    &cGamePlayScreens::s_backgroundCacheGraphics, &cGamePlayScreens::s_sceneCacheStale,
+    &cGamePlayScreens::s_sceneCacheKey);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // cGame derives from cGamePlayScreens, so `cGame::s_x` names them; the code that uses them is cGame's.
 #pragma once
 
+#include <array>
+
 #include "runtime/jtypes.h"
 
 class String;
@@ -28,7 +30,13 @@ struct cGamePlayScreens {
     static jint s_infoBoxHeight;      // 60 per title line plus 34 per body line
     static jint s_lossAnimStep;       // hero lost: 0 running, 1 the middle sound played; loss menu: 1 retrying
     // The level's background layer drawn once into a portrait image and reused every frame.
+    static javax_microedition_lcdui_Image* s_backgroundCache;
+    static javax_microedition_lcdui_Graphics* s_backgroundCacheGraphics;
+    static jbyte s_sceneCacheRedraw;
+    // The background with the middle layers over it, as they were last drawn: copied whole while the
+    // layers stay where they were (s_sceneCacheKey: their origins then).
     static javax_microedition_lcdui_Image* s_sceneCache;
     static javax_microedition_lcdui_Graphics* s_sceneCacheGraphics;
-    static jbyte s_sceneCacheRedraw;
+    static jbyte s_sceneCacheStale;   // still frames to go before the image is drawn again (0: it is current)
+    static std::array<jint, 4> s_sceneCacheKey;
 };

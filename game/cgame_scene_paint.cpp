@@ -1,12 +1,18 @@
 // The level scene under every in-play screen: the background layer (held in a portrait image on the
 // levels that allow it, drawn once a level), the middle layers, the alternate player's picture and
 // texts, the actors, the foreground layer and the heads-up display.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
 #include "actors/cactor.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
 #include "game/cgame_text_ids.h"
+#include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "sprites/cgame_draw.h"
 #include "sprites/bxlib_player.h"
 
 namespace {
@@ -16,6 +22,8 @@ using Image = javax_microedition_lcdui_Image;
 
 constexpr jint kMeadowFill = 0x50C040, kBlack = 0x000000;
 constexpr jint kTopLeft = 20, kCentred = 3;
+// Still frames after the layers moved before the scene cache is drawn again.
+constexpr jbyte kStillFramesBeforeRedraw = 2;
 constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 
 // The alternate-player levels redraw their background every frame, and so does level 8.
@@ -31,35 +39,94 @@ void fill(Graphics* g, jint rgb) {
     g->fillRect(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
 }
 
-// The cache's image and Graphics, made on first use with the redraw flag set; null when the heap
-// has no room for it (the scene is then drawn as on the uncached levels).
-Graphics* cacheGraphics() {
-    if (cGame::s_sceneCache && cGame::s_sceneCacheGraphics) return cGame::s_sceneCacheGraphics;
-    Image* image = Image::createImage(cGame::kPortraitWidth, cGame::kPortraitHeight);
-    BX_RETURN_IF_NULL(image, nullptr);
-    Graphics* g = image->getGraphics();
-    BX_RETURN_IF_NULL(g, nullptr);
-    cGame::s_sceneCache = image;
-    cGame::s_sceneCacheGraphics = g;
-    cGame::s_sceneCacheRedraw = 1;
-    return g;
+// A portrait image and its Graphics for a cache, made on first use; false when the heap has no
+// room for it (the scene is then drawn as on the uncached levels).
+bool makeCache(Image*& image, Graphics*& graphics) {
+    if (image && graphics) return true;
+    Image* made = Image::createImage(cGame::kPortraitWidth, cGame::kPortraitHeight);
+    BX_RETURN_IF_NULL(made, false);
+    Graphics* g = made->getGraphics();
+    BX_RETURN_IF_NULL(g, false);
+    image = made;
+    graphics = g;
+    return true;
 }
 
-void paintBackground(Graphics* screen) {
-    Graphics* cache = cachesBackground() ? cacheGraphics() : nullptr;
+// The background cache's Graphics; a new one is drawn from the start.
+Graphics* backgroundGraphics() {
+    if (cGame::s_backgroundCache && cGame::s_backgroundCacheGraphics) return cGame::s_backgroundCacheGraphics;
+    if (!makeCache(cGame::s_backgroundCache, cGame::s_backgroundCacheGraphics)) return nullptr;
+    cGame::s_sceneCacheRedraw = 1;
+    return cGame::s_backgroundCacheGraphics;
+}
+
+void copyWhole(Graphics* to, Image* from) {
+    to->setClip(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
+    to->drawImage(from, 0, 0, kTopLeft);
+}
+
+// Where the middle layers are: their origins (INT32_MIN for a layer the level lacks).
+std::array<jint, 4> middleLayersKey() {
+    std::array<jint, 4> key{};
+    size_t i = 0;
+    for (jint layer : {2, 3}) {
+        auto* rec = BXLibPlayer::s_layerRecords && cGame::levelHasLayer(layer)
+                        ? static_cast<IntArray*>(BXLibPlayer::s_layerRecords->get(layer))
+                        : nullptr;
+        const bool placed = rec && rec->length >= BXLibPlayer::kLayerRecordWords;
+        key[i++] = placed ? rec->get(BXLibPlayer::kLayerOriginX) : INT32_MIN;
+        key[i++] = placed ? rec->get(BXLibPlayer::kLayerOriginY) : INT32_MIN;
+    }
+    return key;
+}
+
+// The background and the middle layers onto the screen. Where the background is cached: while the
+// layers stay still the scene cache holds all of them and is copied whole; a frame whose layers
+// moved, or that paints with a draw effect on (some read the screen back), draws them straight onto
+// the screen, and so do the still frames after it up to the kStillFramesBeforeRedraw-th in a row,
+// which draws the cache anew (a camera that moves every other frame never pays for the redraw).
+void paintBackgroundAndMiddle(Graphics* screen) {
+    Graphics* background = cachesBackground() ? backgroundGraphics() : nullptr;
     BX_RETURN_IF_PENDING();
-    Graphics* target = cache ? cache : screen;
-    if (cGame::s_sceneCacheRedraw) {
+    Graphics* target = background ? background : screen;
+    const bool redraw = cGame::s_sceneCacheRedraw;
+    if (redraw) {
         if (cGame::s_level == 0) fill(target, kMeadowFill);
         else if (cGame::isLevel8or9()) fill(target, kBlack);
     }
-    if (cGame::s_blackout) return fill(screen, kBlack);
-    if (!cache) return drawLayer(screen, 0);
-    if (cGame::s_sceneCacheRedraw) drawLayer(cache, 0);
-    BX_RETURN_IF_PENDING();
-    cGame::s_sceneCacheRedraw = 0;
-    screen->setClip(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
-    screen->drawImage(cGame::s_sceneCache, 0, 0, kTopLeft);
+    if (cGame::s_blackout) {
+        cGame::s_sceneCacheStale = kStillFramesBeforeRedraw;
+        fill(screen, kBlack);
+    } else if (!background) {
+        drawLayer(screen, 0);
+    } else {
+        if (redraw) drawLayer(background, 0);
+        BX_RETURN_IF_PENDING();
+        cGame::s_sceneCacheRedraw = 0;
+        const std::array<jint, 4> key = middleLayersKey();
+        const bool still = key == cGame::s_sceneCacheKey && cGameDraw::s_drawEffects == 0;
+        cGame::s_sceneCacheKey = key;
+        const jbyte stale = cGame::s_sceneCacheStale;
+        if (still && stale == 0 && !redraw && cGame::s_sceneCache) {
+            return copyWhole(screen, cGame::s_sceneCache);
+        }
+        cGame::s_sceneCacheStale = still ? static_cast<jbyte>(std::max(stale - 1, 0)) : kStillFramesBeforeRedraw;
+        if ((cGame::s_sceneCacheStale == 0 || redraw) && makeCache(cGame::s_sceneCache, cGame::s_sceneCacheGraphics)) {
+            // The layers' painters take s_g as the frame's target, as they do on the screen.
+            copyWhole(cGame::s_sceneCacheGraphics, cGame::s_backgroundCache);
+            cGame::s_g = cGame::s_sceneCacheGraphics;
+            drawLayer(cGame::s_sceneCacheGraphics, 2);
+            drawLayer(cGame::s_sceneCacheGraphics, 3);
+            cGame::s_g = screen;
+            BX_RETURN_IF_PENDING();
+            cGame::s_sceneCacheStale = 0;
+            return copyWhole(screen, cGame::s_sceneCache);
+        }
+        BX_RETURN_IF_PENDING();
+        copyWhole(screen, cGame::s_backgroundCache);
+    }
+    drawLayer(screen, 2);
+    drawLayer(screen, 3);
 }
 
 // The pulsing picture, and the race's end written over it.
@@ -83,10 +150,7 @@ void cGameLevel::paintGameScene() {
     Graphics* g = cGame::s_g;
     BX_RETURN_IF_NULL(g);
     g->setClip(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
-    paintBackground(g);
-    BX_RETURN_IF_PENDING();
-    drawLayer(g, 2);
-    drawLayer(g, 3);
+    paintBackgroundAndMiddle(g);
     BX_RETURN_IF_PENDING();
     if (cGame::s_altPlayerLevel) {
         paintRaceOverlay();
@@ -102,6 +166,8 @@ void cGameLevel::paintGameScene() {
 void cGame::redrawSceneCache() { s_sceneCacheRedraw = 1; }
 
 void cGame::dropSceneCache() {
+    s_backgroundCache = nullptr;
+    s_backgroundCacheGraphics = nullptr;
     s_sceneCache = nullptr;
     s_sceneCacheGraphics = nullptr;
 }

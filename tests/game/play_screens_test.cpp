@@ -442,7 +442,7 @@ TEST_F(PlayScreensTest, LevelEndGoesToTheNextLevelOrAfterTheLastToTheCredits) {
 }
 
 // The scene: level 0's meadow colour held in the cache and drawn from it until a load asks for a
-// redraw; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
+// redraw, the layers move or a draw effect is on; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
 // not the actors; the heads-up display is left out only under an information page.
 TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverIt) {
     static int hudCalls = 0;
@@ -483,6 +483,21 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     drawFrame();
     EXPECT_EQ(corner(), 0x001F) << "drawn from the cache, not filled again";
     EXPECT_EQ(cGame::s_sceneCache, cache);
+    // A frame painted with a draw effect on draws the layers over the background again, as does the
+    // first still frame after it; the second draws the image anew, and the third copies it.
+    constexpr jint kUnusedEffect = 1 << 20;
+    const struct {
+        jint effects;
+        uint16_t corner;
+    } frames[] = {{kUnusedEffect, kMeadow}, {0, kMeadow}, {0, kMeadow}, {0, 0x001F}};
+    for (const auto& f : frames) {
+        cGame::s_sceneCacheGraphics->setColor(0x0000FF);   // marks the image
+        cGame::s_sceneCacheGraphics->fillRect(0, 0, 4, 4);
+        cGame::s_drawEffects = f.effects;
+        fillScreen(0xFF0000);
+        drawFrame();
+        EXPECT_EQ(corner(), f.corner) << &f - frames;
+    }
     // A level load asks for the cache to be drawn anew, through the loader's service.
     ASSERT_NE(cGame::s_levelServices.redrawSceneCache, nullptr);
     cGame::s_levelServices.redrawSceneCache();
@@ -492,11 +507,12 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     // Blackout: the background black, the hero still drawn; no HUD under an information page.
     cGame::s_blackout = 1;
     cGame::s_state = cGame::kStateInfoPages;
+    const int hudBefore = hudCalls;
     fillScreen(0xFF0000);
     drawFrame();
     EXPECT_EQ(corner(), 0);
     EXPECT_GT(heroPixel(), 0);
-    EXPECT_EQ(hudCalls, 3);
+    EXPECT_EQ(hudCalls, hudBefore);
     cGame::s_blackout = 0;
 
     // Level 8: no cache; the black fill every frame.
