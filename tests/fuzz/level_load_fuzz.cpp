@@ -30,6 +30,7 @@
 #include "runtime/object_manager.h"
 #include "sprites/asprite.h"
 #include "sprites/bsprite.h"
+#include "tests/support/tile_sprite.h"
 #include "tools/asset_packer.h"
 #include "tools/bar_writer.h"
 #include "tools/level_source.h"
@@ -60,23 +61,11 @@ tools::BarEntry pack(const std::string& name, const std::vector<tools::PackItem>
     return tools::BarEntry::fromBytes(name, files[0]);
 }
 
-// A 40 x 40 sprite of two colours, `tiles` modules each shown by its own frame.
+// A 40 x 40 tile sprite of two colours (tests/support/tile_sprite.h); the compiler never refuses it.
 std::string tileSprite(int tiles, uint32_t shade) {
-    tools::SpriteDefinition s;
-    s.palettes = {{0xFF000000u, 0xFF000000u | shade}};
-    for (int t = 0; t < tiles; ++t) {
-        tools::SpriteModule m;
-        m.w = m.h = 40;
-        for (int i = 0; i < 40 * 40; ++i) m.indices.push_back(static_cast<uint8_t>((i / 40 + t) % 2));
-        s.modules.push_back(m);
-        tools::SpriteFrame f;
-        f.modules.push_back({t, 0, 0, 0});
-        f.rect = {0, 0, 40, 40};
-        s.frames.push_back(f);
-    }
-    s.animations.push_back({{{0, 1, 0, 0, 0}}});
-    std::string out, error;
-    if (!tools::writeSprite(s, "tile sprite", out, error)) __builtin_trap();
+    std::string error;
+    std::string out = tileSpriteBytes(tiles, shade, error);
+    if (out.empty()) __builtin_trap();
     return out;
 }
 

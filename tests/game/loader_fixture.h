@@ -31,6 +31,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_world.h"
+#include "tests/support/tile_sprite.h"
 #include "tools/asset_packer.h"
 #include "tools/bar_writer.h"
 #include "tools/pack_writer.h"
@@ -89,24 +90,11 @@ public:
     static tools::PackItem item(std::string data) { return tools::PackItem{false, 0, false, std::move(data)}; }
     static tools::PackItem emptyItem() { return tools::PackItem{true, 0, false, {}}; }
 
-    // A 40 x 40 sprite of two colours, `tiles` modules each shown by its own frame; `shade` sets the
-    // colour so sprites can be told apart.
+    // A 40 x 40 tile sprite of two colours (tests/support/tile_sprite.h).
     static std::string tileSprite(int tiles, uint32_t shade) {
-        tools::SpriteDefinition s;
-        s.palettes = {{0xFF000000u, 0xFF000000u | shade}};
-        for (int t = 0; t < tiles; ++t) {
-            tools::SpriteModule m;
-            m.w = m.h = 40;
-            for (int i = 0; i < 40 * 40; ++i) m.indices.push_back(static_cast<uint8_t>((i / 40 + t) % 2));
-            s.modules.push_back(m);
-            tools::SpriteFrame f;
-            f.modules.push_back({t, 0, 0, 0});
-            f.rect = {0, 0, 40, 40};
-            s.frames.push_back(f);
-        }
-        s.animations.push_back({{{0, 1, 0, 0, 0}}});
-        std::string out, error;
-        EXPECT_TRUE(tools::writeSprite(s, "tile sprite", out, error)) << error;
+        std::string error;
+        std::string out = tileSpriteBytes(tiles, shade, error);
+        EXPECT_FALSE(out.empty()) << error;
         return out;
     }
 
