@@ -221,8 +221,8 @@ void DirectShowPlayer::Render::run(bool first, bool threaded) {
         publish(at, bytes, isSounding);
     };
     // Without a thread nobody follows the render while it runs, and nothing can cancel it.
-    ok = Media::renderMidi(midi.data(), midi.size(), sound, threaded ? &cancel : nullptr,
-                           threaded ? &urgent : nullptr, &why, threaded ? &follow : nullptr);
+    ok = Media::renderMidi(midi.data(), midi.size(), sound, threaded ? &cancel : nullptr, threaded ? &urgent : nullptr,
+                           &why, threaded ? &follow : nullptr);
     if (ok) keep();
     finish();
     if (!first) return;

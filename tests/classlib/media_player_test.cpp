@@ -53,9 +53,9 @@ std::vector<uint8_t> midiNote() {
 // A piano note on every beat at 120 beats a minute (480 ticks a beat), each held for the beat.
 std::vector<uint8_t> midiBeats(int beats) {
     const uint32_t length = 3 + 9 * static_cast<uint32_t>(beats) + 4;
-    std::vector<uint8_t> m = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k',
-                              static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
-                              static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x00, 0xC0, 0x00};
+    std::vector<uint8_t> m = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    for (int shift : {24, 16, 8, 0}) m.push_back(static_cast<uint8_t>(length >> shift));
+    m.insert(m.end(), {0x00, 0xC0, 0x00});
     for (int i = 0; i < beats; ++i) m.insert(m.end(), {0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0});
     m.insert(m.end(), {0x00, 0xFF, 0x2F, 0x00});
     return m;
