@@ -83,6 +83,9 @@ public:
 
     // --- Lists and the update ---
     void addToList(jint list);
+    // Links the actor right after `before` (first when null), whatever the list's order: for a
+    // caller that knows the place. Nothing when it is in the list or `before` is not.
+    void linkAfter(jint list, cActor* before);
     // Does nothing for an actor that is not in the list (a checkpoint may restore an actor as
     // active that never joined the update list).
     void removeFromList(jint list);
@@ -215,6 +218,8 @@ public:
     // rectangle slot 8 computes, except dying, dead and hidden ones; clears the mask; answers the
     // last actor hit, or null.
     cActor* attack(jint damage);
+    // Whether attack hits o at o's turn (writes o's scratch rectangle).
+    [[nodiscard]] bool attackHits(cActor* o, IntArray* rect);
     [[nodiscard]] static bool isTargetType(jint t);
     static void setTargetTypes(std::initializer_list<jint> types);
     // s_attackRect, made when missing (null only when the heap is exhausted).

@@ -1,11 +1,16 @@
 // Attacks between actors: slot 8 fills the attacker's rectangle by type, and attack sends the hit
 // message to every actor of the target types that the rectangle touches. The target mask is one
 // attack's: it is cleared whenever attack returns.
-// Invariant: the walk is over a copy of the update list taken before the first message, so an actor
-// a hit removes (the target or any other) never cuts the walk short, and one removed is not hit.
+// Invariant: the walk is over the update list as it was before the first message (its index up to
+// the first hit, a copy of the rest from there), so an actor a hit removes (the target or any
+// other) never cuts the walk short, and one removed is not hit.
 #include "actors/cactor.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "actors/chero.h"
+#include "actors/update_list_index.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -44,6 +49,14 @@ IntArray* cActor::attackRect() {
     return s_attackRect;
 }
 
+// Whether o, at its turn in the walk, is hit; toWorldRect leaves o's world box in its scratch.
+bool cActor::attackHits(cActor* o, IntArray* rect) {
+    if (o == this || !o->isInList(kListUpdate) || !isTargetType(o->type)) return false;
+    if (!rectsTouch(o->toWorldRect(o->localBox), rect)) return false;
+    if (o->isDying() || o->state == kStateDead || o->hasFlag(kFlagHidden)) return false;
+    return !heroSpared(this, o) && !(o->type == 48 && o->state == 0);
+}
+
 cActor* cActor::attack(jint damage) {
     computeAttackRect();
     IntArray* rect = attackRect();
@@ -51,31 +64,45 @@ cActor* cActor::attack(jint damage) {
         clearTargetMask();
         return nullptr;
     }
-    jint count = 0;
-    for (cActor* a = listHead(kListUpdate); a; a = a->nextIn(kListUpdate)) ++count;
-    // A local copy, found by the stack scan; attacks may nest through the messages they send.
-    ObjectArray* walk = Runtime::newObjectArray(CID_cActor, count);
-    if (!walk) {
-        clearTargetMask();
-        return nullptr;
-    }
-    jint n = 0;
-    for (cActor* a = listHead(kListUpdate); a && n < count; a = a->nextIn(kListUpdate)) walk->set(n++, a);
-
-    cActor* last = nullptr;
-    for (jint i = 0; i < n; ++i) {
-        auto* o = static_cast<cActor*>(walk->get(i));
-        if (o == this || !o->isInList(kListUpdate) || !isTargetType(o->type)) continue;
-        if (!rectsTouch(o->toWorldRect(o->localBox), rect)) continue;
-        if (o->isDying() || o->state == kStateDead || o->hasFlag(kFlagHidden)) continue;
-        if (heroSpared(this, o) || (o->type == 48 && o->state == 0)) continue;
+    auto hit = [&](cActor* o) {
         const jint d = (damage == kHeavyDamage && o->type == 32) ? kHeavyDamageOnType32 : damage;
         o->onMessage(this, kMsgHit, x, y, d);
-        last = o;
-        if (Runtime::pending()) break;
+    };
+    // Until the first hit nothing changes: only the actors of the target types need a look, in
+    // the list's order, from its index.
+    const UpdateListIndex& index = UpdateListIndex::current();
+    std::vector<jint> targets;
+    for (jint t = 0; t < UpdateListIndex::kTypes; ++t)
+        if (isTargetType(t)) targets.insert(targets.end(), index.ofType[t].begin(), index.ofType[t].end());
+    std::sort(targets.begin(), targets.end());
+    for (const jint at : targets) {
+        cActor* first = index.order[static_cast<size_t>(at)];
+        if (!attackHits(first, rect)) continue;
+        // The rest of the list as it stands, a local copy found by the stack scan: messages may
+        // change the list and the index, and attacks may nest through them.
+        const auto rest = static_cast<jint>(index.order.size()) - at - 1;
+        ObjectArray* walk = Runtime::newObjectArray(CID_cActor, rest);
+        if (!walk) {
+            clearTargetMask();
+            return nullptr;
+        }
+        for (jint i = 0; i < rest; ++i) walk->set(i, index.order[static_cast<size_t>(at + 1 + i)]);
+        // A message that raises ends the walk (a look that raises does not).
+        hit(first);
+        cActor* last = first;
+        bool raised = Runtime::pending();
+        for (jint i = 0; i < rest && !raised; ++i) {
+            auto* o = static_cast<cActor*>(walk->get(i));
+            if (!attackHits(o, rect)) continue;
+            hit(o);
+            last = o;
+            raised = Runtime::pending();
+        }
+        clearTargetMask();
+        return last;
     }
     clearTargetMask();
-    return last;
+    return nullptr;
 }
 
 void cActor::computeAttackRect() {

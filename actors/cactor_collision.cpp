@@ -8,6 +8,7 @@
 
 #include "actors/cactor.h"
 #include "actors/platform_polyline.h"
+#include "actors/update_list_index.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -99,17 +100,26 @@ void cActor::checkActorContacts() {
         }
     }
     const Box mine = boxOf(collisionRect);
-    for (cActor* o = listHead(kListUpdate); o; o = o->nextIn(kListUpdate)) {
-        if (o == this || !overlaps(mine, boxOf(o->collisionRect))) continue;
+    auto look = [&](cActor* o) {
+        if (o == this || !overlaps(mine, boxOf(o->collisionRect))) return;
         const jint kind = contactKindOf(o);
-        if (kind == 0) continue;
+        if (kind == 0) return;
         if (o->paramFlags & kParamFlagPolyline) {
             if (paramFlags & kParamFlagPolyline) checkActorCollision(o->collisionRect, this);
             else checkActorCollision(collisionRect, o);
         } else {
             addContact(kind | o->id << 16 | kContactActor);
         }
+    };
+    if (type == 1) {
+        for (cActor* o = listHead(kListUpdate); o; o = o->nextIn(kListUpdate)) look(o);
+        return;
     }
+    // Any other actor touches only the polyline platforms, and those only with ground contact: the
+    // walk takes them from the list's index (nothing here changes the list).
+    if (!(flags & kFlagGround)) return;
+    const UpdateListIndex& index = UpdateListIndex::current();
+    for (const jint at : index.polylines) look(index.order[static_cast<size_t>(at)]);
 }
 
 bool cActor::recheckContact(cActor* other, jint kind, jint segment) {

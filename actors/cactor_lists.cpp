@@ -1,5 +1,6 @@
 // The five actor lists and what moves actors between them: sorted insertion (update order in list 3,
-// draw depth in list 4, append elsewhere; the newest first among equals), removal, activation and
+// draw depth in list 4, append elsewhere; the newest first among equals) or a link after a given
+// actor for a caller that knows the place, removal (both told to the update list's index), activation and
 // deactivation, and cActor's own update with its common prelude and the per-type dispatch.
 // Invariant: an actor is linked into list i exactly while inList[i] is set; removal of an actor that
 // is not in the list changes nothing.
@@ -7,6 +8,7 @@
 
 #include "actors/cenemy.h"
 #include "actors/chero.h"
+#include "actors/update_list_index.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -17,6 +19,10 @@ namespace {
 cActor* asActor(Object* o) { return static_cast<cActor*>(o); }
 
 bool validList(jint list) { return list >= 0 && list < cActor::kListCount; }
+
+void noteChange(jint list) {
+    if (list == cActor::kListUpdate) UpdateListIndex::listChanged();
+}
 
 }  // namespace
 
@@ -53,18 +59,27 @@ void cActor::addToList(jint list) {
     BX_RETURN_IF_NULL(s_lists);
     BX_RETURN_IF_NULL(inList);
     if (!validList(list) || inList->get(list)) return;
-    inList->set(list, true);
     cActor* before = nullptr;
     cActor* at = listHead(list);
     while (at && listOrderBefore(this, at, list)) {
         before = at;
         at = at->nextIn(list);
     }
+    linkAfter(list, before);
+}
+
+void cActor::linkAfter(jint list, cActor* before) {
+    BX_RETURN_IF_NULL(s_lists);
+    BX_RETURN_IF_NULL(inList);
+    if (!validList(list) || inList->get(list) || (before && !before->isInList(list))) return;
+    cActor* at = before ? before->nextIn(list) : listHead(list);
+    inList->set(list, true);
     prev->set(list, before);
     next->set(list, at);
     if (before) before->next->set(list, this);
     else s_lists->set(list, this);
     if (at) at->prev->set(list, this);
+    noteChange(list);
 }
 
 void cActor::removeFromList(jint list) {
@@ -77,6 +92,7 @@ void cActor::removeFromList(jint list) {
     inList->set(list, false);
     next->set(list, nullptr);
     prev->set(list, nullptr);
+    noteChange(list);
 }
 
 void cActor::removeFromAllLists() {
@@ -88,6 +104,7 @@ void cActor::clearList(jint list) {
     while (cActor* head = listHead(list)) {
         if (!head->isInList(list)) {   // a head that does not know it: cut the list off
             s_lists->set(list, nullptr);
+            noteChange(list);
             return;
         }
         head->removeFromList(list);

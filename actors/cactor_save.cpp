@@ -3,6 +3,7 @@
 // Actors made at run time have none, so writer and reader stay aligned over the level's own actors.
 #include "actors/cactor.h"
 
+#include "actors/update_list_index.h"
 #include "game/cgame.h"
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
@@ -24,6 +25,7 @@ jint cActor::loadState(ByteArray* buffer, jint offset) {
     if (flags & kFlagSpawned) return offset;
     const jint f = cGame::getIntLE(buffer, offset);
     paramFlags = cGame::getIntLE(buffer, offset + 4);
+    UpdateListIndex::listChanged();   // the index keeps the polyline platforms apart
     x = cGame::getIntLE(buffer, offset + 8);
     y = cGame::getIntLE(buffer, offset + 12);
     angle = cGame::getShortLE(buffer, offset + 16);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "actors/cactor.h"
 #include "actors/cenemy.h"
@@ -216,14 +217,21 @@ bool cGameActors::isActorNearView(cActor* a) {
 
 void cGameActors::updateActorActivation() {
     cActor::clearList(cActor::kListWake);
+    // The wake list's last actor: the next one is linked after it rather than after a walk to the
+    // end (unless a message has taken it out meanwhile).
+    cActor* woken = nullptr;
     for (cActor *a = cActor::listHead(cActor::kListLevel), *next = nullptr; a; a = next) {
         next = a->nextIn(cActor::kListLevel);
         if (a->flags & cActor::kFlagKeptActive) {
             a->activate();
         } else if (isActorNearView(a)) {
-            if (!(a->flags & (cActor::kFlagNoViewWake | cActor::kFlagKilled | cActor::kFlagParked)))
-                a->addToList(cActor::kListWake);
-            else if (a->flags & cActor::kFlagParked)
+            if (!(a->flags & (cActor::kFlagNoViewWake | cActor::kFlagKilled | cActor::kFlagParked))) {
+                if (woken && woken->isInList(cActor::kListWake) && !woken->nextIn(cActor::kListWake))
+                    a->linkAfter(cActor::kListWake, woken);
+                else
+                    a->addToList(cActor::kListWake);
+                woken = a;
+            } else if (a->flags & cActor::kFlagParked)
                 a->deactivate(false);
         } else {
             a->deactivate(false);
@@ -404,6 +412,16 @@ void cGameActors::updateActors(jint list) {
 void cGameActors::collectVisibleActors() {
     cActor::clearList(cActor::kListDraw);
     constexpr jint kNotDrawn = cActor::kFlagHidden | cActor::kFlagKilled | cActor::kFlagParked;
+    // The drawn actors in update order with their depths, then linked in the order sorted insertion
+    // gives: by depth, the later of equal depths first. Nothing here changes the update list, which
+    // keeps them alive meanwhile.
+    struct Drawn {
+        jint depth;
+        jint turn;
+        cActor* actor;
+    };
+    static std::vector<Drawn> drawn;
+    drawn.clear();
     for (cActor* a = cActor::listHead(cActor::kListUpdate); a; a = a->nextIn(cActor::kListUpdate)) {
         if (a->flags & kNotDrawn) continue;
         bool visible = false;
@@ -411,7 +429,16 @@ void cGameActors::collectVisibleActors() {
             IntArray* r = a->toWorldRect(a->getAnimRect(cActor::s_searchRect));
             visible = cGame::s_altPlayerLevel ? cGame::isRectNearView(r) : cGame::isRectInView(r);
         }
-        if (visible || (a->type == 5 && (a->param(8) == 12 || a->param(8) == 14))) a->addToList(cActor::kListDraw);
+        if (visible || (a->type == 5 && (a->param(8) == 12 || a->param(8) == 14)))
+            drawn.push_back({a->getDrawDepth(), static_cast<jint>(drawn.size()), a});
     }
+    std::sort(drawn.begin(), drawn.end(),
+              [](const Drawn& p, const Drawn& q) { return p.depth != q.depth ? p.depth < q.depth : p.turn > q.turn; });
+    cActor* last = nullptr;
+    for (const Drawn& d : drawn) {
+        d.actor->linkAfter(cActor::kListDraw, last);
+        last = d.actor;
+    }
+    drawn.clear();
     cActor::paintList(cActor::kListDraw);
 }

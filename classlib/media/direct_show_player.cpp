@@ -1,5 +1,6 @@
-// DirectShowPlayer: the graph's build (FluidSynth rendering on its own thread), its running state
-// over the wave device, seeking by start offset, and volume in hundredths of a decibel.
+// DirectShowPlayer: the graph's build (FluidSynth rendering on its own thread when the song is first
+// needed), the renders the process keeps, its running state over the wave device, seeking by
+// start offset, and volume in hundredths of a decibel.
 #include "classlib/media/direct_show_player.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -22,7 +26,9 @@
 
 // The render thread owns only this record (never the player, never the object heap); the player
 // joins the thread before it reads the result or frees the record. Once someone waits for it, the
-// record is also the stream the wave device plays while the render goes on.
+// record is also the stream the wave device plays while the render goes on. A finished render is
+// kept in the process's list of kept renders, which may drop its PCM while its player neither
+// holds it nor plays it; the player then makes the record ready to render again.
 struct DirectShowPlayer::Render final : WaveStream {
     std::vector<uint8_t> midi;
     std::atomic<bool> cancel{false};
@@ -30,6 +36,9 @@ struct DirectShowPlayer::Render final : WaveStream {
     DecodedSound sound;
     bool ok = false;
     std::thread thread;
+    bool begun = false;  // the player's thread only, like renders
+    int renders = 0;
+    const std::atomic<bool>* playing = nullptr;  // the player's running flag: the device plays the PCM
     // What the render has to say (a fault or a cut) and the sound's name: whichever of the render
     // thread and nameForLog comes second says it, once.
     std::mutex noteLock;
@@ -111,7 +120,87 @@ struct DirectShowPlayer::Render final : WaveStream {
         // The wave device waits here under its locks.
         await(false, [&] { return finished || ready > readyBytes; });
     }
+
+    // The render itself, on its thread (or the player's when no thread can be had). Only the first
+    // render of the song says what it has to say: one dropped and made again says nothing new.
+    void run(bool first, bool threaded);
+    // Back to a render that has not begun, once its thread has been joined.
+    void reset();
+
+    // The kept renders of the process (under Kept::lock): each finished one whose PCM is there.
+    struct Kept {
+        std::mutex lock;
+        std::vector<Render*> renders;
+        size_t bytes = 0;
+        uint64_t uses = 0;
+    };
+    static Kept& kept() {
+        // Never destroyed: a render thread may still keep its PCM while the process's statics go.
+        static auto* list = new Kept;
+        return *list;
+    }
+    // Under Kept::lock.
+    bool isKept = false;
+    bool held = false;     // the player holds the PCM for a start
+    bool dropped = false;  // the PCM went while the song did not play
+    size_t keptBytes = 0;
+    uint64_t lastUse = 0;
+
+    void keep();
+    void forget();
+    // Drops the least recently used kept renders that neither play nor are held (never `spare`)
+    // until the kept ones fit kKeptRenderBytes; under Kept::lock. True when any was dropped.
+    static bool trim(Kept& list, const Render* spare);
 };
+
+void DirectShowPlayer::Render::keep() {
+    Kept& list = kept();
+    bool any = false;
+    {
+        std::lock_guard locked(list.lock);
+        isKept = true;
+        keptBytes = sound.pcm.size();
+        lastUse = ++list.uses;
+        list.renders.push_back(this);
+        list.bytes += keptBytes;
+        any = trim(list, this);
+    }
+#if defined(__GLIBC__)
+    // The allocator keeps freed pages of its heaps for the next allocation: hand them back, as a
+    // dropped song's PCM is what makes room.
+    if (any) malloc_trim(0);
+#else
+    (void)any;
+#endif
+}
+
+void DirectShowPlayer::Render::forget() {
+    Kept& list = kept();
+    std::lock_guard locked(list.lock);
+    if (!isKept) return;
+    isKept = false;
+    list.bytes -= keptBytes;
+    list.renders.erase(std::find(list.renders.begin(), list.renders.end(), this));
+}
+
+bool DirectShowPlayer::Render::trim(Kept& list, const Render* spare) {
+    bool any = false;
+    while (list.bytes > kKeptRenderBytes) {
+        Render* oldest = nullptr;
+        for (Render* r : list.renders) {
+            if (r == spare || r->held || (r->playing && r->playing->load())) continue;
+            if (!oldest || r->lastUse < oldest->lastUse) oldest = r;
+        }
+        if (!oldest) break;
+        std::vector<uint8_t>().swap(oldest->sound.pcm);
+        oldest->dropped = true;
+        oldest->isKept = false;
+        list.bytes -= oldest->keptBytes;
+        list.renders.erase(std::find(list.renders.begin(), list.renders.end(), oldest));
+        any = true;
+    }
+    return any;
+}
 
 namespace {
 
@@ -126,6 +215,34 @@ std::string renderNote(bool ok, const DecodedSound& sound, const std::string& wh
 
 }  // namespace
 
+void DirectShowPlayer::Render::run(bool first, bool threaded) {
+    std::string why;
+    const Media::RenderProgress follow = [this](const uint8_t* at, size_t bytes, bool isSounding) {
+        publish(at, bytes, isSounding);
+    };
+    // Without a thread nobody follows the render while it runs, and nothing can cancel it.
+    ok = Media::renderMidi(midi.data(), midi.size(), sound, threaded ? &cancel : nullptr, threaded ? &urgent : nullptr,
+                           &why, threaded ? &follow : nullptr);
+    if (ok) keep();
+    finish();
+    if (!first) return;
+    if (!threaded) sayUnnamed();
+    if (!cancel.load()) setNote(renderNote(ok, sound, why));
+}
+
+void DirectShowPlayer::Render::reset() {
+    ok = false;
+    sound = DecodedSound{};
+    cancel.store(false);
+    urgent.store(false);
+    begun = false;
+    std::lock_guard locked(progressLock);
+    pcm = nullptr;
+    ready = 0;
+    sounding = false;
+    finished = false;
+}
+
 void DirectShowPlayer::init(const uint8_t* data, jint length, const char* type) {
     m_type = type;
     m_state.store(UNREALIZED);
@@ -133,61 +250,100 @@ void DirectShowPlayer::init(const uint8_t* data, jint length, const char* type) 
     if (!buildGraph(data, length)) Log::info(kGraphError);
 }
 
-// The render starts here and goes on while the game does; a render that fails logs from its
-// thread, as the build would have.
+// Only the song's bytes are taken here: the render begins when the song is first needed, so a
+// player who never hears music costs no render.
 bool DirectShowPlayer::buildGraph(const uint8_t* data, jint length) {
     if (std::strcmp(m_type, "audio/midi") != 0 || !data || length <= 0) return false;
     auto* render = new Render;
     render->midi.assign(data, data + length);
-    try {
-        render->thread = std::thread([render] {
-            std::string why;
-            const Media::RenderProgress progress = [render](const uint8_t* pcm, size_t bytes, bool sounding) {
-                render->publish(pcm, bytes, sounding);
-            };
-            render->ok = Media::renderMidi(render->midi.data(), render->midi.size(), render->sound, &render->cancel,
-                                           &render->urgent, &why, &progress);
-            render->finish();
-            if (!render->cancel.load()) render->setNote(renderNote(render->ok, render->sound, why));
-        });
-    } catch (const std::system_error&) {
-        // No thread to spare: render here (a fault is said at once, the sound unnamed).
-        std::string why;
-        render->ok = Media::renderMidi(render->midi.data(), render->midi.size(), render->sound, nullptr, nullptr, &why);
-        render->finish();
-        render->sayUnnamed();
-        render->setNote(renderNote(render->ok, render->sound, why));
-        m_render = render;
-        m_rendered = false;
-        finishGraph();
-        return m_pcm != nullptr;
-    }
+    render->playing = &m_running;
     m_render = render;
     m_rendered = false;
     return true;
+}
+
+void DirectShowPlayer::beginRender() {
+    Render* render = m_render;
+    if (!render || render->begun) return;
+    render->begun = true;
+    render->urgent.store(true);
+    const bool first = ++render->renders == 1;
+    try {
+        render->thread = std::thread([render, first] { render->run(first, true); });
+    } catch (const std::system_error&) {
+        // No thread to spare: render here (a fault is said at once, the sound unnamed).
+        render->run(first, false);
+    }
 }
 
 void DirectShowPlayer::finishGraph() {
     Render* render = m_render;
     if (!render || m_rendered) return;
     m_rendered = true;
-    // Parked while the render finishes: a collection may run meanwhile, and a virtual clock waits
-    // for it, so the moment the music starts does not depend on how fast the machine renders.
-    render->urgent.store(true);
-    if (render->thread.joinable()) Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
-    if (render->ok) {
-        // The PCM stays in the record, where the device may already be playing it from.
-        m_pcm = render->sound.pcm.data();
-        m_pcmLength = static_cast<uint32_t>(render->sound.pcm.size());
-        m_format = render->sound.format;
-        m_duration = render->sound.durationMicros;
+    for (;;) {
+        beginRender();
+        // Parked while the render finishes: a collection may run meanwhile, and a virtual clock
+        // waits for it, so the moment the music starts does not depend on how fast the machine
+        // renders.
+        if (render->thread.joinable()) Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
+        Render::Kept& list = Render::kept();
+        std::lock_guard locked(list.lock);
+        if (!render->dropped) {
+            if (render->ok) {
+                // The PCM stays in the record, where the device may already be playing it from.
+                m_pcm = render->sound.pcm.data();
+                m_pcmLength = static_cast<uint32_t>(render->sound.pcm.size());
+                m_format = render->sound.format;
+                m_duration = render->sound.durationMicros;
+            }
+            break;
+        }
+        // Dropped before anyone took it: made again, as whoever asks needs it now.
+        render->dropped = false;
+        render->reset();
     }
     render->sayUnnamed();
+}
+
+void DirectShowPlayer::holdPcm() {
+    Render* render = m_render;
+    if (!render) return;
+    bool dropped = false;
+    {
+        Render::Kept& list = Render::kept();
+        std::lock_guard locked(list.lock);
+        render->held = true;
+        dropped = render->dropped;
+        render->dropped = false;
+    }
+    if (!dropped) return;
+    // Finished before it was dropped: the join does not wait for more than the thread's end.
+    if (render->thread.joinable()) Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
+    render->reset();
+    m_rendered = false;
+    m_pcm = nullptr;
+    m_pcmLength = 0;
+}
+
+void DirectShowPlayer::releasePcm() {
+    Render* render = m_render;
+    if (!render) return;
+    Render::Kept& list = Render::kept();
+    std::lock_guard locked(list.lock);
+    render->held = false;
+    render->lastUse = ++list.uses;
+}
+
+size_t DirectShowPlayer::keptRenderBytes() {
+    Render::Kept& list = Render::kept();
+    std::lock_guard locked(list.lock);
+    return list.bytes;
 }
 
 const uint8_t* DirectShowPlayer::awaitSound() {
     Render* render = m_render;
     if (!render || m_rendered) return nullptr;
+    beginRender();
     render->urgent.store(true);
     render->await(true, [render] { return render->finished || render->sounding; });
     std::lock_guard held(render->progressLock);
@@ -203,6 +359,10 @@ void DirectShowPlayer::nameForLog(const char* name) {
 bool DirectShowPlayer::graphBuilt() {
     finishGraph();
     return m_pcm != nullptr;
+}
+
+void DirectShowPlayer::settleRender() {
+    if (m_render && m_render->begun) finishGraph();
 }
 
 void DirectShowPlayer::destroy() {
@@ -252,6 +412,11 @@ void DirectShowPlayer::start() {
     }
     if (m_state.load() != PREFETCHED) prefetch();
     if (m_state.load() != PREFETCHED) return;
+    holdPcm();
+    struct Release {
+        DirectShowPlayer* player;
+        ~Release() { player->releasePcm(); }
+    } release{this};
     // A song still rendering plays from its start as it is made, once it is known to sound.
     const uint8_t* stream = m_startOffset == 0 ? awaitSound() : nullptr;
     if (!stream) finishGraph();
@@ -309,6 +474,7 @@ void DirectShowPlayer::close() {
         m_render = nullptr;
         render->cancel.store(true);
         if (render->thread.joinable()) Runtime::runParkedAwaitingWork([render] { render->thread.join(); });
+        render->forget();
         delete render;
     }
     m_pcm = nullptr;

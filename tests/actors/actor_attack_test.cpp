@@ -143,6 +143,35 @@ TEST_F(ActorAttackTest, TargetsRemovedByHitsNeverCutTheWalkShort) {
     }
 }
 
+// Targets of several types are hit in the update list's order, whatever their types; one that
+// joined the list after an earlier attack is hit by the next.
+TEST_F(ActorAttackTest, TargetsOfSeveralTypesAreHitInTheListsOrder) {
+    cActor* attacker = place<cActor>(9, 1, 100, 100);
+    for (auto [type, id] : {std::pair{32, 10}, {4, 11}, {100, 12}, {4, 13}, {32, 14}}) place(type, id, 100, 100);
+    std::vector<jint> order;   // ids in update-list order
+    for (cActor* a = cActor::listHead(cActor::kListUpdate); a; a = a->nextIn(cActor::kListUpdate))
+        if (a != attacker) order.push_back(a->id);
+    cActor::setTargetTypes({4, 32, 100});
+    attacker->attack(7);
+    std::vector<Hit> expected;
+    for (jint id : order) expected.push_back({id, 7});
+    EXPECT_EQ(g_hits, expected);
+
+    g_hits.clear();
+    // Joined at the list's end, behind the lower orders.
+    Target* late = place(4, 15, 100, 100, cActor::kListLevel);
+    late->updateOrder = 1;
+    late->addToList(cActor::kListUpdate);
+    expected.clear();
+    for (cActor* a = cActor::listHead(cActor::kListUpdate); a; a = a->nextIn(cActor::kListUpdate))
+        if (a->type == 4) expected.push_back({a->id, 7});
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(expected.back().id, 15);
+    cActor::setTargetTypes({4});
+    EXPECT_EQ(attacker->attack(7)->id, expected.back().id);
+    EXPECT_EQ(g_hits, expected);
+}
+
 TEST_F(ActorAttackTest, BestTargetByClassThenEstimatedDistanceInsideTheAim) {
     struct Spot {
         jint type, dx, dy, word11;

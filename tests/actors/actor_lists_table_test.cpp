@@ -267,6 +267,33 @@ TEST_F(ActorListsTableTest, DrawOrderPutsTheHeroAfterTheCommonDepthAndBeforeTheS
     }
 }
 
+// The frame's collection links the draw list as insertion by depth makes it, in update order: by
+// depth, the later of equal depths first. Zones of kind 12 are drawn whatever their players.
+TEST_F(ActorListsTableTest, TheCollectedDrawListIsByDepthTheLaterOfEqualDepthsFirst) {
+    class Zone final : public cActor {
+    public:
+        void paint() override {}
+    };
+    startLevel("");
+    const jint front = cActor::kFlagFront, behind = cActor::kFlagBehind;
+    // Each joins the update list at its head: the list is 1, 2, 3, 4, 5.
+    for (auto [id, flags] : {std::pair{5, behind}, {4, front}, {3, 0}, {2, behind}, {1, 0}}) {
+        auto* z = Runtime::make<Zone>();
+        ASSERT_NE(z, nullptr);
+        z->id = id;
+        z->type = 5;
+        z->flags = flags;
+        z->params = Runtime::newShortArray(11);
+        ASSERT_NE(z->params, nullptr);
+        z->params->set(8, 12);
+        z->addToList(cActor::kListUpdate);
+    }
+    cGame::collectVisibleActors();
+    std::vector<jint> drawn;
+    for (cActor* a = cActor::listHead(cActor::kListDraw); a; a = a->nextIn(cActor::kListDraw)) drawn.push_back(a->id);
+    EXPECT_EQ(drawn, (std::vector<jint>{5, 2, 3, 1, 4}));
+}
+
 TEST_F(ActorListsTableTest, DeactivationKeepsTheKeptKindsActiveAndTellsWhatHappened) {
     struct Case {
         const char* what;

@@ -50,6 +50,17 @@ std::vector<uint8_t> midiNote() {
             0x00, 0xC0, 0x00, 0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00};
 }
 
+// A piano note on every beat at 120 beats a minute (480 ticks a beat), each held for the beat.
+std::vector<uint8_t> midiBeats(int beats) {
+    const uint32_t length = 3 + 9 * static_cast<uint32_t>(beats) + 4;
+    std::vector<uint8_t> m = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    for (int shift : {24, 16, 8, 0}) m.push_back(static_cast<uint8_t>(length >> shift));
+    m.insert(m.end(), {0x00, 0xC0, 0x00});
+    for (int i = 0; i < beats; ++i) m.insert(m.end(), {0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0});
+    m.insert(m.end(), {0x00, 0xFF, 0x2F, 0x00});
+    return m;
+}
+
 size_t loudFrames(const std::vector<int16_t>& out, size_t from = 0) {
     size_t n = 0;
     for (size_t i = 2 * from; i + 1 < out.size(); i += 2) n += (out[i] > 512 || out[i] < -512);
@@ -443,6 +454,58 @@ TEST_F(MediaThreadTest, MidiRenderInTheBackgroundIsJoinedAndPlaysTheRenderersPcm
     }
     EXPECT_LE(worst, 32);
     p->close();
+}
+
+// A song renders when it is first needed, not when its player is made. Finished renders are kept
+// for the next play while they fit the kept bytes; beyond that the least recently played one that
+// does not play is dropped, and rendered again when it is started again.
+TEST_F(MediaThreadTest, MidiRendersBeginWhenNeededAndIdleOnesMakeRoom) {
+    // 80 beats: 40 s, 40 * 22050 frames of 4 bytes, and at most a second of ring-out: three songs
+    // fit the kept bytes, four do not.
+    constexpr size_t kSong = 40 * Media::kMidiRate * 4, kRingOut = Media::kMidiRate * 4;
+    static_assert(3 * (kSong + kRingOut) <= DirectShowPlayer::kKeptRenderBytes &&
+                  4 * kSong > DirectShowPlayer::kKeptRenderBytes);
+    const std::vector<uint8_t> song = midiBeats(80);
+    DirectShowPlayer* songs[4] = {};
+    for (DirectShowPlayer*& p : songs) {
+        p = dynamic_cast<DirectShowPlayer*>(create(song, nullptr));
+        ASSERT_NE(p, nullptr);
+        p->realize();
+        p->prefetch();
+        p->settleRender();
+    }
+    EXPECT_EQ(DirectShowPlayer::keptRenderBytes(), 0u);
+    auto expectKept = [](size_t n) {
+        const size_t kept = DirectShowPlayer::keptRenderBytes();
+        EXPECT_GE(kept, n * kSong);
+        EXPECT_LE(kept, n * (kSong + kRingOut));
+    };
+    auto loudSince = [this](size_t frame) { return loudFrames(device.headlessWave().output(), frame); };
+
+    songs[0]->start();
+    ASSERT_EQ(songs[0]->getState(), Player::STARTED);
+    ASSERT_TRUE(songs[1]->graphBuilt());
+    ASSERT_TRUE(songs[2]->graphBuilt());
+    songs[0]->settleRender();
+    expectKept(3);
+    // A fourth makes room: the first plays, so the second, the oldest of the others, goes.
+    ASSERT_TRUE(songs[3]->graphBuilt());
+    expectKept(3);
+    size_t before = device.headlessWave().output().size() / 2;
+    advance(2000);  // ASan would see the mixer read freed PCM of the playing song
+    EXPECT_GT(loudSince(before), 22050u);
+
+    songs[0]->stop();
+    before = device.headlessWave().output().size() / 2;
+    songs[1]->start();  // rendered again
+    ASSERT_EQ(songs[1]->getState(), Player::STARTED);
+    advance(2000);
+    EXPECT_GT(loudSince(before), 22050u);
+    songs[1]->settleRender();
+    expectKept(3);  // the first, no longer playing, made room for it
+    EXPECT_GE(songs[1]->getDuration(), 40000000);
+    for (DirectShowPlayer* p : songs) p->close();
+    EXPECT_EQ(DirectShowPlayer::keptRenderBytes(), 0u);
 }
 
 TEST_F(MediaTest, AudioClipPlaysThroughAPlayerAndChecksItsArguments) {
