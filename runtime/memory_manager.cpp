@@ -36,6 +36,18 @@ uint64_t& lastWord(uint8_t* block, size_t length) {
 // The owner word follows the size word (native heap only).
 void**& ownerWord(uint8_t* block) { return *reinterpret_cast<void***>(block + MemoryManager::kWord); }
 
+// Objects are mostly a few words: zeroed inline, in 16-byte pieces, rather than through a call into
+// memset. Payload lengths are whole words.
+BRINDLEX_HOT void zeroPayload(uint8_t* payload, size_t length) {
+    if (length > 128) {
+        std::memset(payload, 0, length);
+        return;
+    }
+    uint8_t* const end = payload + length;
+    for (; end - payload >= 16; payload += 16) std::memset(payload, 0, 16);
+    if (payload != end) std::memset(payload, 0, 8);
+}
+
 void logHeapFailure(const char* what, size_t need) { Log::debug("%s: no block of %zu bytes", what, need); }
 
 }  // namespace
@@ -143,7 +155,7 @@ BRINDLEX_HOT void* MemoryManager::takeRegistered(size_t need, size_t size, Regis
     size_t capacity = 0;
     void* payload = takeBestFit(need, nullptr, &capacity);
     if (payload == nullptr) return nullptr;
-    std::memset(payload, 0, capacity);
+    zeroPayload(static_cast<uint8_t*>(payload), capacity);
     if (registrar != nullptr) registrar(payload, size, context);
     return payload;
 }

@@ -180,7 +180,13 @@ bool String::equals(Object* other) {
     if (other == this) return true;
     auto* s = static_cast<String*>(other);
     if (s->count != count) return false;
-    return count <= 0 || std::memcmp(s->chars, chars, static_cast<size_t>(count) * sizeof(jchar)) == 0;
+    // Short texts (the usual table keys) unit by unit: cheaper than the call into memcmp.
+    if (count <= kInlineUnits) {
+        for (jint i = 0; i < count; ++i)
+            if (s->chars[i] != chars[i]) return false;
+        return true;
+    }
+    return std::memcmp(s->chars, chars, static_cast<size_t>(count) * sizeof(jchar)) == 0;
 }
 
 jint String::hashCode() {

@@ -95,7 +95,11 @@ jint java_util_Hashtable::bucketOf(jint hash) const {
 }
 
 java_util_HashtableEntry* java_util_Hashtable::find(Object* key, jint hash) {
-    for (java_util_HashtableEntry* e = bucket(table, bucketOf(hash)); e; e = e->next)
+    return findIn(bucketOf(hash), key, hash);
+}
+
+java_util_HashtableEntry* java_util_Hashtable::findIn(jint index, Object* key, jint hash) {
+    for (java_util_HashtableEntry* e = bucket(table, index); e; e = e->next)
         if (e->hash == hash && keyEquals(e->key, key)) return e;
     return nullptr;
 }
@@ -117,7 +121,9 @@ Object* java_util_Hashtable::put(Object* key, Object* value) {
     MonitorLock lock(this);
     if (!value || !key) return raiseNullPointer(), nullptr;
     const jint hash = key->hashCode();
-    if (java_util_HashtableEntry* e = find(key, hash)) {
+    // The bucket is worked out once: allocating the entry cannot resize the table while its lock is held.
+    const jint index = bucketOf(hash);
+    if (java_util_HashtableEntry* e = findIn(index, key, hash)) {
         Object* old = e->value;
         e->value = value;
         return old;
@@ -126,10 +132,9 @@ Object* java_util_Hashtable::put(Object* key, Object* value) {
         rehash();
         return put(key, value);
     }
+    if (index < 0) return nullptr;
     auto* e = new java_util_HashtableEntry();
     if (!e) return nullptr;
-    const jint index = bucketOf(hash);
-    if (index < 0) return nullptr;
     e->hash = hash;
     e->key = key;
     e->value = value;

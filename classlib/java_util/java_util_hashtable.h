@@ -92,5 +92,7 @@ private:
     [[nodiscard]] jint bucketOf(jint hash) const;
     // The entry for key, whose hashCode is hash; null when absent.
     java_util_HashtableEntry* find(Object* key, jint hash);
+    // find within a bucket already worked out by bucketOf.
+    java_util_HashtableEntry* findIn(jint index, Object* key, jint hash);
     java_util_Hashtable_HashtableEnumerator* newEnumerator(bool keys);
 };

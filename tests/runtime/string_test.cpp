@@ -86,6 +86,16 @@ TEST_F(StringTest, EqualityNeedsAStringOfTheSameUnits) {
     EXPECT_TRUE(ab->equals(ab));
     EXPECT_TRUE(ab->equals(str("ab")));
     EXPECT_FALSE(ab->equals(str("ab ")));
+    // Texts of one length that differ in a single unit, first, middle or last; inline and long.
+    const char* const sameLength[][2] = {{"key-12345", "xey-12345"},
+                                         {"key-12345", "key-12x45"},
+                                         {"key-12345", "key-12346"},
+                                         {"a longer text, kept in a block", "a longer text, kept in a blocK"},
+                                         {"a longer text, kept in a block", "a longer text; kept in a block"}};
+    for (const auto& pair : sameLength) {
+        EXPECT_FALSE(str(pair[0])->equals(str(pair[1]))) << pair[0] << " / " << pair[1];
+        EXPECT_TRUE(str(pair[0])->equals(str(pair[0]))) << pair[0];
+    }
 
     struct Case {
         const char* text;
