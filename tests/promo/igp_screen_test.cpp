@@ -78,10 +78,11 @@ protected:
         IGP::enter(Runtime::ldcString(1), 0);
         (void)load();
     }
-    // Moves the clock and waits (parked) for the link thread to do what became due.
+    // Lets the link thread reach its pause first (it reads the clock as it enters it: a move made
+    // before would be lost), moves the clock and waits (parked) for what became due.
     template <class F>
     bool advanceUntil(int64_t millis, F done) {
-        clock.advance(millis);
+        clock.sleepMillis(millis);
         for (int i = 0; i < 4000; ++i) {
             if (done()) return true;
             java_lang_Thread::sleep(0);
