@@ -136,6 +136,6 @@ private:
     size_t m_headerSize = kWord;
     ExhaustedHook m_hook = nullptr;
     void* m_hookContext = nullptr;
-    mutable ShortLock m_lock;
+    mutable ReservedShortLock m_lock;
     std::unique_ptr<Index> m_index;
 };
