@@ -102,6 +102,9 @@ public:
     // kMinBlock.
     [[nodiscard]] size_t blockNeed(size_t size) const;
 
+    // Whether a free block of at least `length` bytes (header included) is there.
+    [[nodiscard]] bool hasFreeBlock(size_t length) const;
+
     // Free blocks in address order, copied under the lock so the caller may allocate while it
     // writes them out (a dump does).
     [[nodiscard]] std::vector<FreeBlock> freeBlocks() const;
