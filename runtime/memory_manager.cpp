@@ -257,6 +257,11 @@ size_t MemoryManager::peakUsedBytes() const {
     return m_peak;
 }
 
+bool MemoryManager::hasFreeBlock(size_t length) const {
+    std::lock_guard guard(m_lock);
+    return bestFit(length) != nullptr;
+}
+
 std::vector<MemoryManager::FreeBlock> MemoryManager::freeBlocks() const {
     std::lock_guard guard(m_lock);
     std::vector<FreeBlock> blocks;

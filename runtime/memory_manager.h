@@ -102,6 +102,9 @@ public:
     // kMinBlock.
     [[nodiscard]] size_t blockNeed(size_t size) const;
 
+    // Whether a free block of at least `length` bytes (header included) is there.
+    [[nodiscard]] bool hasFreeBlock(size_t length) const;
+
     // Free blocks in address order, copied under the lock so the caller may allocate while it
     // writes them out (a dump does).
     [[nodiscard]] std::vector<FreeBlock> freeBlocks() const;
@@ -136,6 +139,6 @@ private:
     size_t m_headerSize = kWord;
     ExhaustedHook m_hook = nullptr;
     void* m_hookContext = nullptr;
-    mutable ShortLock m_lock;
+    mutable ReservedShortLock m_lock;
     std::unique_ptr<Index> m_index;
 };

@@ -389,8 +389,7 @@ void ObjectManager::onHeapExhausted(MemoryManager& heap, size_t need, void* cont
 }
 
 void ObjectManager::reportExhaustion(MemoryManager& heap, size_t need) {
-    for (const MemoryManager::FreeBlock& block : heap.freeBlocks())
-        if (block.length >= need) return;
+    if (heap.hasFreeBlock(need)) return;
     Log::error("object heap exhausted: no block of %zu bytes after a collection (%zu of %zu bytes in use, %zu objects)",
                need, heap.usedBytes(), heap.arenaSize(), objectCount());
     Log::write(LogLevel::Error, Runtime::getStackTrace());

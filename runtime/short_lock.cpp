@@ -5,6 +5,7 @@
 #include <linux/futex.h>
 #include <linux/membarrier.h>
 #include <sys/syscall.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -53,6 +54,31 @@ void ShortLock::lockContended() {
     const timespec* timeout = Runtime::heavyBarrier() ? nullptr : &kLookAgain;
     while (!try_lock()) futexWait(m_state, kHeld, timeout);
     m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+}
+
+uintptr_t ReservedShortLock::newThreadId() {
+    static std::atomic<uintptr_t> next{kRevoked + 1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ReservedShortLock::lockShared(uintptr_t self) {
+    m_lock.lock();
+    const uintptr_t reserved = m_reservedFor.load(std::memory_order_relaxed);
+    if (reserved == kRevoked) [[likely]]
+        return;
+    if (reserved == kNobody) {
+        // The first holder. Later holders see the reservation through the ShortLock's release.
+        static const bool possible = Runtime::heavyBarrier();
+        m_reservedFor.store(possible ? self : kRevoked, std::memory_order_relaxed);
+        return;
+    }
+    m_reservedFor.store(kRevoked, std::memory_order_relaxed);
+    Runtime::heavyBarrier();
+    // Its sections are a few hundred instructions and never block: a short wait, yielding the core.
+    for (int i = 0; m_inside.load(std::memory_order_acquire) != kNobody; ++i) {
+        if (i < kSpins) relax();
+        else sched_yield();
+    }
 }
 
 void ShortLock::wakeOne() {

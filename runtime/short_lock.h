@@ -45,6 +45,60 @@ private:
     std::atomic<uint32_t> m_sleepers{0};  // threads between announcing a sleep and holding the lock
 };
 
+// A ShortLock reserved for the first thread that takes it: most heaps are only ever used by one
+// thread, and that thread enters and leaves with plain stores (no locked instruction). The first
+// other thread to want the lock ends the reservation for good: holding the ShortLock, it marks the
+// lock revoked, fences every running thread (Runtime::heavyBarrier), waits until the reserved thread
+// is outside, and from then on the ShortLock alone decides. Either the revoker sees the reserved
+// thread inside, or that thread sees the revocation and takes the ShortLock instead (the protocol of
+// the monitors' reservations). Without the fence (an old kernel) nothing is reserved.
+class ReservedShortLock {
+public:
+    ReservedShortLock() = default;
+    ReservedShortLock(const ReservedShortLock&) = delete;
+    ReservedShortLock& operator=(const ReservedShortLock&) = delete;
+
+    void lock() {
+        const uintptr_t self = threadId();
+        if (m_reservedFor.load(std::memory_order_relaxed) == self) [[likely]] {
+            m_inside.store(self, std::memory_order_relaxed);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (m_reservedFor.load(std::memory_order_relaxed) == self) [[likely]] return;
+            m_inside.store(kNobody, std::memory_order_release);  // revoked meanwhile: out again
+        }
+        lockShared(self);
+    }
+
+    void unlock() {
+        // Only the reserved thread writes its own id here, so its look is exact and no other
+        // thread's matches.
+        if (m_inside.load(std::memory_order_relaxed) == threadId()) [[likely]] {
+            m_inside.store(kNobody, std::memory_order_release);
+            return;
+        }
+        m_lock.unlock();
+    }
+
+private:
+    static constexpr uintptr_t kNobody = 0;
+    static constexpr uintptr_t kRevoked = 1;  // no thread's id
+
+    // A number per thread, never reused (a thread's address may be, once it has ended).
+    static uintptr_t threadId() {
+        static thread_local uintptr_t id = kNobody;
+        if (id == kNobody) [[unlikely]] id = newThreadId();
+        return id;
+    }
+    static uintptr_t newThreadId();
+    // The ShortLock path: reserves the lock for `self` when nobody has had it yet, or revokes
+    // another thread's reservation.
+    void lockShared(uintptr_t self);
+
+    ShortLock m_lock;
+    std::atomic<uintptr_t> m_reservedFor{kNobody};  // kNobody: not yet; kRevoked: never again
+    std::atomic<uintptr_t> m_inside{kNobody};       // the reserved thread's id while it holds the lock
+};
+
 namespace Runtime {
 
 // A full memory fence on every running thread of the process (membarrier). False when the kernel

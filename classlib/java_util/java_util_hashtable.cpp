@@ -66,6 +66,15 @@ bool keyEquals(Object* stored, Object* probe) {
     }
 }
 
+// key.hashCode(): Integer and String keys (final classes) without the virtual call.
+jint keyHash(Object* key) {
+    switch (key->classId()) {
+        case CID_java_lang_Integer: return static_cast<java_lang_Integer*>(key)->java_lang_Integer::hashCode();
+        case CID_String: return static_cast<String*>(key)->String::hashCode();
+        default: return key->hashCode();
+    }
+}
+
 void raiseNullPointer() { Runtime::raise<java_lang_NullPointerException>(); }
 
 }  // namespace
@@ -107,20 +116,20 @@ java_util_HashtableEntry* java_util_Hashtable::findIn(jint index, Object* key, j
 Object* java_util_Hashtable::get(Object* key) {
     MonitorLock lock(this);
     if (!key) return raiseNullPointer(), nullptr;
-    java_util_HashtableEntry* e = find(key, key->hashCode());
+    java_util_HashtableEntry* e = find(key, keyHash(key));
     return e ? e->value : nullptr;
 }
 
 bool java_util_Hashtable::containsKey(Object* key) {
     MonitorLock lock(this);
     if (!key) return raiseNullPointer(), false;
-    return find(key, key->hashCode()) != nullptr;
+    return find(key, keyHash(key)) != nullptr;
 }
 
 Object* java_util_Hashtable::put(Object* key, Object* value) {
     MonitorLock lock(this);
     if (!value || !key) return raiseNullPointer(), nullptr;
-    const jint hash = key->hashCode();
+    const jint hash = keyHash(key);
     // The bucket is worked out once: allocating the entry cannot resize the table while its lock is held.
     const jint index = bucketOf(hash);
     if (java_util_HashtableEntry* e = findIn(index, key, hash)) {
@@ -174,7 +183,7 @@ void java_util_Hashtable::rehash() {
 Object* java_util_Hashtable::remove(Object* key) {
     MonitorLock lock(this);
     if (!key) return raiseNullPointer(), nullptr;
-    const jint hash = key->hashCode();
+    const jint hash = keyHash(key);
     const jint index = bucketOf(hash);
     java_util_HashtableEntry* previous = nullptr;
     for (java_util_HashtableEntry* e = bucket(table, index); e; previous = e, e = e->next) {

@@ -567,6 +567,7 @@ TEST(HeapTest, RandomTrafficChoosesTheBruteForceBestFit) {
                 const size_t size = random() % 25 == 0 ? random() % 2500 : random() % 160;
                 const size_t need = heap.blockNeed(size);
                 const Reference expected = bruteForceBestFit(heap.freeBlocks(), need);
+                ASSERT_EQ(heap.hasFreeBlock(need), expected.address != nullptr);
                 const size_t slot = spare.back();
                 void* payload = heap.allocate(size, &fields[slot]);
                 if (expected.address == nullptr) {

@@ -255,9 +255,21 @@ TEST_F(ObjectManagerTest, SweptObjectsAreDestroyedAndTheirDataFreed) {
 TEST_F(ObjectManagerTest, ExhaustedObjectHeapCollectsAndRetries) {
     Runtime::destroyHeaps();
     ASSERT_TRUE(Runtime::initHeaps(1 << 16, 1 << 16));
+    LogCapture log;
     // Far more nodes than fit at once: each collection makes room for the next.
     for (int i = 0; i < 20000; ++i) ASSERT_NE(new Node(), nullptr) << i;
     EXPECT_GT(objectManager().statistics().collections, 0u);
+    EXPECT_FALSE(log.contains("object heap exhausted"));
+    // A chain held from a root fills the heap: the collection frees nothing, and that is said.
+    objectManager().setAbortOnExhaustion(false);
+    Object* chain = nullptr;
+    objectManager().addRoot(&chain);
+    while (auto* node = new Node()) {
+        node->m_first = chain;
+        chain = node;
+    }
+    EXPECT_TRUE(log.contains("object heap exhausted: no block of 40 bytes after a collection"));
+    objectManager().removeRoot(&chain);
 }
 
 Object* s_unlisted = nullptr;
