@@ -26,8 +26,9 @@ constexpr jint kRivalSlow = fp(-340), kRivalCatchUp = fp(-500), kRivalFast = fp(
 constexpr jint kRivalWeave = fp(600), kRivalDodge = fp(1200), kPushOff = fp(300);
 constexpr jint kFlyOffX = kSteerSpeed / 8, kFlyOffY = fp(100);
 constexpr jint kShieldMs = 5000, kCountdownMs = 3000;
-// Player values: collected items, shield charges, boost ms, shield ms. Rival: blink, -, -, boost ms.
-constexpr jint kItems = 0, kShieldCharges = 1, kBoostMs = 2, kShieldLeftMs = 3;
+// Player values: collected items (counted by the collectables), shield charges, boost ms, shield ms.
+// Rival: blink, -, -, boost ms.
+constexpr jint kShieldCharges = 1, kBoostMs = 2, kShieldLeftMs = 3;
 constexpr jint kRivalBlink = 0, kRivalBoostMs = 3;
 
 // x back inside the course; a racer pressing against a bound stops there (it may still leave it).

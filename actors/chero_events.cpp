@@ -88,9 +88,23 @@ void cHero::onStateEntered(jint s) {
         case 121: flags |= kFlagAnimMotion; break;
         case 128:
         case 129:
+            // Seized: held where the seizer put it. Gravity goes with the ground contacts at once, or
+            // the next frame's fall would sink the hero under the ground it stood on.
+            flags &= ~(kFlagGround | kFlagGravity);
+            break;
         case 134: flags &= ~kFlagGround; break;
         case 130:
-            if (previousState == 129) x += facingValue(kThrowShift);
+            // Thrown: the throw collides like any move, so a wall stops it (the shift too) and the
+            // hero is never carried through it into the ground behind.
+            flags |= kFlagGround;
+            if (previousState == 129) {
+                moveX = facingValue(kThrowShift);
+                moveY = 0;
+                refreshCollisionRect();
+                resolveContacts();
+                BX_RETURN_IF_PENDING();
+                applyMove();
+            }
             speedX = facingValue(kThrowSpeed);
             break;
         case 131: flags &= ~kFlagGravity; break;

@@ -21,7 +21,7 @@ namespace {
 const StaticRefRegistration kLayoutStatics(CID_cGame, &cGame::s_touchLayoutImages, &cGame::s_touchLayoutButtons,
                                            &cGame::s_touchLayoutRects);
 
-constexpr jint kImageRow = 3, kButtonRow = 4;
+constexpr jint kButtonRow = 4;
 
 // Idle drawing rows {frame, x, y} per layout.
 constexpr jint kImages0[] = {0, 150, 325, 2, 800, 480};
