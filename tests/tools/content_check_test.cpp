@@ -92,7 +92,7 @@ const BrokenRule kBrokenRules[] = {
      "boot.pack/cosines.json", "256, 256, 256, 255", "256, 256, 256, 200",
      "boot.pack/cosines.json", ": entry 3 is 200, the cosine of angle 3 is 255"},
     {"the reference times stop at level 8",
-     "times.pack/pack.json", ", 480\\]", "]",
+     "times.pack/pack.json", ", [0-9]+\\]", "]",
      "times.pack/pack.json", ": items[0]: 9 entries, the game reads 10"},
     {"an eighteenth sound",
      "sounds.pack/pack.json", "\n\\]\\}", ",\n{\"synth\": \"tick.sfx\"}\n]}",
