@@ -17,22 +17,31 @@ constexpr jint kImageRow = 3, kButtonRow = 4;
 // Layout 1's fire button, left off while the alternate player has none to fire.
 constexpr jint kRaceFireImage = 19, kRaceFireButton = 20;
 
-// Play steps between the log's signs of life: BRINDLEX_PLAY_LOG_STEPS (1 to 100000), else 200.
-jint playLogSteps() {
+// Play steps between the log's signs of life: BRINDLEX_PLAY_LOG_STEPS (1 to 100000), else 0 (the
+// default, 200).
+jint askedPlayLogSteps() {
     static const jint steps = [] {
         const char* text = std::getenv("BRINDLEX_PLAY_LOG_STEPS");
         char* end = nullptr;
         const long n = text ? std::strtol(text, &end, 10) : 0;
-        return text && *end == '\0' && n >= 1 && n <= 100000 ? static_cast<jint>(n) : 200;
+        return text && *end == '\0' && n >= 1 && n <= 100000 ? static_cast<jint>(n) : 0;
     }();
     return steps;
 }
+
+jint playLogSteps() { return askedPlayLogSteps() > 0 ? askedPlayLogSteps() : 200; }
+
+// The thread's CPU clock is a system call: unless the log's interval was asked for (its reader
+// wants every step), one step in kTimedStepSpan is timed and the log gives their average.
+constexpr jint kTimedStepSpan = 8;
 
 // The game thread's CPU time spent in the play steps' updates and paints since the last sign of life:
 // the log tells what a step of this moment of the level costs (the level frame-cost bench reads it).
 struct StepCost {
     long long updateNs = 0, paintNs = 0;
     jint updates = 0, paints = 0;
+    jint steps = 0;    // play steps since the last sign of life, timed or not
+    bool timed = false;  // this step's update and paint are timed
 };
 StepCost g_stepCost;  // the game thread's only
 
@@ -100,10 +109,13 @@ void cGameLevel::statePlay(cGame*, jint message) {
         Log::info("play: level %d with %d actors, camera at (%d, %d)", cGame::s_level, cGame::s_actorCount,
                   cGame::s_cameraX, cGame::s_cameraY);
     } else if (message == cGame::kMsgUpdate) {
-        const long long started = threadCpuNs();
+        g_stepCost.timed = askedPlayLogSteps() > 0 || g_stepCost.steps++ % kTimedStepSpan == 0;
+        const long long started = g_stepCost.timed ? threadCpuNs() : 0;
         updateInGame();
-        g_stepCost.updateNs += threadCpuNs() - started;
-        g_stepCost.updates += 1;
+        if (g_stepCost.timed) {
+            g_stepCost.updateNs += threadCpuNs() - started;
+            g_stepCost.updates += 1;
+        }
         BX_RETURN_IF_PENDING();
         // A level won or lost in this step goes first: a pause over it would resume into a play
         // whose hero has already asked once and never asks again.
@@ -127,11 +139,15 @@ void cGameLevel::statePlay(cGame*, jint message) {
             g_stepCost = StepCost{};
         }
     } else if (message == cGame::kMsgPaint) {
-        const long long started = threadCpuNs();
+        const bool timed = g_stepCost.timed;
+        g_stepCost.timed = false;
+        const long long started = timed ? threadCpuNs() : 0;
         paintGameScene();
         BX_RETURN_IF_PENDING();
         if (cGame::s_touchButtonsShown) paintTouchButtons();
-        g_stepCost.paintNs += threadCpuNs() - started;
-        g_stepCost.paints += 1;
+        if (timed) {
+            g_stepCost.paintNs += threadCpuNs() - started;
+            g_stepCost.paints += 1;
+        }
     }
 }
