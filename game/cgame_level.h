@@ -28,6 +28,9 @@ struct cGameLevel {
     // actors, the foreground layer and the heads-up display.
     static void statePlay(cGame* game, jint message);
     static void paintGameScene();
+    // Whether the last paintGameScene drew what lies behind the actors from the scene image whole:
+    // nothing there moved since the frame before.
+    [[nodiscard]] static bool sceneDrawnWhole();
     [[nodiscard]] static bool levelHasGeometry();
     static void resetStatics();
 

@@ -26,6 +26,9 @@ constexpr jint kTopLeft = 20, kCentred = 3;
 constexpr jbyte kStillFramesBeforeRedraw = 2;
 constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 
+// The last frame's layers behind the actors came from the scene image whole.
+bool g_sceneDrawnWhole = false;
+
 // The alternate-player levels redraw their background every frame, and so does level 8.
 bool cachesBackground() { return !cGame::s_altPlayerLevel && !cGame::isLevel8(); }
 
@@ -108,6 +111,7 @@ void paintBackgroundAndMiddle(Graphics* screen) {
         cGame::s_sceneCacheKey = key;
         const jbyte stale = cGame::s_sceneCacheStale;
         if (still && stale == 0 && !redraw && cGame::s_sceneCache) {
+            g_sceneDrawnWhole = true;
             return copyWhole(screen, cGame::s_sceneCache);
         }
         cGame::s_sceneCacheStale = still ? static_cast<jbyte>(std::max(stale - 1, 0)) : kStillFramesBeforeRedraw;
@@ -150,6 +154,7 @@ void cGameLevel::paintGameScene() {
     Graphics* g = cGame::s_g;
     BX_RETURN_IF_NULL(g);
     g->setClip(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
+    g_sceneDrawnWhole = false;
     paintBackgroundAndMiddle(g);
     BX_RETURN_IF_PENDING();
     if (cGame::s_altPlayerLevel) {
@@ -162,6 +167,8 @@ void cGameLevel::paintGameScene() {
     BX_RETURN_IF_PENDING();
     if (cGame::s_state != cGame::kStateInfoPages) cGame::paintHud();
 }
+
+bool cGameLevel::sceneDrawnWhole() { return g_sceneDrawnWhole; }
 
 void cGame::redrawSceneCache() { s_sceneCacheRedraw = 1; }
 

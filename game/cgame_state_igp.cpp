@@ -1,5 +1,5 @@
 // cGame's promotion screen state (31): the promotion paints an 800 x 480 off-screen picture, copied
-// turned onto the portrait screen in 100 x 60 tiles; released keys become its action codes. Also
+// turned onto the portrait screen in one quarter turn; released keys become its action codes. Also
 // where the promotion joins the game: its data read by the game-start load, its entry count for
 // the menus, its stylus handlers.
 // Invariant: every call into the promotion runs under the game lock (frames, show and hide, the
@@ -17,8 +17,7 @@ namespace {
 
 constexpr jint kLoadingText = text_id::kPromotionLoading;
 constexpr jint kPictureWidth = 800, kPictureHeight = 480;
-constexpr jint kTileWidth = 100, kTileHeight = 60;
-constexpr jint kTileTransform = 5;
+constexpr jint kPictureTransform = 5;
 constexpr jint kTopLeft = 20;
 
 // The game object's frame picture and its Graphics: the promotion's while it is shown, else 1 x 1.
@@ -30,13 +29,11 @@ void setFramePicture(cGame* game, jint width, jint height) {
     game->m_frameImageGraphics = picture->getGraphics();
 }
 
+// The picture's left edge along the screen's right edge, as its 100 x 60 tiles laid turned side
+// by side would put it: one turned copy writes the same pixels without 80 copies' start-up costs.
 void showPicture(cGame* game) {
-    for (jint x = 0; x < kPictureWidth; x += kTileWidth)
-        for (jint y = 0; y < kPictureHeight; y += kTileHeight) {
-            cGame::drawImageRegionClipped(game->m_frameImage, x, y, kTileWidth, kTileHeight, kTileTransform,
-                                          cGame::kPortraitWidth - kTileHeight - y, x, kTopLeft);
-            BX_RETURN_IF_PENDING();
-        }
+    cGame::drawImageRegionClipped(game->m_frameImage, 0, 0, kPictureWidth, kPictureHeight, kPictureTransform,
+                                  cGame::kPortraitWidth - kPictureHeight, 0, kTopLeft);
 }
 
 }  // namespace

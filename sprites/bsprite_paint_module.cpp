@@ -159,12 +159,21 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
     };
     auto* img = static_cast<Image*>(cached(imageCache));
     auto* argb = static_cast<IntArray*>(cached(argbCache));
-    IntArray* const cachedArgb = argb;
+    IntArray* cachedArgb = argb;
     bool alpha = hasTransparency;
     const bool effects = cGameDraw::s_effectsEnabled && (cGameDraw::s_drawEffects & cGameDraw::kPixelEffectsMask);
 
     if ((cacheModeFlags & 1) || !img) {
-        if (!argb) argb = DecodeModule(m);
+        if (!argb) {
+            argb = DecodeModule(m);
+            // An ARGB cache let go (a font's after a level's load) keeps again each module drawn
+            // from it, rather than decoding it on every paint.
+            if (argb && (cacheModeFlags & 1) && !effects && EnsurePaletteCache(currentPalette)) {
+                StoreModuleCache(argb, w, h, currentPalette, m);
+                BX_RETURN_IF_PENDING();
+                if (IntArray* kept = static_cast<IntArray*>(cached(argbCache))) argb = cachedArgb = kept;
+            }
+        }
         if (!argb) return;
         if (effects) {
             argb = cGameDraw::drawRGBWithEffects(g, argb, X, Y, w, h, flags, alpha, hasPartialAlpha);

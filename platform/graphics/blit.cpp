@@ -315,6 +315,11 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
         const size_t bytes = sizeof(uint16_t) * static_cast<size_t>(width);
         const ptrdiff_t stride = steps.sourceStride, rowStep = steps.rowStep;
         const auto copy = [](uint16_t& d, uint16_t s) { d = s; };
+        // Whole rows back to back on both sides (a full-screen picture onto the screen): one copy.
+        if (stride == width && rowStep == width) {
+            std::memcpy(dst, src, bytes * static_cast<size_t>(std::max(steps.height, 0)));
+            return;
+        }
         for (int r = 0; r < steps.height; ++r) {
             if (width < kInlineRow) forwardRun(src + r * stride, dst + r * rowStep, width, copy);
             else std::memcpy(dst + r * rowStep, src + r * stride, bytes);

@@ -58,6 +58,12 @@ uint16_t averageBlock(const ConstSurface565& src, Span xs, Span ys) {
 void stretchBlit(const ConstSurface565& src, const Surface565& dst, StretchMode mode) {
     if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) return;
     if (src.width == dst.width && src.height == dst.height) {
+        // Rows back to back on both sides (the frame buffer onto the screen): one copy of them all,
+        // which runs faster than a call per row.
+        if (src.pitch == src.width && dst.pitch == dst.width) {
+            std::memcpy(dst.pixels, src.pixels, static_cast<size_t>(dst.width) * static_cast<size_t>(dst.height) * sizeof(uint16_t));
+            return;
+        }
         for (int y = 0; y < dst.height; ++y)
             std::memcpy(dst.row(y), src.row(y), static_cast<size_t>(dst.width) * sizeof(uint16_t));
         return;

@@ -17,6 +17,7 @@
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
+#include "platform/graphics/surface.h"
 #include "promo/igp.h"
 #include "runtime/compiled.h"
 #include "tests/classlib/application_fixture.h"
@@ -108,6 +109,13 @@ TEST_F(IgpStateTest, SelectOpensTheLinkOnceAndEndsTheProgram) {
                                             ((IGP::kPageColour >> 3) & 0x001F));
     EXPECT_EQ(pixel(0, 0), page);
     EXPECT_EQ(pixel(479, 799), page);
+    // Every pixel of the portrait screen is the landscape picture's, turned a quarter: picture
+    // (x, y) at screen (479 - y, x), as the picture's 100 x 60 tiles laid turned put it.
+    const Surface565 picture = game->m_frameImage->pixels565();
+    int misplaced = 0;
+    for (int x = 0; x < 800; ++x)
+        for (int y = 0; y < 480; ++y) misplaced += pixel(479 - y, x) != picture.row(y)[x];
+    EXPECT_EQ(misplaced, 0);
 
     press('5');
     EXPECT_EQ(IGP::s_state, IGP::kStateLaunching);

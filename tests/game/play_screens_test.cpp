@@ -12,7 +12,10 @@
 #include "game/cgame.h"
 #include "game/cgame_text_ids.h"
 #include "runtime/array.h"
+#include "platform/graphics/surface.h"
+#include "sprites/bsprite.h"
 #include "tests/support/actor_world.h"
+#include "tools/sprite_writer.h"
 
 namespace {
 
@@ -526,6 +529,70 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
         EXPECT_EQ(corner(), 0) << i;
     }
     EXPECT_EQ(cGame::s_sceneCache, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A touch pad of one translucent 300 x 300 frame (stripes of three alphas) standing over the
+// middle of the view, where the hero is: the pad over a still scene is put back from the pixels it
+// left when the pixels under it are the ones it was drawn over, and drawn again when they are not.
+// Every frame must equal the frame whose scene was drawn anew (where the pad is always blended),
+// byte for byte.
+TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
+    tools::SpriteDefinition pad;
+    pad.palettes = {{0x00000000u, 0x80E04010u, 0x3010A0F0u, 0xFF20C080u}};
+    tools::SpriteModule m;
+    m.w = m.h = 150;
+    for (int i = 0; i < m.w * m.h; ++i) m.indices.push_back(static_cast<uint8_t>((i / 7 + i / 150) % 4));
+    pad.modules.push_back(m);
+    tools::SpriteFrame f;
+    for (const int x : {0, 150})
+        for (const int y : {0, 150}) f.modules.push_back({0, x, y, 0});
+    f.rect = {0, 0, 300, 300};
+    pad.frames.push_back(f);
+    pad.animations.push_back({{{0, 1, 0, 0, 0}}});
+    std::string bytes, error;
+    ASSERT_TRUE(tools::writeSprite(pad, "pad", bytes, error)) << error;
+    auto* sprite = Runtime::make<Bsprite>();
+    ASSERT_TRUE(sprite && sprite->Load(ActorWorld::bytes(bytes), 0));
+    cGame::s_touchSprite = sprite;
+    cGame::s_touchLayoutImages = Runtime::newObjectArray(CID_IntArray, cGame::kTouchLayoutCount);
+    IntArray* row = Runtime::newIntArray(3);
+    ASSERT_TRUE(cGame::s_touchLayoutImages && row);
+    row->set(0, 0);
+    row->set(1, 250);   // landscape: the picture covers 250..550 across, 90..390 down
+    row->set(2, 90);
+    cGame::s_touchLayoutImages->set(0, row);
+    cGame::s_touchLayout = 0;
+    cGame::s_touchButton = -1;
+    cGame::s_touchButtonsShown = true;
+    cGame::s_hero->player->SetAnim(0, 0);
+
+    // One play frame on the screen; `anew` draws the scene image again first (no still scene).
+    auto paint = [](bool anew) {
+        if (anew) cGame::s_levelServices.redrawSceneCache();
+        cGame::s_g = cGame::s_frameImage->getGraphics();
+        cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
+        cGame::s_g = nullptr;
+        const Surface565 s = cGame::s_frameImage->pixels565();
+        return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
+    };
+    paint(true);
+    std::vector<std::vector<uint16_t>> blended;
+    for (const jint anim : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "hero animation " << anim);
+        cGame::s_hero->player->SetAnim(anim, 0);   // another colour under the pad
+        blended.push_back(paint(true));
+        for (int still = 0; still < 3; ++still) {
+            EXPECT_TRUE(paint(false) == blended.back()) << "still frame " << still;
+            EXPECT_TRUE(cGameLevel::sceneDrawnWhole());
+        }
+    }
+    EXPECT_FALSE(blended[0] == blended[1]) << "the hero's colour shows";
+    cGame::s_touchButtonsShown = false;
+    EXPECT_FALSE(paint(true) == blended[1]) << "the pad shows";
 }
 
 }  // namespace

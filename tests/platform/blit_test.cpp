@@ -216,6 +216,23 @@ TEST(BlitTest, WideQuarterTurnsMatchTheReferenceAcrossBandsAndStrips) {
     }
 }
 
+// Straight copies whose rows lie back to back on both sides (a full-screen picture onto the
+// screen) write what the row loop writes, and nothing past the last row.
+TEST(BlitTest, BackToBackRowsCopyAsTheRowLoopDoes) {
+    std::mt19937 random(4812);
+    for (const int w : {1, 7, 255, 256, 480}) {
+        for (const int h : {1, 3, 40}) {
+            std::vector<uint16_t> src(static_cast<size_t>(w) * h);
+            for (auto& p : src) p = static_cast<uint16_t>(random());
+            std::vector<uint16_t> a(src.size() + 5, 0x1234), b = a;
+            const BlitSteps steps{w, h, w, 1, w, false};
+            copyPixels(src.data(), a.data(), steps);
+            referenceBlit(src.data(), b.data(), steps, refCopy);
+            EXPECT_EQ(a, b) << w << " x " << h;
+        }
+    }
+}
+
 TEST(BlitTest, BlendsAndTablesKeepTheirExactValues) {
     EXPECT_EQ(blend4444(0x1234, 0x0FFF), 0x1234);              // alpha 0: unchanged
     const uint16_t nearWhite = blend4444(0x0000, 0xFFFF);      // alpha 15 over black

@@ -9,10 +9,19 @@
 #include "platform/graphics/surface.h"
 
 TEST(SurfaceTest, CopiesRowsAtEqualSizeAcrossPitches) {
-    std::vector<uint16_t> src = {1, 2, 99, 3, 4, 99};  // pitch 3, the third column is padding
-    std::vector<uint16_t> dst(4, 0);
-    stretchBlit({src.data(), 2, 2, 3}, {dst.data(), 2, 2, 2}, StretchMode::Smooth);
-    EXPECT_EQ(dst, (std::vector<uint16_t>{1, 2, 3, 4}));
+    // A third column is padding: the source's is never read, the destination's never written; rows
+    // back to back on both sides are copied in one go, to the same pixels.
+    const struct {
+        int srcPitch, dstPitch;
+        std::vector<uint16_t> src, expected;
+    } cases[] = {{3, 2, {1, 2, 99, 3, 4, 99}, {1, 2, 3, 4, 7}},
+                 {2, 2, {1, 2, 3, 4}, {1, 2, 3, 4, 7}},
+                 {2, 3, {1, 2, 3, 4}, {1, 2, 7, 3, 4, 7, 7}}};
+    for (const auto& c : cases) {
+        std::vector<uint16_t> dst(c.expected.size(), 7);
+        stretchBlit({c.src.data(), 2, 2, c.srcPitch}, {dst.data(), 2, 2, c.dstPitch}, StretchMode::Smooth);
+        EXPECT_EQ(dst, c.expected) << c.srcPitch << " -> " << c.dstPitch;
+    }
 }
 
 TEST(SurfaceTest, NearestTakesOneSourcePixel) {

@@ -587,15 +587,14 @@ TEST_F(SpritePaintTest, CachedImageAndArgbRoadsDrawEveryFlagAlike) {
 }
 
 // A built ARGB cache (the fonts' road) draws each turn from a copy turned once: the same picture as
-// decoding every time, on the paint that turns it and the one that finds it, and again after the
-// cache entry is rewritten in place for a recoloured palette.
+// decoding every time (a sprite with neither cache), on the paint that turns it and the one that
+// finds it, and again after the cache entry is rewritten in place for a recoloured palette.
 TEST_F(SpritePaintTest, TurnedArgbCacheDrawsAsDecodingEachTime) {
     Bsprite* cached = loadPaintSprite();
     Bsprite* decoding = loadPaintSprite();
     ASSERT_NE(cached, nullptr);
     ASSERT_NE(decoding, nullptr);
     Bsprite::SetNoCacheFlag(cached, true);
-    Bsprite::SetNoCacheFlag(decoding, true);
     cached->BuildModuleCache(0, 0, -1, -1);
     ASSERT_NE(cached->GetModuleArgb(7, 0), nullptr);
     for (const jint recolour : {-1, 0x3080F0}) {
@@ -608,6 +607,23 @@ TEST_F(SpritePaintTest, TurnedArgbCacheDrawsAsDecodingEachTime) {
             EXPECT_EQ(moduleWithEveryFlag(cached), moduleWithEveryFlag(decoding))
                 << "recolour " << recolour << ", pass " << pass;
     }
+}
+
+// An ARGB cache let go (as the loading font's is after a level's load) keeps each module again on
+// its first paint, and draws the same pictures as decoding every time, on that paint and after.
+TEST_F(SpritePaintTest, ClearedArgbCacheKeepsModulesAgainAndDrawsAlike) {
+    Bsprite* cleared = loadPaintSprite();
+    Bsprite* decoding = loadPaintSprite();
+    ASSERT_NE(cleared, nullptr);
+    ASSERT_NE(decoding, nullptr);
+    Bsprite::SetNoCacheFlag(cleared, true);
+    cleared->BuildModuleCache(0, 0, -1, -1);
+    cleared->ClearModuleCache();
+    ASSERT_EQ(cleared->GetModuleArgb(7, 0), nullptr);
+    const std::vector<uint16_t> reference = moduleWithEveryFlag(decoding);
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(moduleWithEveryFlag(cleared), reference) << "pass " << pass;
+    EXPECT_NE(cleared->GetModuleArgb(7, 0), nullptr);
+    EXPECT_EQ(decoding->GetModuleArgb(7, 0), nullptr);
 }
 
 // A module is culled only when it lies wholly outside the clip; one that touches the clip's edge
