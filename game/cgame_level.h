@@ -29,7 +29,6 @@ struct cGameLevel {
     static void statePlay(cGame* game, jint message);
     static void paintGameScene();
     [[nodiscard]] static bool levelHasGeometry();
-    static void resetStatics();
 
     static ByteArray* s_levelGeometry;   // the current level's geometry item, null until read
     static jint s_polyCount;

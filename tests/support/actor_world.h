@@ -88,21 +88,12 @@ protected:
         m_objects.reset();
     }
 
-    // The shared world's reset of every layer, then what an actor test starts from.
+    // Every static back to its start value (each layer registers its own), then what an actor test
+    // starts from: the services it needs registered by the test itself, normal difficulty.
     static void resetActorWorldStatics() {
         ::resetWorldStatics();
-        cGame::s_levelServices = cGame::LevelServices{};   // a test registers the services it needs
-        cGame::s_spriteMask[0] = cGame::s_spriteMask[1] = 0;
-        cGame::s_levelRecords = nullptr;
-        cGame::s_levelWidth = cGame::s_levelHeight = 0;
-        cGame::s_frameCounter = 0;
-        cGame::s_prevState = cGame::s_state = 0;
+        cGame::s_levelServices = cGame::LevelServices{};
         cGame::s_difficulty = 1;
-        cGame::s_keysLive = cGame::s_keysFrame = nullptr;
-        cGame::s_g = nullptr;
-        cHero::s_aimIndex = 0;
-        cHero::s_shotEffect = nullptr;
-        BXLibPlayer::s_tilesEnabled = false;
     }
 
     // The level number (its alternate-player flag with it) and the fixed frame time of 50 ms.
