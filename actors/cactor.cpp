@@ -13,6 +13,7 @@
 #include "runtime/compiled.h"
 #include "runtime/new_instance_factory.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
 
 ObjectArray* cActor::s_lists = nullptr;
@@ -38,6 +39,18 @@ jint cActor::s_enemyCountdown = 0;
 jint cActor::s_enemyBossFlag = 0;
 jint cActor::s_enemyAngleWide = 0;
 jint cActor::s_enemyAngleNarrow = 0;
+
+namespace {
+const StaticStartValues kStartValues(&cActor::s_lists, &cActor::s_targetMask, &cActor::s_lastHit,
+                                     &cActor::s_attackRect, &cActor::s_hitActor, &cActor::s_frameImages,
+                                     &cActor::s_vec2, &cActor::s_cornerX, &cActor::s_cornerY,
+                                     &cActor::s_cornerSign, &cActor::s_searchRect, &cActor::s_viewScratch,
+                                     &cActor::s_contacts, &cActor::s_contactCount, &cActor::s_contactPasses,
+                                     &cActor::s_groundActor, &cActor::s_heroCarried,
+                                     &cActor::s_heroGunEnergyStart, &cActor::s_contactLimit,
+                                     &cActor::s_enemyCountdown, &cActor::s_enemyBossFlag,
+                                     &cActor::s_enemyAngleWide, &cActor::s_enemyAngleNarrow);
+}  // namespace
 
 namespace {
 

@@ -14,9 +14,14 @@
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
 
 jint cActor::s_targetAngle = 0;
+
+namespace {
+const StaticStartValues kStartValues(&cActor::s_targetAngle);
+}  // namespace
 
 namespace {
 

@@ -9,10 +9,15 @@
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
 
 cActor* cActor::s_waitEffect = nullptr;
+
+namespace {
+const StaticStartValues kStartValues(&cActor::s_waitEffect);
+}  // namespace
 
 namespace {
 

@@ -6,8 +6,6 @@
 // is not in the list changes nothing.
 #include "actors/cactor.h"
 
-#include "actors/cenemy.h"
-#include "actors/chero.h"
 #include "actors/update_list_index.h"
 #include "game/cgame.h"
 #include "runtime/array.h"

@@ -14,12 +14,17 @@
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
 
 jbyte cActor::s_strongGravity = 0;
 cActor* cActor::s_edgePlatform = nullptr;
 jint cActor::s_edgeSegment = 0;
+
+namespace {
+const StaticStartValues kStartValues(&cActor::s_strongGravity, &cActor::s_edgePlatform, &cActor::s_edgeSegment);
+}  // namespace
 
 namespace {
 

@@ -6,9 +6,14 @@
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
 
 jbyte cActor::s_spawnerActive = 0;
+
+namespace {
+const StaticStartValues kStartValues(&cActor::s_spawnerActive);
+}  // namespace
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
 
 namespace {
@@ -104,6 +105,10 @@ void cEnemy::update() {
 }
 
 jbyte cEnemy::s_bossMinionRelease = 0;
+
+namespace {
+const StaticStartValues kStartValues(&cEnemy::s_bossMinionRelease);
+}  // namespace
 
 void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
     if (message != kMsgHit) return;

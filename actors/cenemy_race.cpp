@@ -10,10 +10,15 @@
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/log.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
 
 jlong cEnemy::s_raceHeightPlayer = 0;
 jlong cEnemy::s_raceHeightRival = 0;
+
+namespace {
+const StaticStartValues kStartValues(&cEnemy::s_raceHeightPlayer, &cEnemy::s_raceHeightRival);
+}  // namespace
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "runtime/class_record.h"
 #include "runtime/compiled.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
 
 jint cHero::s_gunEnergy = 1500;
@@ -39,6 +40,17 @@ jint cHero::s_kickLockMs = -1;
 jint cHero::s_fireHeldMs = 0;
 jint cHero::s_meleeHeldMs = 0;
 jint cHero::s_steerFrames = 0;
+
+namespace {
+const StaticStartValues kStartValues(&cHero::s_gunEnergy, &cHero::s_specialShots, &cHero::s_lives,
+                                     &cHero::s_savedEnergy, &cHero::s_aimIndex, &cHero::s_shotEffect,
+                                     &cHero::s_impactEffect, &cHero::s_target, &cHero::s_dropItem,
+                                     &cHero::s_basicMode, &cHero::s_wallContact, &cHero::s_airBrake,
+                                     &cHero::s_jumpHeld, &cHero::s_godMode, &cHero::s_freeMove,
+                                     &cHero::s_fireReady, &cHero::s_floatRequest, &cHero::s_diagonalJump,
+                                     &cHero::s_jumpFrames, &cHero::s_jumpKey, &cHero::s_kickLockMs,
+                                     &cHero::s_fireHeldMs, &cHero::s_meleeHeldMs, &cHero::s_steerFrames);
+}  // namespace
 
 namespace {
 

@@ -10,8 +10,13 @@
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/static_start_values.h"
 
 jint cHero::s_aimDegrees = -1;
+
+namespace {
+const StaticStartValues kStartValues(&cHero::s_aimDegrees);
+}  // namespace
 
 namespace {
 

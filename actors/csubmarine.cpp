@@ -3,6 +3,7 @@
 
 #include "runtime/compiled.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
 
 jint cSubmarine::s_airMs = 0;
@@ -11,6 +12,11 @@ jbyte cSubmarine::s_wallHit = 0;
 jint cSubmarine::s_wallX = 0;
 jint cSubmarine::s_wallY = 0;
 BXLibPlayer* cSubmarine::s_enginePlayer = nullptr;
+
+namespace {
+const StaticStartValues kStartValues(&cSubmarine::s_airMs, &cSubmarine::s_airMaxMs, &cSubmarine::s_wallHit,
+                                     &cSubmarine::s_wallX, &cSubmarine::s_wallY, &cSubmarine::s_enginePlayer);
+}  // namespace
 
 namespace {
 const StaticRefRegistration kStatics(CID_cSubmarine, &cSubmarine::s_enginePlayer);

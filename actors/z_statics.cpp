@@ -9,6 +9,7 @@
 #include "runtime/class_ids.h"
 #include "runtime/log.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 
 IntArray* Z::s_updateOrders = nullptr;
 jint Z::DIR_RIGHT = 0;
@@ -27,6 +28,13 @@ jint Z::DIST_1000PX = 0;
 jint Z::HALF_WIDTH = 0;
 jint Z::DIST_36000PX = 0;
 ShortArray* Z::s_typeSprite = nullptr;
+
+namespace {
+const StaticStartValues kStartValues(&Z::s_updateOrders, &Z::DIR_RIGHT, &Z::DIR_DOWN, &Z::DIR_LEFT, &Z::DIR_UP,
+                                     &Z::C17, &Z::C58, &Z::C88, &Z::s_behaviourTables, &Z::s_behaviours,
+                                     &Z::s_enemyParams1, &Z::s_enemyParams2, &Z::FP_SHIFT, &Z::DIST_1000PX,
+                                     &Z::HALF_WIDTH, &Z::DIST_36000PX, &Z::s_typeSprite);
+}  // namespace
 
 namespace {
 

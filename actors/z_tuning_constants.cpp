@@ -1,6 +1,7 @@
 // Z's tuning constants: whole units (pixels, pixels per second, pixels per second squared) shifted
 // into 8.8 by FP_SHIFT at start-up, so the step that sets FP_SHIFT must run first.
 #include "actors/z.h"
+#include "runtime/static_start_values.h"
 
 jint Z::GRAVITY = 0;
 jint Z::T85 = 0;
@@ -22,6 +23,13 @@ jint Z::TARGET_HEIGHT_RANGE = 0;
 jint Z::AIM_POINT_DROP = 0;
 jint Z::HERO_SLOPE_ACCEL = 0;
 jint Z::HERO_SLIDE_FRICTION = 0;
+
+namespace {
+const StaticStartValues kStartValues(&Z::GRAVITY, &Z::T85, &Z::T86, &Z::T98, &Z::T99, &Z::T122, &Z::T135,
+                                     &Z::T136, &Z::T138, &Z::T139, &Z::T152, &Z::T156, &Z::T157, &Z::T187,
+                                     &Z::T188, &Z::BOUNCE_SPEED, &Z::TARGET_HEIGHT_RANGE, &Z::AIM_POINT_DROP,
+                                     &Z::HERO_SLOPE_ACCEL, &Z::HERO_SLIDE_FRICTION);
+}  // namespace
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "actors/cactor.h"
 #include "bench/actor_bench_world.h"
 #include "bench/ratio_reporter.h"
-#include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"

@@ -118,11 +118,6 @@ void startSpriteMask() {
 
 }  // namespace
 
-void cGameActors::resetStatics() {
-    kStartValues.restore();
-    kVehicleStartValues.restore();
-}
-
 cActor* cGameActors::actorAt(jint index) {
     if (!s_actorTable || index < 0 || index >= s_actorCount || index >= s_actorTable->length) return nullptr;
     return asActor(s_actorTable->get(index));

@@ -44,8 +44,6 @@ struct cGameActors {
     // list (even the one the walk would go to next) is skipped, never followed into.
     static void updateActors(jint list);
     static void collectVisibleActors();
-    // Every static of this topic back to its start value (tests rebuild the world with it).
-    static void resetStatics();
 
     static ObjectArray* s_actorTable;
     static jint s_actorCount;

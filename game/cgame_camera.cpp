@@ -149,6 +149,8 @@ void cGameCamera::resetLevelState(bool noLevel) {
         maxY = h - kViewHeight;
     }
     resetStatics();
+    // Every restart drops the actors: a spawner cut off in its run never ends it, so none is running.
+    cActor::s_spawnerActive = 0;
     setCameraBounds(minX, minY, maxX, maxY);
     cGame::s_viewRect = Runtime::newIntArray(4);
 }

@@ -49,7 +49,6 @@ std::optional<Rect> narrow(const Wide& r) {
 
 }  // namespace
 
-
 void cGame::setClipRotated(jint x, jint y, jint w, jint h) {
     BX_RETURN_IF_NULL(s_g);
     if (const auto r = narrow(turned(x, y, w, h))) {
@@ -264,4 +263,3 @@ const StaticStartValues kStartValues(&cGameRotated::s_pulsePhase, &cGameRotated:
 
 }  // namespace
 
-void cGameRotated::resetStatics() { kStartValues.restore(); }

@@ -198,4 +198,3 @@ const StaticStartValues kStartValues(&C::s_cacheFramesA, &C::s_cacheInfoA, &C::s
 
 }  // namespace
 
-void cGameFrameCaches::resetStatics() { kStartValues.restore(); }

@@ -220,4 +220,3 @@ const StaticStartValues kStartValues(&cGameKeys::s_keysLive, &cGameKeys::s_keysF
 
 }  // namespace
 
-void cGameKeys::resetStatics() { kStartValues.restore(); }

@@ -35,8 +35,6 @@ struct cGameKeys {
         kKeyLeftSoft = 18,      // confirm, the pause menu
         kKeyRightSoft = 19,     // back, cancel, skip
     };
-    // Every static below back to its start value.
-    static void resetStatics();
     static constexpr jint kGameKeyCount = 24;
     static constexpr jint kCheatLength = 4;
     static ByteArray* s_keysLive;   // key handlers and the per-frame step, under the key lock

@@ -75,8 +75,6 @@ ShortArray* platformRecord(jint polyline, jint x0, jint y0, jint minX, jint minY
 
 }  // namespace
 
-void cGameLevel::resetStatics() { kStartValues.restore(); }
-
 bool cGameLevel::levelHasGeometry() {
     IntArray* items = cGame::s_levelGeometryItems;
     const jint level = cGame::s_level;

@@ -32,7 +32,6 @@ struct cGameLevel {
     // nothing there moved since the frame before.
     [[nodiscard]] static bool sceneDrawnWhole();
     [[nodiscard]] static bool levelHasGeometry();
-    static void resetStatics();
 
     static ByteArray* s_levelGeometry;   // the current level's geometry item, null until read
     static jint s_polyCount;

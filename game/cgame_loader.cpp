@@ -3,9 +3,9 @@
 // step. Invariant: while s_loading is set, s_loadStep stays within 0..s_loadStepCount, and a run whose
 // level cannot load is cut short with s_loadDone set and the main menu as its target.
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "game/cgame_loader_steps.h"
@@ -57,10 +57,10 @@ Clock::time_point g_runStart;
 Clock::duration g_stepTime{};
 jint g_stepsRun = 0;   // steps of this run that ran
 
-std::vector<std::string>& missingServicesLogged() {
-    static std::vector<std::string> names;
-    return names;
-}
+// The services whose absence was logged (names are literals): each is logged once.
+constexpr jint kMaxMissingServices = 16;
+const char* g_missingLogged[kMaxMissingServices] = {};
+jint g_missingLoggedCount = 0;
 
 jlong millis(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
@@ -209,16 +209,15 @@ void cGame::stateLoading(cGame*, jint message) {
 
 void cGame::resetLevelServices() {
     s_levelServices = LevelServices{};
-    missingServicesLogged().clear();
+    g_missingLoggedCount = 0;
 }
 
 namespace loader {
 
 void noteMissingService(const char* name) {
-    std::vector<std::string>& logged = missingServicesLogged();
-    for (const std::string& n : logged)
-        if (n == name) return;
-    logged.emplace_back(name);
+    for (jint i = 0; i < g_missingLoggedCount; ++i)
+        if (std::strcmp(g_missingLogged[i], name) == 0) return;
+    if (g_missingLoggedCount < kMaxMissingServices) g_missingLogged[g_missingLoggedCount++] = name;
     Log::warn("loader: no %s registered yet; its part of the load is skipped", name);
 }
 
@@ -252,11 +251,8 @@ const StaticStartValues kStartValues(&cGameLoader::s_levelServices, &cGameLoader
                                      &cGameLoader::s_levelLoaded, &cGameLoader::s_levelRecords,
                                      &cGameLoader::s_spriteMask[0], &cGameLoader::s_spriteMask[1],
                                      &cGameLoader::s_levelWidth, &cGameLoader::s_levelHeight,
-                                     &cGameLoader::s_touchSprite, &cGameLoader::s_arcTable);
+                                     &cGameLoader::s_touchSprite, &cGameLoader::s_arcTable, &g_missingLogged,
+                                     &g_missingLoggedCount);
 
 }  // namespace
 
-void cGameLoader::resetStatics() {
-    kStartValues.restore();
-    missingServicesLogged().clear();
-}

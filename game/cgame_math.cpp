@@ -214,4 +214,3 @@ const StaticStartValues kStartValues(&g_fixedOne, &cGameMath::s_angleUnitsPerTur
 
 }  // namespace
 
-void cGameMath::resetStatics() { kStartValues.restore(); }

@@ -138,4 +138,3 @@ const StaticStartValues kStartValues(&cGameMenus::s_menuList, &cGameMenus::s_men
 
 }  // namespace
 
-void cGameMenus::resetStatics() { kStartValues.restore(); }

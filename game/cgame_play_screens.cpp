@@ -45,4 +45,3 @@ const StaticStartValues kStartValues(
 
 }  // namespace
 
-void cGamePlayScreens::resetStatics() { kStartValues.restore(); }

@@ -12,8 +12,6 @@ class javax_microedition_lcdui_Graphics;
 class javax_microedition_lcdui_Image;
 
 struct cGamePlayScreens {
-    // Every static below back to its start value.
-    static void resetStatics();
     // Written by the actors: the level is won (the hero or a door asks for the level end), and the
     // information trigger's page (title text id) and its second value (a follow-up page, 0 none).
     static jbyte s_levelComplete;

@@ -140,4 +140,3 @@ const StaticStartValues kStartValues(&cGameSave::s_saveBuffer, &cGameSave::s_sav
 
 }  // namespace
 
-void cGameSave::resetStatics() { kStartValues.restore(); }

@@ -9,8 +9,6 @@ class javax_microedition_midlet_MIDlet;
 class javax_microedition_rms_RecordStore;
 
 struct cGameSave {
-    // Every static below back to its start value.
-    static void resetStatics();
     static constexpr jint kSaveBufferSize = 20493;
     static constexpr jint kSaveRecordSize = 11;
     // The checkpoint lives in the buffer after the record, in memory only: its id at 11, the trigger

@@ -26,7 +26,6 @@ constexpr jint kTitleMusic = 0;
 constexpr jint kMusicChannel = 0;
 constexpr jint kPictureX = 400, kPictureY = 240;
 
-
 }  // namespace
 
 bool cGame::screenTakesInput() { return s_pendingAction == kActionNone && s_transitionPhase >= 0; }
@@ -178,4 +177,3 @@ const StaticStartValues kStartValues(&cGameScreens::s_musicOnMenuEntry, &cGameSc
 
 }  // namespace
 
-void cGameScreens::resetStatics() { kStartValues.restore(); }

@@ -9,8 +9,6 @@ class IntArray;
 class String;
 
 struct cGameScreens {
-    // Every static below back to its start value.
-    static void resetStatics();
     static jbyte s_musicOnMenuEntry;   // the next main menu or credits screen starts the title music
     static jbyte s_gameFinished;       // the credits were reached from the end of the last level
     static jint s_scrollY;             // intro and credits: landscape y of the text's top

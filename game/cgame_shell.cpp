@@ -147,31 +147,7 @@ void cGame::initStaticFields() {
     initStaticData();
 }
 
-void cGame::resetAllStatics() {
-    cGamePacks::resetStatics();
-    cGameDraw::resetStatics();
-    cGameShell::resetStatics();
-    cGameStateMachine::resetStatics();
-    cGameBoot::resetStatics();
-    cGameSave::resetStatics();
-    cGameMath::resetStatics();
-    cGameKeys::resetStatics();
-    cGameStaticData::resetStatics();
-    cGameRotated::resetStatics();
-    cGameText::resetStatics();
-    cGameSound::resetStatics();
-    cGameMenus::resetStatics();
-    cGameScreens::resetStatics();
-    cGameTouch::resetStatics();
-    cGameLoader::resetStatics();
-    cGameActors::resetStatics();
-    cGameCamera::resetStatics();
-    cGameLevel::resetStatics();
-    cGameFrameCaches::resetStatics();
-    cGameZoneDisplay::resetStatics();
-    cGamePlayScreens::resetStatics();
-    cGameTriggers::resetStatics();
-}
+void cGame::resetAllStatics() { RegisteredStatics::restoreAll(); }
 
 void cGame::init(javax_microedition_midlet_MIDlet* midlet, javax_microedition_lcdui_Display* display) {
     s_canvas = this;
@@ -370,4 +346,3 @@ const StaticStartValues kStartValues(&cGameShell::s_game, &cGameShell::s_canvas,
 
 }  // namespace
 
-void cGameShell::resetStatics() { kStartValues.restore(); }

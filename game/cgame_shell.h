@@ -10,8 +10,6 @@ class javax_microedition_lcdui_Display;
 class javax_microedition_lcdui_Graphics;
 
 struct cGameShell {
-    // Every static below back to its start value.
-    static void resetStatics();
     static cGame* s_game;
     static cGame* s_canvas;
     static jint s_runFlag;        // -1 not started or stopping, 0 running

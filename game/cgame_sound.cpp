@@ -140,4 +140,3 @@ const StaticStartValues kStartValues(&cGameSound::s_currentSfx, &cGameSound::s_l
 
 }  // namespace
 
-void cGameSound::resetStatics() { kStartValues.restore(); }

@@ -134,4 +134,3 @@ const StaticStartValues kStartValues(&cGameBoot::s_screenImages, &g_logoSprite, 
 
 }  // namespace
 
-void cGameBoot::resetStatics() { kStartValues.restore(); }

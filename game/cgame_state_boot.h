@@ -8,8 +8,6 @@ class ObjectArray;
 class javax_microedition_lcdui_Image;
 
 struct cGameBoot {
-    // Every static below back to its start value.
-    static void resetStatics();
     static ObjectArray* s_screenImages;       // the two logo images' slots
     static javax_microedition_lcdui_Image* s_logoImage;
     static jint s_language;

@@ -2,8 +2,6 @@
 // change requested during a frame applied at its end, and the per-state frame and time counters.
 // The states of the screens not built yet have no handler in the table; such a
 // state logs that it has none when it is entered and ignores its messages.
-#include <algorithm>
-#include <array>
 #include <iterator>
 
 #include "game/cgame.h"
@@ -202,9 +200,7 @@ void cGame::stepStateMachine(cGame* game) {
 
 namespace {
 
-// The handler table as the program starts.
-const std::array<cGame::StateHandler, cGame::kStateCount> kStartHandlers = std::to_array(g_handlers);
-const StaticStartValues kStartValues(&cGameStateMachine::s_state, &cGameStateMachine::s_prevState,
+const StaticStartValues kStartValues(&g_handlers, &cGameStateMachine::s_state, &cGameStateMachine::s_prevState,
                                      &cGameStateMachine::s_nextState, &cGameStateMachine::s_stateAtRequest,
                                      &cGameStateMachine::s_stateChangePending, &cGameStateMachine::s_stateEntered,
                                      &cGameStateMachine::s_stateFrames, &cGameStateMachine::s_stateTime,
@@ -212,7 +208,3 @@ const StaticStartValues kStartValues(&cGameStateMachine::s_state, &cGameStateMac
 
 }  // namespace
 
-void cGameStateMachine::resetStatics() {
-    kStartValues.restore();
-    std::copy(kStartHandlers.begin(), kStartHandlers.end(), std::begin(g_handlers));
-}

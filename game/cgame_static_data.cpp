@@ -160,4 +160,3 @@ const StaticStartValues kStartValues(&cGameStaticData::s_level, &cGameStaticData
 
 }  // namespace
 
-void cGameStaticData::resetStatics() { kStartValues.restore(); }

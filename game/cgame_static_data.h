@@ -13,8 +13,6 @@ class ShortArray;
 class String;
 
 struct cGameStaticData {
-    // Every static below back to its start value.
-    static void resetStatics();
     static constexpr jint kLevelCount = level_tables::kLevelCount;
     static constexpr jint kLayersPerLevel = level_tables::kLayersPerLevel;
     static jint s_level;

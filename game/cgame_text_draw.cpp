@@ -100,8 +100,6 @@ const StaticStartValues kStartValues(&cGameText::s_titleOffsets, &cGameText::s_t
 
 }  // namespace
 
-void cGameText::resetStatics() { kStartValues.restore(); }
-
 void cGame::drawStringOnPlate(jint font, jint palette, String* text, jint x, jint y, jint anchor) {
     paintTextPlate(font, text, x, y, anchor, 0);
     BX_RETURN_IF_PENDING();

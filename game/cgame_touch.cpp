@@ -247,4 +247,3 @@ const StaticStartValues kStartValues(&cGameTouch::s_actorView, &cGameTouch::s_to
 
 }  // namespace
 
-void cGameTouch::resetStatics() { kStartValues.restore(); }

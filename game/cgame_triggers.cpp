@@ -249,4 +249,3 @@ const StaticStartValues kStartValues(&cGameTriggers::s_triggerIds, &cGameTrigger
 
 }  // namespace
 
-void cGameTriggers::resetStatics() { kStartValues.restore(); }

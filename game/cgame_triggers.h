@@ -44,7 +44,6 @@ struct cGameTriggers {
     static void releaseTrigger(jint i);
     // The trigger and checkpoint entry points put into cGame::s_levelServices (a start-up step).
     static void registerLevelServices();
-    static void resetStatics();
 
     static ShortArray* s_triggerIds;
     static ObjectArray* s_triggerCommands;  // per trigger an Object[C] of command byte arrays

@@ -21,4 +21,3 @@ const StaticStartValues kStartValues(&D::s_overdrawActive, &D::s_overdrawRect, &
 
 }  // namespace
 
-void cGameZoneDisplay::resetStatics() { kStartValues.restore(); }

@@ -9,7 +9,6 @@ class IntArray;
 class ShortArray;
 
 struct cGameZoneDisplay {
-    static void resetStatics();
 
     static jbyte s_overdrawActive;     // non-zero: s_overdrawRect's scenery covers the hero
     static IntArray* s_overdrawRect;   // {left, right, top, bottom} in world pixels

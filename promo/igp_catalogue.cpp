@@ -7,6 +7,7 @@
 #include "runtime/constant_pool.h"
 #include "runtime/log.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "runtime/system_natives.h"
 
@@ -47,6 +48,22 @@ jint IGP::s_textButton = 0;
 jint IGP::s_textButtonTitle = 0;
 jint IGP::s_textList0Last = 0;
 jint IGP::s_textList1Last = 0;
+
+namespace {
+const StaticStartValues kStartValues(&IGP::s_headerText, &IGP::s_languageCodes, &IGP::s_gameNames,
+                                     &IGP::s_listRowNames, &IGP::s_optionFlags, &IGP::s_formatText,
+                                     &IGP::s_gameCount, &IGP::s_itemCount, &IGP::s_specialItem,
+                                     &IGP::s_listItem0, &IGP::s_listItem1, &IGP::s_portalItem,
+                                     &IGP::s_optionalItem, &IGP::s_itemLinks, &IGP::s_itemAvailable,
+                                     &IGP::s_itemKinds, &IGP::s_availableCount, &IGP::s_available,
+                                     &IGP::s_listLinks, &IGP::s_listRowSources, &IGP::s_listRowTexts,
+                                     &IGP::s_listLengths, &IGP::s_linkTemplate, &IGP::s_linkParameters,
+                                     &IGP::s_portalLink, &IGP::s_portalTitle, &IGP::s_titleNumber,
+                                     &IGP::s_optionalItemStep, &IGP::s_closingStep, &IGP::s_textOptionalTitle,
+                                     &IGP::s_textOptionalBody, &IGP::s_textOkLabel, &IGP::s_textBackLabel,
+                                     &IGP::s_textButton, &IGP::s_textButtonTitle, &IGP::s_textList0Last,
+                                     &IGP::s_textList1Last);
+}  // namespace
 
 namespace {
 

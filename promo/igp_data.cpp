@@ -15,6 +15,7 @@
 #include "runtime/compiled.h"
 #include "runtime/constant_pool.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "runtime/system_natives.h"
 
@@ -44,6 +45,17 @@ jint IGP::s_glyphY = 1;
 jint IGP::s_glyphW = 2;
 jint IGP::s_glyphH = 3;
 jint IGP::s_wideGlyphs = 0;
+
+namespace {
+const StaticStartValues kStartValues(&IGP::s_midlet, &IGP::s_commandMode, &IGP::s_okCommand,
+                                     &IGP::s_backCommand, &IGP::s_language, &IGP::s_dataCount,
+                                     &IGP::s_dataOffsets, &IGP::s_readPos, &IGP::s_texts, &IGP::s_textEnds,
+                                     &IGP::s_fontImages, &IGP::s_glyphs, &IGP::s_lineHeight,
+                                     &IGP::s_lineSpacing, &IGP::s_fixedImages, &IGP::s_itemImages,
+                                     &IGP::s_languageImage, &IGP::s_extraImage, &IGP::s_listImages,
+                                     &IGP::s_glyphX, &IGP::s_glyphY, &IGP::s_glyphW, &IGP::s_glyphH,
+                                     &IGP::s_wideGlyphs);
+}  // namespace
 
 namespace {
 

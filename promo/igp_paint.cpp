@@ -12,6 +12,7 @@
 #include "promo/igp_paint.h"
 #include "runtime/constant_pool.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "runtime/system_natives.h"
 
@@ -34,6 +35,14 @@ jint IGP::s_textHeight = 0;
 jint IGP::s_textWidth = 0;
 bool IGP::s_measureOnly = false;
 jint IGP::s_fontVariant = 1;
+
+namespace {
+const StaticStartValues kStartValues(&IGP::s_rowBoxX, &IGP::s_rowBoxWidth, &IGP::s_rowHeight, &IGP::s_rowsTop,
+                                     &IGP::s_selectionBoxY, &IGP::s_upArrowY, &IGP::s_downArrowY,
+                                     &IGP::s_buttonX, &IGP::s_buttonY, &IGP::s_buttonWidth,
+                                     &IGP::s_buttonHeight, &IGP::s_arrowPressFrames, &IGP::s_textHeight,
+                                     &IGP::s_textWidth, &IGP::s_measureOnly, &IGP::s_fontVariant);
+}  // namespace
 
 namespace {
 

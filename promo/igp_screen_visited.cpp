@@ -7,6 +7,7 @@
 #include "runtime/compiled.h"
 #include "runtime/constant_pool.h"
 #include "runtime/exceptions.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "runtime/system_natives.h"
 
@@ -16,6 +17,11 @@ bool IGP::s_visited = false;
 bool IGP::s_visitedChecked = false;
 jlong IGP::s_markerToggleTime = 0;
 bool IGP::s_markerVisible = true;
+
+namespace {
+const StaticStartValues kStartValues(&IGP::s_visited, &IGP::s_visitedChecked, &IGP::s_markerToggleTime,
+                                     &IGP::s_markerVisible);
+}  // namespace
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/log.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "runtime/thread_state.h"
 
@@ -22,6 +23,11 @@ String* IGP::s_pendingLink = nullptr;
 String* IGP::s_launchLink = nullptr;
 java_lang_Thread* IGP::s_linkThread = nullptr;
 std::atomic<bool> IGP::s_linkLaunched{false};
+
+namespace {
+const StaticStartValues kStartValues(&IGP::s_pendingLink, &IGP::s_launchLink, &IGP::s_linkThread,
+                                     &IGP::s_linkLaunched);
+}  // namespace
 
 namespace {
 

@@ -21,8 +21,6 @@ class javax_microedition_lcdui_Image;
 
 class ASprite : public Object {
 public:
-    // Every static of the class back to its start value (tests, between cases).
-    static void resetStatics();
 
     ASprite() { setClassId(CID_ASprite); }
 

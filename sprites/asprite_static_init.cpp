@@ -32,4 +32,3 @@ const StaticStartValues kStartValues(&ASprite::s_poolOwners, &ASprite::s_poolNex
 
 }  // namespace
 
-void ASprite::resetStatics() { kStartValues.restore(); }

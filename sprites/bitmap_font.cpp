@@ -12,6 +12,7 @@
 #include "runtime/compiled.h"
 #include "runtime/log.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "runtime/string_buffer.h"
 
@@ -31,6 +32,8 @@ const RefFieldRegistration kRefsReg(CID_BitmapFont, kRefs);
 const StaticRefRegistration kStatics(CID_BitmapFont, &BitmapFont::s_cacheChars, &BitmapFont::s_cacheKeys,
                                      &BitmapFont::s_cacheImages);
 const StaticInitRegistration kInit("BitmapFont statics", &BitmapFont::staticReset);
+const StaticStartValues kStartValues(&BitmapFont::s_instanceCount, &BitmapFont::s_cacheCapacity, &BitmapFont::s_cacheLast,
+                                     &BitmapFont::s_cacheChars, &BitmapFont::s_cacheKeys, &BitmapFont::s_cacheImages);
 
 constexpr jchar kSpace = ' ';
 constexpr jchar kBar = '|';

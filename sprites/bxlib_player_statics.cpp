@@ -60,4 +60,3 @@ const StaticStartValues kStartValues(&BXLibPlayer::s_tilesEnabled, &BXLibPlayer:
 
 }  // namespace
 
-void BXLibPlayer::resetStatics() { kStartValues.restore(); }

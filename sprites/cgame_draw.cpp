@@ -228,4 +228,3 @@ const StaticStartValues kStartValues(&cGameDraw::s_g, &cGameDraw::s_drawEffects,
 
 }  // namespace
 
-void cGameDraw::resetStatics() { kStartValues.restore(); }

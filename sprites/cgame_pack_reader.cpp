@@ -330,8 +330,8 @@ const StaticStartValues kStartValues(&cGamePacks::s_loadingPicture, &cGamePacks:
                                      &cGamePacks::s_packSkipBuffer, &cGamePacks::s_streamCount,
                                      &cGamePacks::s_byteArrays, &cGamePacks::s_encoding, &cGamePacks::s_lzmaResult,
                                      &cGamePacks::s_paused, &cGamePacks::s_textCount, &cGamePacks::s_textOffsets,
-                                     &cGamePacks::s_textBytes, &cGamePacks::s_textCache);
+                                     &cGamePacks::s_textBytes, &cGamePacks::s_textCache, &cGamePacks::s_bootTableA,
+                                     &cGamePacks::s_bootTableB);
 
 }  // namespace
 
-void cGamePacks::resetStatics() { kStartValues.restore(); }

@@ -220,6 +220,21 @@ TEST_F(ActorBehavioursTest, OnlyOneSpawnerRunsAtATime) {
     EXPECT_EQ(spawners[0]->state, 254) << "its first run";
 }
 
+// A restart removes a running spawner before it ends its run: the rebuilt level's starter must be
+// free to start one again (else its spawners stay silent for the rest of the game).
+TEST_F(ActorBehavioursTest, ALevelRestartedDuringASpawnerRunStartsItsSpawnerAgain) {
+    const std::string starter = record({35, 60, 100, 100, 0, 0, 0, 0, -100, 200, 100});
+    startLevel(starter, geometry({{{0}, {{0, 900}, {1600, 900}}}}, 1), 1600, 960);
+    placeHero(200, 50);
+    step(2);
+    ASSERT_TRUE(cActor::s_spawnerActive);
+    cGame::restartLevel(false);
+    placeHero(200, 50);
+    step(2);
+    EXPECT_EQ(actorById(60)->state, 246) << "the starter started again";
+    EXPECT_TRUE(cActor::s_spawnerActive);
+}
+
 TEST_F(ActorBehavioursTest, BulletHurtsTheHeroSideThenEndsInASparkWithItsSound) {
     startLevel({}, {}, 1600, 960);
     LiftProbe* hero = placeHero(300, 300);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "actors/cactor.h"
-#include "actors/cenemy.h"
 #include "actors/chero.h"
 #include "game/cgame.h"
 #include "runtime/array.h"

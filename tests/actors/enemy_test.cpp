@@ -11,7 +11,6 @@
 
 #include "actors/cenemy.h"
 #include "actors/chero.h"
-#include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "tests/support/actor_world.h"

@@ -7,6 +7,7 @@
 #include "platform/graphics/png_writer.h"
 
 #include "actors/cenemy.h"
+#include "actors/chero.h"
 #include "tests/support/actor_world.h"
 
 namespace {

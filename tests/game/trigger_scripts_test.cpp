@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actors/cactor.h"
+#include "actors/chero.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "sprites/bxlib_player.h"

@@ -4,37 +4,14 @@
 // Call on fresh heaps; StaticClass::releaseStatics undoes it.
 #pragma once
 
-#include <cmath>
 #include <string>
 
-#include "actors/cactor.h"
-#include "actors/z.h"
-#include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "sprites/bsprite.h"
 #include "tools/sprite_writer.h"
 
-inline void buildActorStatics() {
-    Z::buildUpdateOrderPairs();
-    cActor::staticInit();
-    cActor::setConstants();
-    Z::setFixedPointConstants();
-    Z::buildTuningConstants();
-    cGame::initStaticFields();
-    Z::copyAngleConstants();
-    Z::buildBehaviourTables();
-    Z::buildEnemyParamTables();
-    cActor::setTimingStatics();
-    Z::buildTypeSpriteMap();
-    cGame::copyActorTables();
-    // The boot pack's table: cos(2 pi i / 256) * 256 rounded, i = 0..64.
-    IntArray* cosines = Runtime::newIntArray(65);
-    for (jint i = 0; cosines && i <= 64; ++i)
-        cosines->set(i, static_cast<jint>(std::lround(256.0 * std::cos(i * M_PI / 128.0))));
-    cGame::s_cosTable = cosines;
-    cGame::createKeyTables();
-}
+void buildActorStatics();
 
 // A sprite of `anims` animations of `frames` animation frames each; animation a, frame f shows
 // sprite frame a * frames + f: a filled 20 x 40 box from (-10, -40) (the rectangle), with box 0

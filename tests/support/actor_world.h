@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "actors/cactor.h"
-#include "actors/chero.h"
-#include "actors/z.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -36,6 +34,8 @@
 #include "tests/support/actor_statics.h"
 #include "tests/support/test_world.h"
 #include "tools/sprite_writer.h"
+
+class cHero;
 
 class ActorWorld : public ::testing::Test {
 public:
@@ -88,21 +88,12 @@ protected:
         m_objects.reset();
     }
 
-    // The shared world's reset of every layer, then what an actor test starts from.
+    // Every static back to its start value (each layer registers its own), then what an actor test
+    // starts from: the services it needs registered by the test itself, normal difficulty.
     static void resetActorWorldStatics() {
         ::resetWorldStatics();
-        cGame::s_levelServices = cGame::LevelServices{};   // a test registers the services it needs
-        cGame::s_spriteMask[0] = cGame::s_spriteMask[1] = 0;
-        cGame::s_levelRecords = nullptr;
-        cGame::s_levelWidth = cGame::s_levelHeight = 0;
-        cGame::s_frameCounter = 0;
-        cGame::s_prevState = cGame::s_state = 0;
+        cGame::s_levelServices = cGame::LevelServices{};
         cGame::s_difficulty = 1;
-        cGame::s_keysLive = cGame::s_keysFrame = nullptr;
-        cGame::s_g = nullptr;
-        cHero::s_aimIndex = 0;
-        cHero::s_shotEffect = nullptr;
-        BXLibPlayer::s_tilesEnabled = false;
     }
 
     // The level number (its alternate-player flag with it) and the fixed frame time of 50 ms.
@@ -245,25 +236,7 @@ protected:
     // The hero standing at x on a floor at floorY (pixels, from 0 to 2000 across) with more lines
     // after it, the hero's statics fresh and no key held, six frames settled, with 100 energy of 100
     // and not invulnerable.
-    cHero* startHeroOnFloor(int x, int floorY, const std::vector<Polyline>& more = {}) {
-        installSprite(0, 64, 1);
-        cHero::resetStatics();
-        for (ByteArray* keys : {cGame::s_keysLive, cGame::s_keysFrame})   // an earlier case's
-            for (jint k = 0; keys && k < keys->length; ++k) keys->set(k, 0);
-        std::vector<Polyline> lines{{{0}, {{0, floorY}, {2000, floorY}}}};
-        lines.insert(lines.end(), more.begin(), more.end());
-        startLevel(record({1, 1, x, floorY, cActor::kFlagGround | cActor::kFlagKeptActive, 0, 0}), geometry(lines, 1));
-        auto* hero = static_cast<cHero*>(cGame::s_hero);
-        EXPECT_NE(hero, nullptr);
-        if (!hero) return nullptr;
-        step(6);
-        EXPECT_EQ(hero->state, 0);
-        EXPECT_TRUE(hero->isOnGround());
-        hero->energy = hero->maxEnergy = 100;
-        hero->invulnerableMs = -1;
-        soundLog.clear();
-        return hero;
-    }
+    cHero* startHeroOnFloor(int x, int floorY, const std::vector<Polyline>& more = {});
 
     // Game keys held down from now on / released.
     static void holdKey(jint k) {

@@ -1,8 +1,6 @@
 // The test world of the game's layers (sprites, promotion, game and actors): fresh heaps of the
 // sizes a fixture asks for, with their collector, and every static those layers own back to its
 // start value before each case and again after it, so the cases of a binary pass in any order.
-// Each test binary defines resetWorldStatics() once, for the layers it links
-// (tests/<folder>/world_statics.cpp).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,17 +14,16 @@
 #include "runtime/heaps.h"
 #include "runtime/object_manager.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 
-// Every static of the layers the binary links back to its start value. It touches no object, so
-// it may run while no heap exists.
-void resetWorldStatics();
-
-// What every binary's reset starts with: the library's reference statics, constant pool and
-// archive index.
-inline void resetLibraryStatics() {
+// The library's reference statics, constant pool and archive index, then every static the layers
+// the binary links registered with its start value. It touches no object, so it may run while no
+// heap exists.
+inline void resetWorldStatics() {
     StaticClass::releaseStatics();
     Runtime::setConstantPool(nullptr);
     javax_microedition_io_ResourceInputStream::unloadArchiveIndex();
+    RegisteredStatics::restoreAll();
 }
 
 // Held by a fixture that keeps heaps of its own (or builds on a library fixture): the statics are
