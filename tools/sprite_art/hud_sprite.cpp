@@ -3,8 +3,9 @@
 // Frames: 0 lives, 1-8 the star shell's twinkle (animation 3), 9 the meter, 10-15 the meter's pulse
 // (animation 1), 16 and 17 the race's feather and bubble counters, 18 and 19 the player's and the
 // rival's markers (their point is the tick's x less 2), 20 the gauge, 21 the submarine's air: a
-// panel with a tank under its seconds. Frame 0 also lays a shade along the top of the screen, so the
-// counters read over a light scene.
+// panel with a tank under its seconds, 22 and 23 a checkpoint's post in the level (its foot at the
+// point: the pennant furled, then raised and shining once the checkpoint is taken). Frame 0 also lays
+// a shade along the top of the screen, so the counters read over a light scene.
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +85,39 @@ void airPanel(SpriteSheet& sheet) {
     f.addTo(sheet, 21);
 }
 
+void checkpointPost(SpriteSheet& sheet, int frame, bool taken) {
+    FrameCanvas f(-30, -122, 64, 8);
+    const double x = f.ax(0), foot = f.ay(0), top = f.ay(-108);
+    // The base stone and the pole.
+    f.canvas.ellipse(x, foot - 3, 19, 7, kOutline);
+    f.canvas.ellipse(x, foot - 4, 17, 5.5, taken ? kGoldDark : kStoneDark);
+    f.canvas.ellipse(x - 4, foot - 5.5, 7, 2, taken ? kGold : kStone);
+    f.canvas.line(x, foot - 5, x, top, 8, kOutline);
+    f.canvas.line(x, foot - 5, x, top, 4.5, kStoneLight);
+    f.canvas.line(x - 1, foot - 6, x - 1, top, 1.5, kWhite);
+    f.canvas.circle(x, top - 3, 7, kOutline);
+    f.canvas.circle(x, top - 3, 5, taken ? kGoldLight : kStone);
+    if (taken) {
+        // The pennant flying from the top, gold with the hero's blue stripe, and a twinkle.
+        f.canvas.polygon({{x + 2, top + 1}, {x + 52, top + 11}, {x + 39, top + 21}, {x + 54, top + 33}, {x + 2, top + 38}},
+                         kOutline);
+        f.canvas.polygon({{x + 4, top + 4}, {x + 45, top + 12}, {x + 34, top + 21}, {x + 47, top + 31}, {x + 4, top + 35}},
+                         kGold);
+        f.canvas.polygon({{x + 4, top + 16}, {x + 33, top + 18}, {x + 35, top + 21}, {x + 34, top + 24}, {x + 4, top + 25}},
+                         kScarf);
+        f.canvas.polygon({{x + 4, top + 4}, {x + 45, top + 12}, {x + 41, top + 15}, {x + 4, top + 9}}, kGoldLight);
+        drawSparkle(f.canvas, x - 16, top + 8, 9);
+        drawSparkle(f.canvas, x + 50, top - 2, 6);
+    } else {
+        // The pennant hanging limp half way up, waiting to be raised.
+        const double y = top + 40;
+        f.canvas.polygon({{x + 2, y}, {x + 20, y + 4}, {x + 16, y + 20}, {x + 22, y + 34}, {x + 2, y + 30}}, kOutline);
+        f.canvas.polygon({{x + 4, y + 3}, {x + 17, y + 6}, {x + 13, y + 20}, {x + 18, y + 31}, {x + 4, y + 27}}, kEmber);
+        f.canvas.polygon({{x + 4, y + 3}, {x + 17, y + 6}, {x + 16, y + 9}, {x + 4, y + 7}}, kEmberLight);
+    }
+    f.addTo(sheet, frame);
+}
+
 }  // namespace
 
 void drawHudSprite(SpriteSheet& sheet) {
@@ -117,6 +151,8 @@ void drawHudSprite(SpriteSheet& sheet) {
     marker(sheet, 19, kEmber, kEmberLight);
     gauge(sheet);
     airPanel(sheet);
+    checkpointPost(sheet, 22, false);
+    checkpointPost(sheet, 23, true);
 
     sheet.animation(0, {{0}});
     std::vector<AnimStep> pulse{{9, 1}};
