@@ -425,6 +425,26 @@ TEST_F(ActorPaintTest, CheckpointPostsStandOnTheGroundOfTheirZones) {
     cGame::s_actorCount = 0;
 }
 
+// The course spans the wheel's lower half round its middle (400, 200): its middle line at the bottom,
+// its edges level with the middle on either side, so a racer on an edge is drawn clear of the
+// heads-up display along the top. 600 pixels below the view's top is a radius of 600 x 600 x 220 / 360000.
+TEST_F(ActorPaintTest, TheCourseSpansTheLowerHalfOfTheWheel) {
+    chooseLevel(1);
+    setView(0);
+    Bsprite* car = blockSprite({figure(20, 40, 0xFF2080E0u, 0xFFF0E040u)});
+    ASSERT_NE(car, nullptr);
+    struct Case {
+        jint courseX, screenX, screenY;
+    };
+    for (const Case& c : {Case{0, 180, 200}, Case{500, 400, 420}, Case{1000, 620, 200}, Case{250, 244, 356}}) {
+        SCOPED_TRACE(c.courseX);
+        cActor* a = actorOn(car, 19, c.courseX, 600);
+        a->placeOnWheel();
+        EXPECT_NEAR(a->player->x, c.screenX, 1);
+        EXPECT_NEAR(a->player->y, c.screenY, 1);
+    }
+}
+
 TEST_F(ActorPaintTest, SceneOfTheWheel) {
     chooseLevel(1);
     setView(0);
