@@ -145,11 +145,16 @@ void cActor::placePlayerOnScreen() {
     player->y = px(y) - cGame::s_cameraY - cGame::s_viewBob - (offsets ? px(animOffsetY) : 0);
 }
 
+// The course's width spans the lower half of the wheel: its edges (0 and 1000) level with the wheel's
+// middle, so a racer riding one is drawn beside the road, clear of the heads-up display across the
+// top (a wider span carried it up under the counters).
+constexpr jint kWheelSpan = 180, kWheelStart = 270 - kWheelSpan / 2;
+
 void cActor::placeOnWheel() {
     BX_RETURN_IF_NULL(player);
     IntArray* v = cGame::s_viewRect;
     const jint top = v ? v->get(1) : 0;
-    const jint degrees = px(jt::div(jt::mul(x, 220), 1000)) + 160;
+    const jint degrees = px(jt::div(jt::mul(x, kWheelSpan), 1000)) + kWheelStart;
     const jint d = px(y - top);
     const jint r = static_cast<jint>(jlong{d} * d * 220 / 360000);
     const jint a = jt::div(jt::mul(degrees, 256), 360);

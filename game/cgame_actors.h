@@ -44,6 +44,8 @@ struct cGameActors {
     // list (even the one the walk would go to next) is skipped, never followed into.
     static void updateActors(jint list);
     static void collectVisibleActors();
+    // The posts of the level's checkpoint zones on the screen, furled or, once taken, flying.
+    static void paintCheckpointMarkers();
 
     static ObjectArray* s_actorTable;
     static jint s_actorCount;

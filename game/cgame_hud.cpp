@@ -16,7 +16,7 @@ namespace {
 
 constexpr jint kHudSprite = 2, kEnergySprite = 7, kHudFont = 1, kDigitFont = 0;
 constexpr jint kLowEnergy = 15, kLowMeter = 100, kLowAirMs = 20000;
-constexpr jint kGaugeLength = 357;
+constexpr jint kGaugeLength = 357, kAirPanelFrame = 21;
 constexpr jint kWhite = 0xFFFFFF, kPlayerTick = 0xF87800;
 
 Bsprite* spriteIn(ObjectArray* table, jint slot) {
@@ -86,8 +86,11 @@ void cGame::paintHud() {
             text(join(Runtime::ldcString(kHudCountLiteral), formatNumber(v.meter, s_language)), 400, 30);
         }
         BX_RETURN_IF_PENDING();
-        // The air blinks by its own clock: 150 ms on, 150 ms off.
-        if (v.inVehicle && (v.airMs >= kLowAirMs || jt::rem(v.airMs, 300) >= 150))
+        // The air blinks by its own clock: 150 ms on, 150 ms off; its panel and tank stay, so the
+        // number reads over light water and says what it counts.
+        if (!v.inVehicle) return;
+        paintFrame(hud, kAirPanelFrame, 700, 55);
+        if (v.airMs >= kLowAirMs || jt::rem(v.airMs, 300) >= 150)
             drawDigitString(jt::div(jt::add(v.airMs, 999), 1000), 700, 55);
         return;
     }

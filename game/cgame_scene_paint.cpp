@@ -161,6 +161,8 @@ void cGameLevel::paintGameScene() {
         paintRaceOverlay();
         BX_RETURN_IF_PENDING();
     }
+    cGame::paintCheckpointMarkers();
+    BX_RETURN_IF_PENDING();
     cGame::collectVisibleActors();
     BX_RETURN_IF_PENDING();
     drawLayer(g, 4);

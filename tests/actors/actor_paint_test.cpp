@@ -1,7 +1,7 @@
 // Actor painting and the race levels' frame caches over sprites built in code: frames rendered and
 // cached at load (a frame too large for the work buffer left out), the scaled frame with its
 // mirrors and key, the wheel's depth scale and image cache, the blinking title, and the scenery of
-// an overdraw zone drawn over the hero. Two scenes are written as PNG files to the temp folder
+// an overdraw zone drawn over the hero, the checkpoints' posts on the ground below their zones. Two scenes are written as PNG files to the temp folder
 // (paint_level.png, paint_wheel.png) for looking at.
 #include <gtest/gtest.h>
 
@@ -372,6 +372,77 @@ TEST_F(ActorPaintTest, SceneOfTileLayersActorsAndTheHeroBehindAnOverdrawZone) {
     EXPECT_EQ(at(250, 370), rgb565(0xB05030)) << "inside it the pillar covers the hero";
     EXPECT_EQ(at(500, 380), rgb565(0xC02060)) << "the enemy";
     EXPECT_EQ(at(100, 455), rgb565(0x406020)) << "the ground";
+}
+
+// A checkpoint zone's post stands in the middle of its box on the first ground tile down from the
+// box's top (layer 3's ground starts at row 10, y 400), or at the box's foot when no ground comes
+// first; furled (HUD frame 22) until the zone is taken, flying (frame 23) after.
+TEST_F(ActorPaintTest, CheckpointPostsStandOnTheGroundOfTheirZones) {
+    Bsprite* tiles = blockSprite({{{0, 0, 40, 40, 0xFF6090D0u}}, {{0, 0, 40, 40, 0xFF803020u}}, {{0, 0, 40, 40, 0xFF406020u}}});
+    ASSERT_NE(tiles, nullptr);
+    loadLayers(tiles);
+    constexpr uint32_t kFurled = 0xFFE04040u, kFlying = 0xFFF0C020u;
+    std::vector<Frame> hud(24, Frame{{0, 0, 1, 1, 0xFF000001u}});
+    hud[22] = {{-2, -50, 4, 50, kFurled}};
+    hud[23] = {{-2, -50, 4, 50, kFlying}};
+    cGame::s_sprites->set(2, blockSprite(hud));
+    struct Case {
+        const char* what;
+        jint x, height, kind, footX, footY;   // zone (world) and where its post's foot is (screen)
+        jint flags;
+        uint32_t post;                        // 0: no post
+    };
+    const Case cases[] = {
+        {"a box down to the level's foot: on the ground", 300, 480, 1, 240, 400, 0, kFurled},
+        {"taken: the pennant flies", 300, 480, 1, 240, 400, cActor::kFlagKilled, kFlying},
+        {"a box ending above the ground: at its foot", 500, 300, 1, 440, 300, 0, kFurled},
+        {"another kind of zone: none", 300, 480, 0, 240, 400, 0, 0},
+    };
+    cGame::s_cameraX = 100;
+    cGame::s_cameraY = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* zone = Runtime::make<cActor>();
+        ASSERT_NE(zone, nullptr);
+        zone->type = 5;
+        zone->x = c.x << 8;
+        zone->localBox->fill({0, 0, 80 << 8, c.height << 8});
+        zone->params = Runtime::newShortArray(9);
+        zone->params->set(8, static_cast<jshort>(c.kind));
+        zone->flags = c.flags;
+        cGame::s_actorTable = Runtime::newObjectArray(CID_Object, 1);
+        cGame::s_actorTable->set(0, zone);
+        cGame::s_actorCount = 1;
+        clearScreen(0);
+        cGame::paintCheckpointMarkers();
+        ASSERT_FALSE(Runtime::pending());
+        EXPECT_EQ(at(c.footX, c.footY - 1), c.post ? rgb565(c.post) : 0) << "just above the foot";
+        EXPECT_EQ(at(c.footX, c.footY - 50), c.post ? rgb565(c.post) : 0) << "the top";
+        EXPECT_EQ(at(c.footX, c.footY), 0) << "below the foot";
+        EXPECT_EQ(at(c.footX, c.footY - 51), 0) << "above the top";
+    }
+    cGame::s_actorTable = nullptr;
+    cGame::s_actorCount = 0;
+}
+
+// The course spans the wheel's lower half round its middle (400, 200): its middle line at the bottom,
+// its edges level with the middle on either side, so a racer on an edge is drawn clear of the
+// heads-up display along the top. 600 pixels below the view's top is a radius of 600 x 600 x 220 / 360000.
+TEST_F(ActorPaintTest, TheCourseSpansTheLowerHalfOfTheWheel) {
+    chooseLevel(1);
+    setView(0);
+    Bsprite* car = blockSprite({figure(20, 40, 0xFF2080E0u, 0xFFF0E040u)});
+    ASSERT_NE(car, nullptr);
+    struct Case {
+        jint courseX, screenX, screenY;
+    };
+    for (const Case& c : {Case{0, 180, 200}, Case{500, 400, 420}, Case{1000, 620, 200}, Case{250, 244, 356}}) {
+        SCOPED_TRACE(c.courseX);
+        cActor* a = actorOn(car, 19, c.courseX, 600);
+        a->placeOnWheel();
+        EXPECT_NEAR(a->player->x, c.screenX, 1);
+        EXPECT_NEAR(a->player->y, c.screenY, 1);
+    }
 }
 
 TEST_F(ActorPaintTest, SceneOfTheWheel) {

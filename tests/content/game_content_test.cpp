@@ -352,6 +352,6 @@ TEST_F(GameContentTest, TheContentsListingShowsEveryPackAndItem) {
                              "byte-array pack soundtypes: 3 entries\n", "  2  \"audio/midi\"\n",
                              "pack text_EN: 1 item\n", "text pack: 160 texts\n", "pack times: 1 item\n", "int[10]\n",
                              "file app.jad: ", "pack sprites: 41 items\n", "sprite: 28 frames, 0 animations",
-                             "sprite: 21 frames, 4 animations"})
+                             "sprite: 24 frames, 4 animations"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
 }

@@ -49,9 +49,9 @@ protected:
         font->tag = 'f';
         // Digit font: frame c - 46 for the digit c.
         auto* digits = loadBoxSprite<TaggedSprite>(std::vector<BoxFrame>(12, BoxFrame{0, 0, 20, 30}));
-        // HUD sprite: frames 0..20, animation 3 the shots icon; energy icon: animation 1 of three frames.
-        std::vector<BoxFrame> hudFrames(21);
-        for (int f = 0; f < 21; ++f) hudFrames[f] = {0, 0, 24, 24};
+        // HUD sprite: frames 0..21, animation 3 the shots icon; energy icon: animation 1 of three frames.
+        std::vector<BoxFrame> hudFrames(22);
+        for (int f = 0; f < 22; ++f) hudFrames[f] = {0, 0, 24, 24};
         auto* hud = loadBoxSprite<TaggedSprite>(hudFrames, {{0}, {0}, {0}, {1, 2}});
         auto* energy = loadBoxSprite<TaggedSprite>({{0, 0, 20, 20}, {0, 0, 20, 20}, {0, 0, 20, 20}}, {{0}, {0, 1, 2}});
         ASSERT_TRUE(digits && hud && energy);
@@ -187,6 +187,9 @@ TEST_F(HudTest, AirShowsWholeSecondsAndBlinksBelowTwentySeconds) {
                 EXPECT_TRUE(has(items, c.shown));
             else
                 EXPECT_FALSE(any);
+            // The air's panel and tank stay while the number blinks, drawn last but for the number.
+            ASSERT_GE(items.size(), 2u);
+            EXPECT_EQ(items[c.shown ? items.size() - 2 : items.size() - 1], "h21");
         }
     }
     // Right-aligned on x 700: two digits start 50 pixels left of it.
@@ -194,6 +197,10 @@ TEST_F(HudTest, AirShowsWholeSecondsAndBlinksBelowTwentySeconds) {
     paint();
     ASSERT_FALSE(painted().empty());
     bool found = false;
+    for (const Painted& p : painted())
+        if (p.tag == 'h' && p.module == 21) {
+            EXPECT_TRUE(p.x == 700 && p.y == 55) << p.x << "," << p.y;
+        }
     for (const Painted& p : painted())
         if (p.tag == 'd') {
             EXPECT_EQ(p.x, 650);

@@ -520,26 +520,66 @@ void drawHeroSprite(SpriteSheet& sheet) {
         knocked.push_back(h.frame(p));
     }
     h.anim(54, {{knocked[0], 1}, {knocked[1], 2}, {knocked[2], 4}, {squat2, 2}});
-    // 26 stunned: sitting with stars round the head; 62 the stars alone.
-    std::vector<int> dazed, stars;
+    // 26 stunned: sitting with stars round the head.
+    std::vector<int> dazed;
     for (int i = 0; i < 4; ++i) {
         Pose p = crouching(1);
         p.eyes = 2, p.head = 0.2 + (i % 2) * 0.1, p.lean = 0.1 + 0.05 * (i % 2);
         const Vec head = Skeleton(p).head;
-        auto circling = [i, head](FrameCanvas& f) {
+        dazed.push_back(h.frame(p, [i, head](FrameCanvas& f) {
             for (int k = 0; k < 3; ++k) {
                 const double a = i * kPi / 6 + k * 2 * kPi / 3;
                 drawSparkle(f.canvas, f.ax(head.x + std::cos(a) * 16), f.ay(head.y - 16 + std::sin(a) * 5), 6);
             }
-        };
-        dazed.push_back(h.frame(p, circling));
-        FrameCanvas f(-40, -110, 40, -40);
-        circling(f);
-        f.addTo(sheet, h.reserve());
-        stars.push_back(h.last());
+        }));
     }
     h.anim(26, dazed, 2);
-    h.anim(62, stars, 2);
+    // 62 the hero lost, played alone on a black screen: in a spotlight it reels from the blow, falls
+    // back and lies knocked out, big stars wheeling over it.
+    const auto spotlit = [&](const Pose& p, const std::function<void(FrameCanvas&)>& extra) {
+        FrameCanvas f(-150, -240, 150, 30);
+        // The beam from the top of the screen and its pool on the floor, each a stack of layers
+        // narrowing inwards, each less faint than the one it covers, so the light thickens softly
+        // towards the middle.
+        for (int k = 0; k < 6; ++k) {
+            const double top = 50 - k * 6, bottom = 140 - k * 16;
+            f.canvas.polygon({{f.ax(-top), f.ay(-240)}, {f.ax(top), f.ay(-240)}, {f.ax(bottom), f.ay(0)}, {f.ax(-bottom), f.ay(0)}},
+                             kHaze, static_cast<uint8_t>(12 + k * 7));
+        }
+        for (int k = 0; k < 8; ++k)
+            f.canvas.ellipse(f.ax(0), f.ay(2), 146 - k * 15, 25 - k * 2.6, k < 4 ? kSkyLight : kHaze,
+                             static_cast<uint8_t>(40 + k * 16));
+        HeroPainter(f.canvas, p, f.ax(0), f.ay(0)).paint();
+        if (extra) extra(f);
+        f.addTo(sheet, h.reserve());
+        return h.last();
+    };
+    std::vector<AnimStep> lost;
+    for (int i = 0; i < 2; ++i) {
+        Pose p = standing(0);
+        p.lean = -0.35 - i * 0.12, p.eyes = 2, p.head = -0.3;
+        p.arms[0][0] = 2.2, p.arms[1][0] = 2.6, p.legs[0][0] = 0.5, p.scarf = 1;
+        lost.push_back({spotlit(p, {}), 3});
+    }
+    for (int i = 0; i < 3; ++i) {
+        Pose p = standing(0);
+        p.eyes = 2, p.spin = -0.5 * (i + 1), p.hipY = -40 + i * 10;
+        p.arms[0][0] = 2.4, p.arms[1][0] = 2.8, p.legs[0][0] = 0.7, p.scarf = 1;
+        lost.push_back({spotlit(p, {}), i == 2 ? 3 : 2});
+    }
+    Pose flat = standing(0);
+    flat.eyes = 2, flat.spin = -1.5, flat.hipY = -14, flat.scarf = 0.1;
+    flat.arms[0][0] = 2.9, flat.arms[1][0] = 3.3, flat.legs[0][0] = 0.2, flat.legs[1][0] = -0.1;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 4; ++i)
+            lost.push_back({spotlit(flat, [i](FrameCanvas& f) {
+                                for (int k = 0; k < 3; ++k) {
+                                    const double a = i * kPi / 6 + k * 2 * kPi / 3;
+                                    drawSparkle(f.canvas, f.ax(-40 + std::cos(a) * 30), f.ay(-62 + std::sin(a) * 9), 13);
+                                }
+                            }),
+                            3});
+    h.anim(62, lost);
     // 28 rising in an updraught, 29 drifting across it.
     std::vector<int> updraught, drift;
     for (double w : {1.0, -1.0}) {

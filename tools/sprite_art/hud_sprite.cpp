@@ -2,7 +2,11 @@
 // level with the count that follows each icon, the race gauge and the two racers' markers under it.
 // Frames: 0 lives, 1-8 the star shell's twinkle (animation 3), 9 the meter, 10-15 the meter's pulse
 // (animation 1), 16 and 17 the race's feather and bubble counters, 18 and 19 the player's and the
-// rival's markers (their point is the tick's x less 2), 20 the gauge.
+// rival's markers (their point is the tick's x less 2), 20 the gauge, 21 the submarine's air: a
+// panel with a tank under its seconds, 22 and 23 a checkpoint's post in the level (its foot at the
+// point: the pennant furled, then raised and shining once the checkpoint is taken). Frame 0 also lays
+// a shade along the top of the screen, so the counters read over a light scene.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/art_palette.h"
@@ -48,11 +52,78 @@ void gauge(SpriteSheet& sheet) {
     f.addTo(sheet, 20);
 }
 
+// The shade behind the counters, frame 0 being drawn at (6, 30): from the screen's top-left corner
+// along the row of counters, fading out to the right and below them.
+void topShade(FrameCanvas& f) {
+    for (int y = -30; y < 42; ++y)
+        for (int x = -6; x < 694; ++x) {
+            const double right = std::clamp((694.0 - x) / 240, 0.0, 1.0), below = std::clamp((42.0 - y) / 14, 0.0, 1.0);
+            const int opacity = static_cast<int>(std::lround(200 * right * below / 10)) * 10;
+            if (opacity > 0) f.canvas.setPixel(static_cast<int>(f.ax(x)), static_cast<int>(f.ay(y)), kNight, static_cast<uint8_t>(opacity));
+        }
+}
+
+// The air panel behind the seconds (drawn right-aligned at its point, on their baseline, two digits wide), and a tank
+// with bubbles rising from its valve left of them.
+void airPanel(SpriteSheet& sheet) {
+    FrameCanvas f(-124, -40, 12, 12);
+    f.canvas.roundRect(f.ax(-122), f.ay(-38), 132, 46, 23, kOutline, 235);
+    f.canvas.roundRect(f.ax(-120), f.ay(-36), 128, 42, 21, kNight, 215);
+    f.canvas.roundRect(f.ax(-116), f.ay(-34), 120, 10, 5, kDusk, 200);
+    const double tx = f.ax(-96), ty = f.ay(-14);
+    f.canvas.roundRect(tx - 10, ty - 12, 20, 28, 8, kOutline);
+    f.canvas.roundRect(tx - 8, ty - 10, 16, 24, 6.5, kHaze);
+    f.canvas.roundRect(tx - 8, ty - 10, 6, 24, 3, kWhite, 170);
+    f.canvas.roundRect(tx - 8, ty + 2, 16, 4, 1, kSky);
+    f.canvas.roundRect(tx - 4, ty - 17, 8, 7, 2, kOutline);
+    f.canvas.roundRect(tx - 2.5, ty - 15.5, 5, 5, 1.5, kStoneLight);
+    for (auto [bx, by, r] : {std::tuple{tx + 12.0, ty - 12.0, 3.6}, {tx + 17.0, ty - 4.0, 2.6}, {tx + 14.0, ty + 5.0, 2.0}}) {
+        f.canvas.circle(bx, by, r + 1.2, kOutline);
+        f.canvas.circle(bx, by, r, kHaze);
+        f.canvas.circle(bx - r * 0.3, by - r * 0.3, r * 0.35, kWhite);
+    }
+    f.addTo(sheet, 21);
+}
+
+void checkpointPost(SpriteSheet& sheet, int frame, bool taken) {
+    FrameCanvas f(-30, -122, 64, 8);
+    const double x = f.ax(0), foot = f.ay(0), top = f.ay(-108);
+    // The base stone and the pole.
+    f.canvas.ellipse(x, foot - 3, 19, 7, kOutline);
+    f.canvas.ellipse(x, foot - 4, 17, 5.5, taken ? kGoldDark : kStoneDark);
+    f.canvas.ellipse(x - 4, foot - 5.5, 7, 2, taken ? kGold : kStone);
+    f.canvas.line(x, foot - 5, x, top, 8, kOutline);
+    f.canvas.line(x, foot - 5, x, top, 4.5, kStoneLight);
+    f.canvas.line(x - 1, foot - 6, x - 1, top, 1.5, kWhite);
+    f.canvas.circle(x, top - 3, 7, kOutline);
+    f.canvas.circle(x, top - 3, 5, taken ? kGoldLight : kStone);
+    if (taken) {
+        // The pennant flying from the top, gold with the hero's blue stripe, and a twinkle.
+        f.canvas.polygon({{x + 2, top + 1}, {x + 52, top + 11}, {x + 39, top + 21}, {x + 54, top + 33}, {x + 2, top + 38}},
+                         kOutline);
+        f.canvas.polygon({{x + 4, top + 4}, {x + 45, top + 12}, {x + 34, top + 21}, {x + 47, top + 31}, {x + 4, top + 35}},
+                         kGold);
+        f.canvas.polygon({{x + 4, top + 16}, {x + 33, top + 18}, {x + 35, top + 21}, {x + 34, top + 24}, {x + 4, top + 25}},
+                         kScarf);
+        f.canvas.polygon({{x + 4, top + 4}, {x + 45, top + 12}, {x + 41, top + 15}, {x + 4, top + 9}}, kGoldLight);
+        drawSparkle(f.canvas, x - 16, top + 8, 9);
+        drawSparkle(f.canvas, x + 50, top - 2, 6);
+    } else {
+        // The pennant hanging limp half way up, waiting to be raised.
+        const double y = top + 40;
+        f.canvas.polygon({{x + 2, y}, {x + 20, y + 4}, {x + 16, y + 20}, {x + 22, y + 34}, {x + 2, y + 30}}, kOutline);
+        f.canvas.polygon({{x + 4, y + 3}, {x + 17, y + 6}, {x + 13, y + 20}, {x + 18, y + 31}, {x + 4, y + 27}}, kEmber);
+        f.canvas.polygon({{x + 4, y + 3}, {x + 17, y + 6}, {x + 16, y + 9}, {x + 4, y + 7}}, kEmberLight);
+    }
+    f.addTo(sheet, frame);
+}
+
 }  // namespace
 
 void drawHudSprite(SpriteSheet& sheet) {
     {
-        FrameCanvas f(0, -14, 104, 40);
+        FrameCanvas f(-6, -30, 694, 42);
+        topShade(f);
         drawHeroHead(f.canvas, f.ax(26), f.ay(14), 22, true);
         f.addTo(sheet, 0);
     }
@@ -79,6 +150,9 @@ void drawHudSprite(SpriteSheet& sheet) {
     marker(sheet, 18, kScarf, kHaze);
     marker(sheet, 19, kEmber, kEmberLight);
     gauge(sheet);
+    airPanel(sheet);
+    checkpointPost(sheet, 22, false);
+    checkpointPost(sheet, 23, true);
 
     sheet.animation(0, {{0}});
     std::vector<AnimStep> pulse{{9, 1}};

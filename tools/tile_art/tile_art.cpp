@@ -7,8 +7,13 @@
 //   0 fill, 1 top surface, 2 top-left, 3 top-right, 4 left side, 5 right side, 6 underside,
 //   7 underside left, 8 underside right, 9 slope up 1:1, 10 slope up 1:2 low half, 11 high half,
 //   12..14 thin ledge left, middle, right, 15 back wall, 16..18 decorations, 19 spikes.
+// The sky set (7) goes on with the sky behind the islands, for layer 2 of the sky levels (which have
+// no backdrop layer): 15 bands of 40 pixels from the top of the level down, by day 20..34 plain and
+// 35..49 with a far cloud, at dusk 50..64 plain and 65..79 with stars; a band's tiles match along
+// their edges, so any row of them reads as one sky.
 // Backdrop sets (1 day, 4 cave, 6 under the sea, 2 the race road) are one 800 x 480 picture cut into
 // 20 x 12 tiles, row by row, for the repeating parallax layer 0.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -214,6 +219,72 @@ void groundSet(SpriteSheet& sheet, const World& w, int decoStyle) {
     });
 }
 
+constexpr int kSkyBands = 15;
+
+// A sky's colour at height y (0 the level's top, 600 its bottom) between colour stops, in steps of
+// 20 pixels so the set keeps few colours.
+uint32_t skyColour(const std::vector<std::pair<double, uint32_t>>& stops, double y) {
+    const double q = std::floor(y / 20) * 20 + 10;
+    for (size_t i = 1; i < stops.size(); ++i) {
+        if (q > stops[i].first && i + 1 < stops.size()) continue;
+        const double t = std::clamp((q - stops[i - 1].first) / (stops[i].first - stops[i - 1].first), 0.0, 1.0);
+        uint32_t out = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const double a = (stops[i - 1].second >> shift) & 0xFF, b = (stops[i].second >> shift) & 0xFF;
+            out |= static_cast<uint32_t>(std::lround(a + (b - a) * t)) << shift;
+        }
+        return out;
+    }
+    return stops.back().second;
+}
+
+// The sky tiles of set 7 from tile `first`: the plain bands, then the same bands with `extra` drawn.
+void skyTiles(SpriteSheet& sheet, int first, const std::vector<std::pair<double, uint32_t>>& stops,
+              const std::function<void(SampleCanvas&, int)>& extra) {
+    for (int variant = 0; variant < 2; ++variant)
+        for (int band = 0; band < kSkyBands; ++band) {
+            SampleCanvas c(kTile, kTile);
+            c.fill([](double, double) { return true; },
+                   [&](double, double y) { return skyColour(stops, band * kTile + y); }, 0, 0, kTile, kTile);
+            if (variant == 1) extra(c, band);
+            sheet.frame(first + variant * kSkyBands + band, c, 0, 0);
+        }
+}
+
+void skySet(SpriteSheet& sheet, const World& sky) {
+    groundSet(sheet, sky, 3);
+    // Every pixel stays opaque: layer 2 has the black fill behind it.
+    const std::vector<std::pair<double, uint32_t>> day{{0, pal::kSky}, {300, pal::kSkyLight}, {600, pal::kHaze}};
+    skyTiles(sheet, 20, day, [&](SampleCanvas& c, int band) {
+        // A far cloud, flat along its bottom, half way to white from the sky behind it.
+        const double y = 22 + hash(band, 3, 1) * 8;
+        const auto inCloud = [y](double px, double py) {
+            if (py > y + 4) return false;
+            for (auto [cx, dy, r] : {std::tuple{12.0, 2.0, 7.0}, {21.0, -1.0, 9.0}, {29.0, 2.0, 6.0}}) {
+                const double ex = (px - cx) / r, ey = (py - y - dy) / (r * 0.65);
+                if (ex * ex + ey * ey <= 1) return true;
+            }
+            return false;
+        };
+        const uint32_t sky = skyColour(day, band * kTile + y);
+        uint32_t cloud = 0;
+        for (int shift = 0; shift <= 16; shift += 8) cloud |= (((sky >> shift) & 0xFF) + 0xFF) / 2 << shift;
+        c.fill(inCloud, cloud, 0, 0, kTile, kTile);
+    });
+    skyTiles(sheet, 50, {{0, pal::kShadow}, {200, pal::kNight}, {420, pal::kDusk}, {600, 0x5A4A7A}},
+             [](SampleCanvas& c, int band) {
+                 for (int k = 0; k < 3; ++k) {
+                     const double x = 5 + hash(band, k, 7) * 30, y = 5 + hash(band, k, 8) * 30;
+                     const bool big = hash(band, k, 9) < 0.3;
+                     if (big) {
+                         c.line(x - 3.5, y, x + 3.5, y, 0.8, pal::kSky);
+                         c.line(x, y - 3.5, x, y + 3.5, 0.8, pal::kSky);
+                     }
+                     c.circle(x, y, big ? 1.5 : 1.0, big ? pal::kWhite : pal::kHaze);
+                 }
+             });
+}
+
 // The backdrops: one picture painted through `scene` into each 40 x 40 cell.
 void backdropSet(SpriteSheet& sheet, const std::function<void(SampleCanvas&, double, double)>& scene) {
     for (int row = 0; row < kBackdropRows; ++row)
@@ -342,7 +413,7 @@ int main(int argc, char** argv) {
         {"set4_cave_backdrop", [](SpriteSheet& s) { backdropSet(s, caveBackdrop); }},
         {"set5_sea", [&](SpriteSheet& s) { groundSet(s, sea, 2); }},
         {"set6_sea_backdrop", [](SpriteSheet& s) { backdropSet(s, seaBackdrop); }},
-        {"set7_sky", [&](SpriteSheet& s) { groundSet(s, sky, 3); }},
+        {"set7_sky", [&](SpriteSheet& s) { skySet(s, sky); }},
     };
     for (const Set& set : sets) {
         SpriteSheet sheet;

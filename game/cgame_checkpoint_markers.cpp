@@ -1,0 +1,64 @@
+// The checkpoints' posts: each checkpoint zone of a hero level shows a post standing on the ground
+// in the middle of its box (the first ground tile of layer 3 down that column from the box's top; the
+// box's foot where there is none), its pennant furled until the zone is taken and flying after. The
+// zones themselves stay unseen actors; the posts are drawn behind every actor.
+#include <algorithm>
+
+#include "actors/cactor.h"
+#include "game/cgame.h"
+#include "game/cgame_actors.h"
+#include "runtime/array.h"
+#include "runtime/compiled.h"
+#include "sprites/bsprite.h"
+#include "sprites/bxlib_player.h"
+
+namespace {
+
+constexpr jint kZoneType = 5, kCheckpointKind = 1, kFixedShift = 8;   // actors' places are pixels << 8
+constexpr jint kHudSprite = 2, kPostFrame = 22, kTakenPostFrame = 23;
+// How far a post reaches from its foot: it is drawn while any of that is on the screen.
+constexpr jint kPostLeft = 30, kPostRight = 50, kPostHeight = 100, kViewW = 800, kViewH = 480;
+
+constexpr jint kGroundLayer = 3, kCell = 40, kFirstNonGroundTile = 15;   // 15 on: back wall, decorations, spikes
+
+// The top of the first ground tile at or below y in column x (world pixels), or `otherwise`.
+jint groundBelow(jint x, jint y, jint otherwise) {
+    if (x < 0 || y < 0) return otherwise;
+    for (jint row = y / kCell; row * kCell <= otherwise; ++row) {
+        const jint tile = BXLibPlayer::TilesetGetTile(kGroundLayer, x / kCell, row);
+        if (tile != BXLibPlayer::kEmptyTile && tile >= 0 && tile < kFirstNonGroundTile) return row * kCell;
+    }
+    return otherwise;
+}
+
+Bsprite* hudSprite() {
+    ObjectArray* table = cGame::s_sprites;
+    if (!table || kHudSprite >= table->length) return nullptr;
+    Object* o = table->get(kHudSprite);
+    return o && o->classId() == CID_Bsprite ? static_cast<Bsprite*>(o) : nullptr;
+}
+
+}  // namespace
+
+void cGameActors::paintCheckpointMarkers() {
+    if (cGame::s_altPlayerLevel || !cGame::s_g) return;
+    Bsprite* sprite = hudSprite();
+    ObjectArray* table = s_actorTable;
+    if (!sprite || !table) return;
+    const jint count = std::min(s_actorCount, table->length);
+    for (jint i = 0; i < count; ++i) {
+        auto* a = static_cast<cActor*>(table->get(i));
+        if (!a || a->type != kZoneType || a->param(8) != kCheckpointKind) continue;
+        IntArray* box = a->toWorldRect(a->localBox);
+        BX_RETURN_IF_PENDING();
+        if (!box || box->length < 4) continue;
+        const jint x = static_cast<jint>((jlong{box->get(0)} + box->get(2)) / 2 >> kFixedShift);
+        const jint ground = groundBelow(x, box->get(1) >> kFixedShift, box->get(3) >> kFixedShift);
+        const jlong footX = jlong{x} - cGame::s_cameraX, footY = jlong{ground} - cGame::s_cameraY;
+        if (footX + kPostRight < 0 || footX - kPostLeft >= kViewW || footY < 0 || footY - kPostHeight >= kViewH) continue;
+        const bool taken = (a->flags & cActor::kFlagKilled) != 0;
+        sprite->PaintFrame(cGame::s_g, taken ? kTakenPostFrame : kPostFrame, static_cast<jint>(footX),
+                           static_cast<jint>(footY), 0, 0, 0);
+        BX_RETURN_IF_PENDING();
+    }
+}
