@@ -236,6 +236,26 @@ TEST_F(EnemyTest, PatrollerSeeingTheHeroApproachesDivesAndClimbsBack) {
     EXPECT_GE(lowest, heroBottom - (60 << 8)) << "dives to the hero's feet";
 }
 
+// A charger set on the hero's floor has nowhere to dive: its dive ends in the step it starts, and
+// only after its climb to 140 above the hero's feet does a wind-up lead to a dive.
+TEST_F(EnemyTest, PatrollerOnTheHerosFloorClimbsBeforeItsFirstRealDive) {
+    cEnemy* e = startWith(4, 400, 520, {-400, -200, 800, 600});
+    ASSERT_NE(e, nullptr);
+    actorById(kHeroId)->removeFromList(cActor::kListUpdate);
+    std::vector<jint> seen;
+    jint secondWindUpY = 0;
+    for (int i = 0; i < 400 && seen.size() < 6; ++i) {
+        step();
+        if (seen.empty() || seen.back() != e->state) {
+            seen.push_back(e->state);
+            if (seen.size() == 5) secondWindUpY = e->y;
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<jint>{1, 152, 12, 1, 152, 150}));
+    const jint heroBottom = actorById(kHeroId)->collisionRect->get(3);
+    EXPECT_LT(secondWindUpY, heroBottom - (140 << 8)) << "winds up again from its climb's height";
+}
+
 TEST_F(EnemyTest, SentryRestsHalfASecondThenRunsItsRoundTurningAtTheEnd) {
     cEnemy* e = startWith(47, 200, 400);
     ASSERT_NE(e, nullptr);
