@@ -14,7 +14,7 @@ namespace {
 
 constexpr jint kAccept = 1, kPass = 4, kClipOnly = 5, kStep = 6;
 constexpr jint kHarmDamage = 10;
-constexpr jint kStateHurt = 5, kStateLanding = 101, kStateHang = 120, kStateType64Landed = 259;
+constexpr jint kStateLanding = 101, kStateHang = 120, kStateType64Landed = 259;
 
 bool isLandingState(jint s) { return s == 3 || s == 105 || s == 111 || s == 112; }
 
@@ -43,12 +43,12 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
         (((bits & cActor::kPolyPassLeft) && hero->moveX < 0) || ((bits & cActor::kPolyPassRight) && hero->moveX > 0)))
         return kPass;
     if ((bits & cActor::kPolyHarmful) && (floor || wall)) {
-        const bool hurtAlready = hero->state == kStateHurt;
+        const bool hurtAlready = hero->state == cActor::kStateHurt;
         hero->onMessage(platform, cActor::kMsgHit, platform->x, platform->y, kHarmDamage);
         BX_RETURN_IF_PENDING(kClipOnly);
         if (!hurtAlready) {
             if (cGame::s_level != 8) {
-                hero->setState(kStateHurt);
+                hero->setState(cActor::kStateHurt);
                 BX_RETURN_IF_PENDING(kClipOnly);
             }
             if (floor) hero->speedY = Z::BOUNCE_SPEED;
@@ -60,7 +60,7 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
         if (floor) return kPass;
         hero->onMessage(platform, cActor::kMsgHit, platform->x, platform->y, kHarmDamage);
         BX_RETURN_IF_PENDING(kPass);
-        hero->setState(kStateHurt);
+        hero->setState(cActor::kStateHurt);
         BX_RETURN_IF_PENDING(kPass);
         hero->speedY = jt::neg(Z::BOUNCE_SPEED);
         if (asHero) asHero->wallPush(dx, dy);

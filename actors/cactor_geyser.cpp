@@ -12,7 +12,6 @@
 namespace {
 
 constexpr jint kHeroType = 1, kAltType = 31, kGeyserType = 6, kRockType = 58;
-constexpr jint kMsgLift = 33;
 constexpr jint kRockSprite = 8, kSparkAnim = 2;
 constexpr jint kRockInterval = 2000, kRockLift = 40 << 8, kRockSpeed = -700 << 8, kRockDrift = 120 << 8;
 constexpr jint kHeroReach = 90 << 8;
@@ -46,7 +45,7 @@ void cActor::updateType6() {
     IntArray* v = typeData;
     if (!v || v->length < 7) return;
     if (cActor* hero = cGame::s_hero; hero && inUpdraft(v, hero->x, hero->y)) {
-        hero->onMessage(this, kMsgLift, 0, v->get(1), 0);
+        hero->onMessage(this, kMsgLiftZone, 0, v->get(1), 0);
         BX_RETURN_IF_PENDING();
         if (hero->collisionRect && hero->collisionRect->get(1) < v->get(1) && hero->speedY < 0) hero->speedY = 0;
     }

@@ -20,7 +20,6 @@ namespace {
 constexpr jint px(jint v) { return v << 8; }
 constexpr jint kStatScore = 2;
 constexpr jint kDieSound = 9;
-constexpr jint kMsgKnockBack = 37;
 
 // The rock giant.
 constexpr jint kGiantSitting = 12, kGiantWalking = 1, kGiantTurning = 186, kGiantThrowing = 185,
@@ -123,7 +122,7 @@ void cEnemy::updateType9() {
                 cGame::startScreenShake(3, 0);
             break;
         }
-        case kDyingState: {
+        case kStateDying: {
             // Sparks on every other frame of the dying time; a frame that took no time makes none.
             const jint dt = cGame::s_frameTime;
             if (dt <= 0 || jt::div(stateTime, dt) % 2 != 0) break;
@@ -182,8 +181,8 @@ void cEnemy::updateType32() {
             if (isOnGround()) setState(kDropperBounce);
             else if (isOutsideView(0)) setState(kDropperHidden);
             return;
-        case kHurtState:
-        case kDyingState:
+        case kStateHurt:
+        case kStateDying:
             // Killed outright (the dying state has no table entry to end it), it leaves as a hit does.
             break;
         default: return;
@@ -203,14 +202,14 @@ void cEnemy::updateType32() {
             setValue(this, 1, 0);
         } else {
             // A killing hit counted the score already; a hit that left less than 100 did not.
-            const bool scored = state == kDyingState;
+            const bool scored = state == kStateDying;
             setState(kStateDead);
             BX_RETURN_IF_PENDING();
             if (!scored) addScore(scoreValue);
         }
         return;
     }
-    if (state != kHurtState || health < 1 || stateTime <= kEscortDelayMs || !view) return;
+    if (state != kStateHurt || health < 1 || stateTime <= kEscortDelayMs || !view) return;
     // Two escorts per hit, one from each side of the view; a full table leaves one for a later frame.
     for (jint side = 0; side < 2; ++side) {
         if (value(this, side) >= 1) continue;

@@ -79,7 +79,7 @@ void cEnemy::onStateEntered(jint s) {
             if (type == 4) angle = 192;
             if (type == 32) flags |= kFlagHidden;
             return;
-        case kDyingState:
+        case kStateDying:
             if (type == 8) {
                 for (jint i = 0; i < 6; ++i) {
                     throwDebris(5, x, y, i < 3 ? 5 : 4);
@@ -154,7 +154,7 @@ void cEnemy::onStateLeft(jint s) {
         case 2:
             if (type == 21) speedX = 0;
             return;
-        case kDyingState:
+        case kStateDying:
             if (type == 9) {
                 IntArray* v = cGame::s_viewRect;
                 if (v) cGame::spawnActor(5, -1, (v->get(0) + v->get(2)) >> 1, (v->get(1) + v->get(3)) >> 1);

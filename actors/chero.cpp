@@ -45,7 +45,7 @@ namespace {
 const StaticRefRegistration kStatics(CID_cHero, &cHero::s_shotEffect, &cHero::s_impactEffect, &cHero::s_target,
                                      &cHero::s_dropItem);
 
-constexpr jint kStateStand = 0, kStateDying = 20, kStateBounced = 3, kStateCarried = 106,
+constexpr jint kStateStand = 0, kStateBounced = 3, kStateCarried = 106,
                kStateHeld = 137;
 constexpr jint kKeyStar = 16, kKeyPound = 17;
 constexpr jint kFreeMoveNotice = 72;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr jint kHeroRiding = 137;
 constexpr jint kHeroLost = 20;
-constexpr jint kMsgBoarded = 39;
 constexpr jint kStationReleased = 264;
 constexpr jint kStationType = 40;
 constexpr jint kRefillRate = 5;   // air gained per ms at a station

@@ -190,7 +190,7 @@ void cGameTriggers::activateTrigger(jint i) {
         } else if (op == kOpActor) {
             if (cActor* a = cGame::findActorById(subjectOf(cmd))) {
                 a->flags |= cActor::kFlagHeld;
-                a->onMessage(nullptr, kMsgScriptHeld, 0, 0, 0);
+                a->onMessage(nullptr, cActor::kMsgScriptHeld, 0, 0, 0);
             }
         } else if (op == kOpSpawned) {
             // Fired again while its actor still plays: that actor goes first.
@@ -235,7 +235,7 @@ void cGameTriggers::releaseTrigger(jint i) {
         } else if (op == kOpActor) {
             if (cActor* a = cGame::findActorById(subjectOf(cmd))) {
                 a->flags &= ~cActor::kFlagHeld;
-                a->onMessage(a, kMsgScriptReleased, 0, 0, 0);
+                a->onMessage(a, cActor::kMsgScriptReleased, 0, 0, 0);
             }
         } else if (op == kOpSpawned) {
             cActor* a = cGame::findActorById(subjectOf(cmd));

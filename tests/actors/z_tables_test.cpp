@@ -172,18 +172,22 @@ TEST_F(ZTablesTest, NextStatesStayInsideTheirTable) {
 TEST_F(ZTablesTest, EnemyParamsListTheSameTypesFromSixtyFiveDown) {
     ASSERT_NE(Z::s_enemyParams1, nullptr);
     ASSERT_NE(Z::s_enemyParams2, nullptr);
-    ASSERT_EQ(Z::s_enemyParams1->length, 27);
-    ASSERT_EQ(Z::s_enemyParams2->length, 27);
+    // One record per kind with enemy numbers.
+    ASSERT_EQ(Z::s_enemyParams1->length, Z::kEnemyParamRecords);
+    ASSERT_EQ(Z::s_enemyParams2->length, Z::kEnemyParamRecords);
     std::map<jint, std::pair<std::vector<jint>, std::vector<jint>>> byType;
-    for (jint i = 0; i < 27; ++i) {
+    for (jint i = 0; i < Z::kEnemyParamRecords; ++i) {
         const std::vector<jint> one = values(record(Z::s_enemyParams1, i));
         const std::vector<jint> two = values(record(Z::s_enemyParams2, i));
         ASSERT_EQ(one.size(), 4u);
         EXPECT_EQ(one[0], two[0]) << i;
         EXPECT_TRUE(byType.emplace(one[0], std::make_pair(one, two)).second) << "type twice: " << one[0];
+        if (i > 0) {
+            EXPECT_LT(one[0], record(Z::s_enemyParams1, i - 1)->get(0)) << i;
+        }
     }
     EXPECT_EQ(record(Z::s_enemyParams1, 0)->get(0), 65);
-    EXPECT_EQ(record(Z::s_enemyParams1, 26)->get(0), 1);
+    EXPECT_EQ(record(Z::s_enemyParams1, Z::kEnemyParamRecords - 1)->get(0), 1);
     EXPECT_EQ(byType[9].first, (std::vector<jint>{9, 1000, 5, 3000}));
     EXPECT_EQ(byType[9].second, (std::vector<jint>{9, 2500, 10, 3000}));
     EXPECT_EQ(byType[25].second, (std::vector<jint>{25, 70, 10, 100}));
