@@ -124,6 +124,13 @@ inline constexpr int kEnemyStatRecords = [] {
     for (const ActorKind& k : kActorKinds) n += k.normal.hitPoints != kNoStats.hitPoints;
     return n;
 }();
+// One past the highest behaviour id: the size of the behaviour index.
+inline constexpr int kBehaviourIds = [] {
+    int n = 0;
+    for (const ActorKind& k : kActorKinds)
+        if (k.behaviour >= n) n = k.behaviour + 1;
+    return n;
+}();
 static_assert([] {
     for (int t = 0; t < kActorKindCount; ++t)
         if (kActorKinds[t].type != t) return false;

@@ -16,9 +16,10 @@ public:
     Z() = delete;
 
     static constexpr jint kUpdateOrderPairs = 30;
-    static constexpr jint kBehaviourIds = 31;
-    // The 31 indexed tables and two that no behaviour id reaches.
-    static constexpr jint kBehaviourTables = 33;
+    // One past the highest behaviour id an actor kind is given (31).
+    static constexpr jint kBehaviourIds = actor_kinds::kBehaviourIds;
+    // The indexed tables and two that no behaviour id reaches.
+    static constexpr jint kBehaviourTables = kBehaviourIds + 2;
     static constexpr jint kBehaviourRecordSize = 5;  // {state, animation, duration ms, speed, next}
     // One record per actor kind with enemy numbers (actors/actor_kinds.h).
     static constexpr jint kEnemyParamRecords = actor_kinds::kEnemyStatRecords;

@@ -39,7 +39,6 @@ TEST(ActorKindsTest, EveryKindIsWhole) {
         }
         if (k.behaviour != actor_kinds::kNoBehaviour) {
             EXPECT_GE(k.behaviour, 0);
-            EXPECT_LT(k.behaviour, Z::kBehaviourIds) << "a behaviour id past the index";
             // Without a sprite a placed actor gets no player, so it never chooses its behaviour.
             if (k.placed) {
                 EXPECT_NE(actor_kinds::spriteOf(k.type), actor_kinds::kNoSprite) << "a behaviour no sprite plays";

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "actors/actor_kinds.h"
 #include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -111,7 +112,8 @@ TEST_F(ZTablesTest, DirectionsCopyTheGameAnglesFullTurnFirst) {
 
 TEST_F(ZTablesTest, BehaviourIndexHoldsTheFirstThirtyOneTablesWithTheirRecordCounts) {
     ASSERT_NE(Z::s_behaviours, nullptr);
-    ASSERT_EQ(Z::s_behaviours->length, 31);
+    ASSERT_EQ(Z::s_behaviours->length, Z::kBehaviourIds);  // 31 ids, and one more per new kind's table
+    ASSERT_GE(Z::s_behaviours->length, 31);
     const jint counts[] = {42, 9, 8, 7, 4, 1, 5, 4, 3, 2, 2, 3, 6, 2, 5, 6,
                            5, 7, 2, 4, 5, 2, 2, 7, 7, 3, 3, 5, 9, 0, 2, 10, 2};
     for (jint t = 0; t < Z::kBehaviourTables; ++t) {
@@ -197,8 +199,9 @@ TEST_F(ZTablesTest, EnemyParamsListTheSameTypesFromSixtyFiveDown) {
 
 TEST_F(ZTablesTest, TypeSpriteMapCoversTypesZeroToFiftySevenWithSlotsOfTheSpriteTable) {
     ASSERT_NE(Z::s_typeSprite, nullptr);
-    ASSERT_EQ(Z::s_typeSprite->length, 58);
-    for (jint type = 0; type < 58; ++type) {
+    ASSERT_EQ(Z::s_typeSprite->length, actor_kinds::kSpriteMapTypes);  // types 0..57, and placed kinds past them
+    ASSERT_GE(Z::s_typeSprite->length, 58);
+    for (jint type = 0; type < Z::s_typeSprite->length; ++type) {
         EXPECT_GE(Z::s_typeSprite->get(type), -1) << type;
         EXPECT_LT(Z::s_typeSprite->get(type), 41) << type;  // the game's sprite table has 41 slots
     }
