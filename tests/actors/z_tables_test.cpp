@@ -114,14 +114,22 @@ TEST_F(ZTablesTest, BehaviourIndexHoldsTheFirstThirtyOneTablesWithTheirRecordCou
     ASSERT_NE(Z::s_behaviours, nullptr);
     ASSERT_EQ(Z::s_behaviours->length, Z::kBehaviourIds);  // 31 ids, and one more per new kind's table
     ASSERT_GE(Z::s_behaviours->length, 31);
+    // The first 31 ids' record counts, then the two unreached tables, which stay last when a new
+    // kind's table joins the index.
     const jint counts[] = {42, 9, 8, 7, 4, 1, 5, 4, 3, 2, 2, 3, 6, 2, 5, 6,
-                           5, 7, 2, 4, 5, 2, 2, 7, 7, 3, 3, 5, 9, 0, 2, 10, 2};
+                           5, 7, 2, 4, 5, 2, 2, 7, 7, 3, 3, 5, 9, 0, 2};
+    const jint unreachedCounts[] = {10, 2};
     for (jint t = 0; t < Z::kBehaviourTables; ++t) {
         SCOPED_TRACE(t);
         ObjectArray* table = Z::s_behaviourTables[t];
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->length, counts[t]);
         if (t < 31) {
+            EXPECT_EQ(table->length, counts[t]);
+        }
+        if (t >= Z::kBehaviourIds) {
+            EXPECT_EQ(table->length, unreachedCounts[t - Z::kBehaviourIds]);
+        }
+        if (t < Z::kBehaviourIds) {
             EXPECT_EQ(Z::s_behaviours->get(t), table);
         } else {
             for (jint i = 0; i < Z::kBehaviourIds; ++i) EXPECT_NE(Z::s_behaviours->get(i), table) << "an unreached table in the index";
@@ -130,7 +138,7 @@ TEST_F(ZTablesTest, BehaviourIndexHoldsTheFirstThirtyOneTablesWithTheirRecordCou
     }
     EXPECT_EQ(values(record(Z::s_behaviourTables[0], 41)), (std::vector<jint>{138, 60, 0, -1, -1}));
     EXPECT_EQ(values(record(Z::s_behaviourTables[30], 1)), (std::vector<jint>{4, 4, 0, -1, 0}));
-    EXPECT_EQ(values(record(Z::s_behaviourTables[32], 1)), (std::vector<jint>{4, 1, 0, -1, 1}));
+    EXPECT_EQ(values(record(Z::s_behaviourTables[Z::kBehaviourTables - 1], 1)), (std::vector<jint>{4, 1, 0, -1, 1}));
 }
 
 TEST_F(ZTablesTest, StateSearchFindsTheFirstRecordOfAState) {
@@ -188,8 +196,8 @@ TEST_F(ZTablesTest, EnemyParamsListTheSameTypesFromSixtyFiveDown) {
             EXPECT_LT(one[0], record(Z::s_enemyParams1, i - 1)->get(0)) << i;
         }
     }
-    EXPECT_EQ(record(Z::s_enemyParams1, 0)->get(0), 65);
-    EXPECT_EQ(record(Z::s_enemyParams1, Z::kEnemyParamRecords - 1)->get(0), 1);
+    EXPECT_EQ(byType.begin()->first, 1);
+    EXPECT_EQ(byType.count(65), 1u);
     EXPECT_EQ(byType[9].first, (std::vector<jint>{9, 1000, 5, 3000}));
     EXPECT_EQ(byType[9].second, (std::vector<jint>{9, 2500, 10, 3000}));
     EXPECT_EQ(byType[25].second, (std::vector<jint>{25, 70, 10, 100}));
