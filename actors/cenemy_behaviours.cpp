@@ -13,8 +13,8 @@
 namespace {
 
 constexpr jint px(jint v) { return v << 8; }
-constexpr jint kMinionType = 65, kMinionSprite = 35;
-constexpr jint kDebrisType = 61, kDebrisSprite = 39;
+constexpr jint kMinionSprite = 35;
+constexpr jint kDebrisSprite = 39;
 constexpr jint kDieSound = 9, kSwoopSound = 16;
 
 bool heroHanging() { return cGame::s_hero && cHero::isHangState(cGame::s_hero->state); }
@@ -51,7 +51,7 @@ cActor* cEnemy::attackHeroSide() {
 }
 
 void cEnemy::releaseMinion() {
-    cActor* m = cGame::spawnActor(kMinionType, kMinionSprite, x, y);
+    cActor* m = cGame::spawnActor(kTypeMinion, kMinionSprite, x, y);
     BX_RETURN_IF_NULL(m);
     if (m->player) {
         m->player->SetAnim(2, -1);
@@ -370,7 +370,7 @@ void cEnemy::updateType49() {
 void cEnemy::updateType52() {
     if (state == kStateDying) return setState(kStateDead);
     if (state != 4 || cGame::s_frameCounter % 3 != 0) return;
-    cActor* d = cGame::spawnActor(kDebrisType, kDebrisSprite, x, y);
+    cActor* d = cGame::spawnActor(kTypeEffect, kDebrisSprite, x, y);
     BX_RETURN_IF_NULL(d);
     if (d->player) {
         d->player->SetAnim(cGame::getRandom(0, 2), -1);
