@@ -36,6 +36,7 @@ enum Type : int {
     kTypeGate = 30,
     kTypeAltTarget = 31,        // the second target of effects that aim at the hero
     kTypeDroppingBoss = 32,
+    kTypeType33 = 33,           // drawn behind its neighbours on its first frame
     kTypeWatcher = 35,
     kTypeSubmarine = 36,
     kTypeSpinner = 37,

@@ -86,7 +86,7 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
 jint cActor::applyContact(cActor* other, jint kind, jint contactBits, jint dx, jint dy, bool) {
     BX_RETURN_IF_NULL(other, kAccept);
     switch (type) {
-        case 1:
+        case kTypeHero:
             if (isDying()) return kAccept;
             if (kind == 1)
                 return classId() == CID_cHero ? static_cast<cHero*>(this)->contactReaction(other, contactBits)
@@ -94,14 +94,14 @@ jint cActor::applyContact(cActor* other, jint kind, jint contactBits, jint dx, j
             if (kind != 5) return kAccept;
             if (other->flags & kFlagSwitchedOff) return kPass;
             return heroSegmentContact(this, other, contactBits, dx, dy);
-        case 36:
+        case kTypeSubmarine:
             if (kind != 5) return kAccept;
             cSubmarine::s_wallHit = 1;
             cSubmarine::s_wallX = dx;
             cSubmarine::s_wallY = dy;
             moveX = moveY = 0;
             return kPass;
-        case 64:
+        case kTypeDropped:
             if (kind != 5) return kAccept;
             if ((contactBits & kDirFloor) && !(contactBits & 0x380)) {
                 setState(kStateType64Landed);

@@ -46,11 +46,11 @@ jint cActor::getDrawDepth() {
     if (flags & kFlagFront) return 100;
     if (flags & kFlagBehind) return 0;
     switch (type) {
-        case 33: return player && player->frame == 0 ? 49 : 50;
-        case 30: return 49;
-        case 29:
-        case 53: return 48;
-        case 36: return 101;
+        case kTypeType33: return player && player->frame == 0 ? 49 : 50;
+        case kTypeGate: return 49;
+        case kTypeLift:
+        case kTypeOrbiter: return 48;
+        case kTypeSubmarine: return 101;
         default: return 50;
     }
 }

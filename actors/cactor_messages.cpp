@@ -31,10 +31,10 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
     switch (message) {
         case kMsgHit:
             switch (type) {
-                case 15:
+                case kTypeCarrier:
                     if (hero) hero->onMessage(this, kMsgCarry, 0, 0, 0);
                     return;
-                case 30:
+                case kTypeGate:
                     // A strike lands on every frame it lasts; a pull under way is not restarted, as
                     // each restart sends the gate down and up again and it never gets moving.
                     if (param(7) == 1 && state != 239) {
@@ -42,15 +42,15 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
                         setState(239);
                     }
                     return;
-                case 39: return releaseDrops();
-                case 40:
+                case kTypeReleaser: return releaseDrops();
+                case kTypeAirStation:
                     if (state != 262 || !sender) return;
                     setState(263);
                     linked = sender;
                     sender->linked = this;
                     cSubmarine::s_airMaxMs = (param(7) - 10 * cGame::s_difficulty + 10) * 1000;
                     return;
-                case 58:
+                case kTypeRock:
                     if (sender && sender == hero && linked && linked->type == 59) {
                         linked->speedX = Z::T122;
                         linked->linked = nullptr;

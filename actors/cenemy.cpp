@@ -106,18 +106,18 @@ void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
         return;
     }
     switch (type) {
-        case 47:
+        case kTypeSentry:
             health = maxHealth;
             if (param(11) == 1) setState(177);
             return;
-        case 9:
+        case kTypeRockGiant:
             if (typeData && typeData->length > 0) typeData->set(0, jt::add(typeData->get(0), c));
             if (speedY == 0) speedY = -600 << 8;
             if (state == 12) setState(187);
             BX_RETURN_IF_PENDING();
             hitTimer = kHitInvulnerableMs;
             return;
-        case 38:
+        case kTypePatroller:
             health = maxHealth;
             if (sender) setFlipped(sender->x < x);
             speedX = 0;
@@ -125,7 +125,7 @@ void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
             BX_RETURN_IF_PENDING();
             if (!heroShooting()) hitTimer = kHitInvulnerableMs;
             return;
-        case 21: {
+        case kTypeRival: {
             IntArray* v = cGame::s_viewRect;
             if (state != 2 || !v || y <= v->get(1) || y >= v->get(3)) return;
             setState(kStateHurt);
@@ -133,7 +133,7 @@ void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
             hitTimer = kHitInvulnerableMs;
             return;
         }
-        case 32:
+        case kTypeDroppingBoss:
             setState(kStateHurt);
             BX_RETURN_IF_PENDING();
             if (player) player->SetAnim((longTextLanguage() ? 11 : 13) - health / 100, -1);

@@ -1,19 +1,21 @@
-// docs/level_source.md lists the actor kinds a level source may name: one table row per named kind
-// of actors/actor_kinds.h, with the kind's number, its name and each of its fields.
+// The tools hold to the actor kinds of actors/actor_kinds.h: docs/level_source.md lists each named
+// kind with its number, name and fields, and the content checker has rules for each kind's sprite.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "actors/actor_kinds.h"
+#include "tools/actor_sprite_uses.h"
 #include "tools/level_source.h"
 
 namespace {
 
-TEST(ActorKindsDocsTest, TheLevelSourceDocsListEveryNamedKindWithItsFields) {
+TEST(ActorKindsToolsTest, TheLevelSourceDocsListEveryNamedKindWithItsFields) {
     const std::filesystem::path docs = std::filesystem::path(BRINDLEX_ASSETS).parent_path() / "docs/level_source.md";
     std::ifstream in(docs);
     ASSERT_TRUE(in) << docs;
@@ -45,6 +47,17 @@ TEST(ActorKindsDocsTest, TheLevelSourceDocsListEveryNamedKindWithItsFields) {
             const bool inRun = field.size() > 2 && field[field.size() - 2] == '-' && field.back() == '2';
             if (inRun) continue;
             EXPECT_NE(text.find("`" + field), std::string::npos) << field;
+        }
+    }
+}
+
+// A kind's sprite without rules would pass the content checker unread.
+TEST(ActorKindsToolsTest, EveryKindsSpriteHasTheContentCheckersRules) {
+    std::set<int> ruled;
+    for (const tools::ActorSpriteUse& use : tools::actorSpriteUses()) ruled.insert(use.slot);
+    for (const actor_kinds::ActorKind& k : actor_kinds::kActorKinds) {
+        if (k.sprite != actor_kinds::kNoSprite) {
+            EXPECT_EQ(ruled.count(k.sprite), 1u) << "type " << k.type << ", sprite " << k.sprite;
         }
     }
 }
