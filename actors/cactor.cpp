@@ -209,7 +209,7 @@ void cActor::initByType() {
     if (typeInMask(kGroundTypes, type)) flags |= kFlagGround;
     const bool levelGoesOn = cGame::s_prevState == kLevelEndState;
     switch (type) {
-        case 1: {
+        case kTypeHero: {
             if (!levelGoesOn) {
                 startPlayerMeters();
                 cHero::s_specialShots = 0;
@@ -229,7 +229,7 @@ void cActor::initByType() {
             flags |= kFlagFront;
             break;
         }
-        case 5:
+        case kTypeZone:
             // A track switch finds its two platforms and a grab edge the ledge it stands the hero on.
             if (param(8) == 5) {
                 typeData = intArray(5);
@@ -240,36 +240,36 @@ void cActor::initByType() {
             }
             BX_RETURN_IF_PENDING();
             break;
-        case 6: {
+        case kTypeGeyser: {
             const jint x0 = param(2), y0 = param(3);
             typeData = intArray(7, {0, (y0 + param(8)) << 8, (y0 + param(12)) << 8, (x0 + param(7)) << 8,
                                     (x0 + param(9)) << 8, (x0 + param(11)) << 8, (x0 + param(13)) << 8});
             flags |= kFlagBehind;
             break;
         }
-        case 7:
+        case kTypeCarriage:
             angle = cGame::atan2(param(9) - param(7), param(10) - param(8));
             typeData = intArray(5, {x + (param(7) << 8), y + (param(8) << 8), x + (param(9) << 8), y + (param(10) << 8),
                                     param(8) == param(10) ? 0 : 1});
             break;
-        case 9:
-        case 25: typeData = intArray(2); break;
-        case 13: flags |= kFlagBehind; break;
-        case 14:
+        case kTypeRockGiant:
+        case kTypeFlyer: typeData = intArray(2); break;
+        case kTypePulse: flags |= kFlagBehind; break;
+        case kTypeRacer:
             if (!levelGoesOn) startPlayerMeters();
             typeData = intArray(4);
             break;
-        case 18:
-        case 35:
-        case 59:
-        case 61:
-        case 65: typeData = intArray(1); break;
-        case 21:
+        case kTypeWarpDoor:
+        case kTypeWatcher:
+        case kTypeRockPartner:
+        case kTypeEffect:
+        case kTypeMinion: typeData = intArray(1); break;
+        case kTypeRival:
             // Four values: the race code keeps the rival's boost time in value 3.
             typeData = intArray(4);
             flags |= kFlagKeptActive;
             break;
-        case 24:
+        case kTypeHazard:
             if (!params) break;
             switch (param(9)) {
                 case 0: typeData = intArray(1); break;
@@ -289,34 +289,34 @@ void cActor::initByType() {
                 default: break;
             }
             break;
-        case 29:
+        case kTypeLift:
             typeData = intArray(1);
             flags |= kFlagContactKind | kFlagCarrier;
             break;
-        case 30:
+        case kTypeGate:
             typeData = intArray(2);
             if (param(7) == 0) flags |= kFlagContactKind;
             break;
-        case 32:
+        case kTypeDroppingBoss:
             typeData = intArray(2);
             flags |= kFlagHidden;
             break;
-        case 37: {
+        case kTypeSpinner: {
             const jint r = cGame::getRandom(0, 256);
             angle = r < 128 ? (r + 64) >> 1 : (r + 192) >> 1;
             break;
         }
-        case 43: flags |= kFlagContactKind; break;
-        case 47:
+        case kTypeDropper: flags |= kFlagContactKind; break;
+        case kTypeSentry:
             if (param(11) == 1) flags |= kFlagHidden;
             break;
-        case 51: typeData = intArray(8); break;
-        case 53:
+        case kTypeNightKing: typeData = intArray(8); break;
+        case kTypeOrbiter:
             typeData = intArray(3, {param(9), x, y});
             y += param(7) << 8;
             flags |= kFlagContactKind | kFlagKeptActive | kFlagCarrier;
             break;
-        case 64: flags |= kFlagGravity | kFlagGround; break;
+        case kTypeDropped: flags |= kFlagGravity | kFlagGround; break;
         default: break;
     }
     if (player) {

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 
+#include "actors/actor_names.h"
 #include "runtime/object.h"
 
 class BoolArray;
@@ -39,7 +40,6 @@ public:
     static constexpr jint kFlagContactKind = 16384;
     static constexpr jint kFlagLift = 0x10000;
     static constexpr jint kFlagHeroFrame = 0x118000;
-    static constexpr jint kFlagPairActive = 0x20000;
     static constexpr jint kFlagCarrier = 0x40000;
     static constexpr jint kFlagFront = 0x800000;
     static constexpr jint kFlagBehind = 0x1000000;
@@ -49,12 +49,11 @@ public:
     static constexpr jint kFlagHeld = 0x40000000;
     static constexpr jint kFlagSpawned = static_cast<jint>(0x80000000u);
 
-    // Messages (slot 10) and events (slot 9) this class sends or answers.
-    static constexpr jint kMsgHit = 0, kMsgActivated = 6, kMsgDeactivated = 7, kMsgKilled = 8,
-                          kMsgZoneReleased = 20, kMsgRelease = 35, kMsgCarry = 36, kMsgHooked = 100,
-                          kMsgCoasting = 101, kMsgStruck = 102;
-    static constexpr jint kEventInit = 3, kEventStateEntered = 10, kEventStateLeft = 18;
-    static constexpr jint kStateDead = -2;
+    // Types, the shared states, messages (slot 10) and events (slot 9) by their one name.
+    using enum actor_names::Type;
+    using enum actor_names::State;
+    using enum actor_names::Message;
+    using enum actor_names::Event;
 
     // --- Construction and set-up ---
     void init();   // the constructor body: the -1 fields, the three rectangles and the list arrays

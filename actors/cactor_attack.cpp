@@ -114,19 +114,19 @@ void cActor::computeAttackRect() {
     IntArray* r = attackRect();
     BX_RETURN_IF_NULL(r);
     switch (type) {
-        case 36:
+        case kTypeSubmarine:
             getAFrameBoxRect(0, 0, 1, r);
             offsetRect(r);
             return;
-        case 9:
-        case 37:
-        case 38: {
+        case kTypeRockGiant:
+        case kTypeSpinner:
+        case kTypePatroller: {
             IntArray* box = toWorldRect(localBox);
             BX_RETURN_IF_NULL(box);
             for (jint k = 0; k < 4; ++k) r->set(k, box->get(k));
             return;
         }
-        case 51:
+        case kTypeNightKing:
             getFrameBoxRect(0, r);
             offsetRect(r);
             return;

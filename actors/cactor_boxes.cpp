@@ -111,32 +111,32 @@ void cActor::updateBoxes() {
     BX_RETURN_IF_NULL(b);
     auto px = [](jint v) { return v << 8; };
     switch (type) {
-        case 2: setRect(b, px(param(8)), px(param(9)), px(param(8) + param(10)), px(param(9) + param(11))); break;
-        case 18: setRect(b, px(param(7)), px(param(8)), px(param(7) + param(9)), px(param(8) + param(10))); break;
-        case 6:
+        case kTypePlatform: setRect(b, px(param(8)), px(param(9)), px(param(8) + param(10)), px(param(9) + param(11))); break;
+        case kTypeWarpDoor: setRect(b, px(param(7)), px(param(8)), px(param(7) + param(9)), px(param(8) + param(10))); break;
+        case kTypeGeyser:
             if (typeData && typeData->length >= 7)
                 setRect(b, typeData->get(5), typeData->get(1), typeData->get(6), typeData->get(2));
             break;
-        case 38: setRect(b, px(-60), px(-100), px(60), 0); break;
-        case 8: setRect(b, px(-40), px(-50), px(40), 0); break;
-        case 9: setRect(b, px(-36), px(-120), px(36), 0); break;
-        case 32: setRect(b, px(-40), px(-120), px(40), 0); break;
-        case 37:
-        case 15: setRect(b, px(-20), px(-20), px(20), px(20)); break;
-        case 5:
-        case 10:
-        case 11: setRect(b, 0, 0, px(param(6)), px(param(7))); break;
-        case 24: setRect(b, px(-20), px(-40), px(20), 0); break;
-        case 29: setRect(b, px(-40), px(-80), px(param(8) == 2 ? 30 : 40), 0); break;
-        case 43:
+        case kTypePatroller: setRect(b, px(-60), px(-100), px(60), 0); break;
+        case kTypeGrabber: setRect(b, px(-40), px(-50), px(40), 0); break;
+        case kTypeRockGiant: setRect(b, px(-36), px(-120), px(36), 0); break;
+        case kTypeDroppingBoss: setRect(b, px(-40), px(-120), px(40), 0); break;
+        case kTypeSpinner:
+        case kTypeCarrier: setRect(b, px(-20), px(-20), px(20), px(20)); break;
+        case kTypeZone:
+        case kTypeSwitch:
+        case kTypeCameraZone: setRect(b, 0, 0, px(param(6)), px(param(7))); break;
+        case kTypeHazard: setRect(b, px(-20), px(-40), px(20), 0); break;
+        case kTypeLift: setRect(b, px(-40), px(-80), px(param(8) == 2 ? 30 : 40), 0); break;
+        case kTypeDropper:
             // Without an animation the box stays as it was, not grown again.
             if (getAnimRect(b)) {
                 b->set(1, b->get(1) - px(8));
                 b->set(3, b->get(3) + px(3));
             }
             break;
-        case 36:
-        case 40: getFrameBoxRect(0, b); break;
+        case kTypeSubmarine:
+        case kTypeAirStation: getFrameBoxRect(0, b); break;
         default:
             // An actor whose player has no animation keeps its box: it goes on colliding.
             (void)getAnimRect(b);

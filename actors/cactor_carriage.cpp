@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr jint kMsgHook = 34;
 constexpr jint kWaiting = 156, kRolling = 157, kCoasting = 158, kRunOver = 159;
 constexpr jint kRideSpeed = 300 << 8, kHomeMargin = 80, kRunOverMargin = 160;
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr jint kAccept = 1, kPass = 4, kClipOnly = 5, kStep = 6;
 constexpr jint kHarmDamage = 10;
-constexpr jint kStateHurt = 5, kStateLanding = 101, kStateHang = 120, kStateType64Landed = 259;
+constexpr jint kStateLanding = 101, kStateHang = 120, kStateType64Landed = 259;
 
 bool isLandingState(jint s) { return s == 3 || s == 105 || s == 111 || s == 112; }
 
@@ -43,12 +43,12 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
         (((bits & cActor::kPolyPassLeft) && hero->moveX < 0) || ((bits & cActor::kPolyPassRight) && hero->moveX > 0)))
         return kPass;
     if ((bits & cActor::kPolyHarmful) && (floor || wall)) {
-        const bool hurtAlready = hero->state == kStateHurt;
+        const bool hurtAlready = hero->state == cActor::kStateHurt;
         hero->onMessage(platform, cActor::kMsgHit, platform->x, platform->y, kHarmDamage);
         BX_RETURN_IF_PENDING(kClipOnly);
         if (!hurtAlready) {
             if (cGame::s_level != 8) {
-                hero->setState(kStateHurt);
+                hero->setState(cActor::kStateHurt);
                 BX_RETURN_IF_PENDING(kClipOnly);
             }
             if (floor) hero->speedY = Z::BOUNCE_SPEED;
@@ -60,7 +60,7 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
         if (floor) return kPass;
         hero->onMessage(platform, cActor::kMsgHit, platform->x, platform->y, kHarmDamage);
         BX_RETURN_IF_PENDING(kPass);
-        hero->setState(kStateHurt);
+        hero->setState(cActor::kStateHurt);
         BX_RETURN_IF_PENDING(kPass);
         hero->speedY = jt::neg(Z::BOUNCE_SPEED);
         if (asHero) asHero->wallPush(dx, dy);
@@ -86,7 +86,7 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
 jint cActor::applyContact(cActor* other, jint kind, jint contactBits, jint dx, jint dy, bool) {
     BX_RETURN_IF_NULL(other, kAccept);
     switch (type) {
-        case 1:
+        case kTypeHero:
             if (isDying()) return kAccept;
             if (kind == 1)
                 return classId() == CID_cHero ? static_cast<cHero*>(this)->contactReaction(other, contactBits)
@@ -94,14 +94,14 @@ jint cActor::applyContact(cActor* other, jint kind, jint contactBits, jint dx, j
             if (kind != 5) return kAccept;
             if (other->flags & kFlagSwitchedOff) return kPass;
             return heroSegmentContact(this, other, contactBits, dx, dy);
-        case 36:
+        case kTypeSubmarine:
             if (kind != 5) return kAccept;
             cSubmarine::s_wallHit = 1;
             cSubmarine::s_wallX = dx;
             cSubmarine::s_wallY = dy;
             moveX = moveY = 0;
             return kPass;
-        case 64:
+        case kTypeDropped:
             if (kind != 5) return kAccept;
             if ((contactBits & kDirFloor) && !(contactBits & 0x380)) {
                 setState(kStateType64Landed);

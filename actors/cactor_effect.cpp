@@ -15,6 +15,8 @@
 
 cActor* cActor::s_waitEffect = nullptr;
 
+using namespace actor_names;
+
 namespace {
 const StaticStartValues kStartValues(&cActor::s_waitEffect);
 }  // namespace
@@ -23,7 +25,6 @@ namespace {
 
 const StaticRefRegistration kStatics(CID_cActor, &cActor::s_waitEffect);
 
-constexpr jint kHeroType = 1, kAltType = 31;
 constexpr jint kWaitAnim = 4;
 constexpr jint kSpriteStrike = 39, kSpriteBurst = 38, kSpriteSmall = 13, kSpriteSpecial = 22;
 constexpr jint kAnimCasing = 7, kAnimSettle = 8, kAnimSwayFirst = 9, kAnimSwayLast = 14, kAnimSway = 15;
@@ -32,7 +33,7 @@ constexpr jint kSettleMs = 200, kSwayPeriod = 400, kSwayStep = 100;
 constexpr jint kSwaySpeed = 100 << 8, kCasingSpeedX = 50, kCasingSpeedY = -100 << 8;
 constexpr jint kEffectDamage = 5;
 constexpr jint kViewMargin = 400, kAltViewMargin = 100;
-constexpr jint kShotDamage = 300, kShotDamageOnBoss = 50, kBossType = 32;
+constexpr jint kShotDamage = 300, kShotDamageOnBoss = 50;
 constexpr jint kDiagonal = 32;  // 45 degrees, 256 to the turn
 constexpr std::initializer_list<jint> kShotTargets = {4,  8,  9,  16, 23, 25, 26, 27, 32, 37, 38, 41,
                                                       44, 46, 47, 48, 49, 50, 51, 52, 58, 60, 65};
@@ -45,7 +46,7 @@ bool spawnedFrom(const cActor* a, jint slot) {
 }
 
 void hurtHeroSide(cActor* a, jint damage) {
-    cActor::setTargetTypes({kHeroType, kAltType});
+    cActor::setTargetTypes({kTypeHero, kTypeAltTarget});
     a->attack(damage);
 }
 
@@ -93,7 +94,7 @@ void diagonalShot(cActor* shot, cActor* hero, bool up) {
         const jint along = cActor::scaleByCos(u, kDiagonal);
         const jint px = shot->x + (left ? -along : along), py = shot->y + (up ? -along : along);
         if (cActor::approxDistance(cx - px, cy - py) > 2 * height) continue;
-        a->onMessage(shot, cActor::kMsgHit, shot->x, shot->y, a->type == kBossType ? kShotDamageOnBoss : kShotDamage);
+        a->onMessage(shot, cActor::kMsgHit, shot->x, shot->y, a->type == kTypeDroppingBoss ? kShotDamageOnBoss : kShotDamage);
         BX_RETURN_IF_PENDING();
     }
 }

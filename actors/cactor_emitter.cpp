@@ -10,9 +10,10 @@
 #include "sprites/asprite.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
-constexpr jint kHeroType = 1, kAltType = 31, kBossType = 32;
 constexpr jint kShotSprite = 22, kShotHalfHurt = 224, kShotHurts = 225, kShotIdle = 226;
 constexpr jint kTimedWait = 214, kTimedDone = 215;
 constexpr jint kPairWatch = 216, kPairFiring = 217;
@@ -24,7 +25,7 @@ constexpr jint kRollSpeed = 320 << 8, kBossEscortMargin = 80;
 jint pixels(jint v) { return v << 8; }
 
 void hurtHeroSide(cActor* a) {
-    cActor::setTargetTypes({kHeroType, kAltType});
+    cActor::setTargetTypes({kTypeHero, kTypeAltTarget});
     a->attack(jt::mul(5, cGame::s_difficulty));
 }
 
@@ -174,7 +175,7 @@ void sprayer(cActor* e, IntArray* v) {
 }  // namespace
 
 void cActor::updateType24() {
-    if (linked && linked->type == kBossType && isOutsideView(kBossEscortMargin)) {
+    if (linked && linked->type == kTypeDroppingBoss && isOutsideView(kBossEscortMargin)) {
         cGame::removeActor(this);
         return;
     }

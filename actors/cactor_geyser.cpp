@@ -9,16 +9,16 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
-constexpr jint kHeroType = 1, kAltType = 31, kGeyserType = 6, kRockType = 58;
-constexpr jint kMsgLift = 33;
 constexpr jint kRockSprite = 8, kSparkAnim = 2;
 constexpr jint kRockInterval = 2000, kRockLift = 40 << 8, kRockSpeed = -700 << 8, kRockDrift = 120 << 8;
 constexpr jint kHeroReach = 90 << 8;
 constexpr jint kLinkedMargin = 1600, kMargin = 400;
 
-bool validGeyser(const cActor* g) { return g && g->type == kGeyserType && g->typeData && g->typeData->length >= 7; }
+bool validGeyser(const cActor* g) { return g && g->type == kTypeGeyser && g->typeData && g->typeData->length >= 7; }
 
 // Whether (hx, hy) is in the updraft. Equal top and bottom make an empty region.
 bool inUpdraft(IntArray* v, jint hx, jint hy) {
@@ -31,7 +31,7 @@ bool inUpdraft(IntArray* v, jint hx, jint hy) {
 
 void throwRock(cActor* geyser, IntArray* v) {
     cActor* rock =
-        cGame::spawnActor(kRockType, kRockSprite, cGame::getRandom(v->get(3), v->get(4)), v->get(1) - kRockLift);
+        cGame::spawnActor(kTypeRock, kRockSprite, cGame::getRandom(v->get(3), v->get(4)), v->get(1) - kRockLift);
     if (!rock) return;  // a full table: no rock this time
     if (rock->player) cGame::startPlayerAnim(rock->player, cGame::getRandom(0, 4), -2);
     rock->speedY = kRockSpeed;
@@ -46,7 +46,7 @@ void cActor::updateType6() {
     IntArray* v = typeData;
     if (!v || v->length < 7) return;
     if (cActor* hero = cGame::s_hero; hero && inUpdraft(v, hero->x, hero->y)) {
-        hero->onMessage(this, kMsgLift, 0, v->get(1), 0);
+        hero->onMessage(this, kMsgLiftZone, 0, v->get(1), 0);
         BX_RETURN_IF_PENDING();
         if (hero->collisionRect && hero->collisionRect->get(1) < v->get(1) && hero->speedY < 0) hero->speedY = 0;
     }
@@ -56,7 +56,7 @@ void cActor::updateType6() {
 }
 
 void cActor::updateType58() {
-    setTargetTypes({kHeroType, kAltType});
+    setTargetTypes({kTypeHero, kTypeAltTarget});
     attack(jt::mul(5, cGame::s_difficulty));
     BX_RETURN_IF_PENDING();
     if (isOutsideView(linked ? kLinkedMargin : kMargin)) {

@@ -44,11 +44,11 @@ jint cActor::getDrawDepth() {
     if (flags & kFlagFront) return 100;
     if (flags & kFlagBehind) return 0;
     switch (type) {
-        case 33: return player && player->frame == 0 ? 49 : 50;
-        case 30: return 49;
-        case 29:
-        case 53: return 48;
-        case 36: return 101;
+        case kTypeType33: return player && player->frame == 0 ? 49 : 50;
+        case kTypeGate: return 49;
+        case kTypeLift:
+        case kTypeOrbiter: return 48;
+        case kTypeSubmarine: return 101;
         default: return 50;
     }
 }
@@ -191,31 +191,31 @@ void cActor::updateType13() {
 
 void cActor::updateByType() {
     switch (type) {
-        case 5: return updateTrigger();
-        case 6: return updateType6();
-        case 7: return updateType7();
-        case 10: return updateType10();
-        case 12: return updateType12();
-        case 11: return updateCameraZone();
-        case 13: return updateType13();
-        case 18: return updateType18();
-        case 22: return updateType22();
-        case 24: return updateType24();
-        case 29: return updateType29();
-        case 30: return updateType30();
-        case 35: return updateType35();
+        case kTypeZone: return updateTrigger();
+        case kTypeGeyser: return updateType6();
+        case kTypeCarriage: return updateType7();
+        case kTypeSwitch: return updateType10();
+        case kTypePickup: return updateType12();
+        case kTypeCameraZone: return updateCameraZone();
+        case kTypePulse: return updateType13();
+        case kTypeWarpDoor: return updateType18();
+        case kTypeProp: return updateType22();
+        case kTypeHazard: return updateType24();
+        case kTypeLift: return updateType29();
+        case kTypeGate: return updateType30();
+        case kTypeWatcher: return updateType35();
         // The race's obstacles and collectables (its racers are enemies).
-        case 19: return updateType19();
-        case 20: return updateType20();
-        case 39: return updateType39();
-        case 40: return updateType40();
-        case 42: return updateType42();
-        case 43: return updateType43();
-        case 53: return updateType53();
-        case 58: return updateType58();
-        case 61: return updateEffect();
-        case 63: return updateSpawner();
-        case 64: return updateType64();
+        case kTypeObstacle: return updateType19();
+        case kTypeCollectable: return updateType20();
+        case kTypeReleaser: return updateType39();
+        case kTypeAirStation: return updateType40();
+        case kTypeRide: return updateType42();
+        case kTypeDropper: return updateType43();
+        case kTypeOrbiter: return updateType53();
+        case kTypeRock: return updateType58();
+        case kTypeEffect: return updateEffect();
+        case kTypeSpawner: return updateSpawner();
+        case kTypeDropped: return updateType64();
         default: return;
     }
 }

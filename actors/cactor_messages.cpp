@@ -3,6 +3,7 @@
 // reaction may change lists and links in the middle of the sender's update.
 #include "actors/cactor.h"
 
+#include "actors/actor_kinds.h"
 #include "actors/chero.h"
 #include "actors/csubmarine.h"
 #include "actors/z.h"
@@ -13,20 +14,10 @@
 
 namespace {
 
-// Behaviour ids that event 3 gives by type; the others keep -1.
+// Behaviour ids that event 3 gives the kinds this class answers for (not the hero's or enemies').
 jint behaviourIdOfType(jint type) {
-    switch (type) {
-        case 7: return 4;
-        case 12: return 5;
-        case 24: return 12;
-        case 29: return 17;
-        case 30: return 16;
-        case 35: return 18;
-        case 36: return 21;
-        case 39: return 22;
-        case 42: return 23;
-        default: return -1;
-    }
+    const jint a = actor_kinds::behaviourOf(type, actor_kinds::kActor);
+    return a != actor_kinds::kNoBehaviour ? a : actor_kinds::behaviourOf(type, actor_kinds::kSubmarine);
 }
 
 void playOnce(cActor* a, jint anim) {
@@ -40,10 +31,10 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
     switch (message) {
         case kMsgHit:
             switch (type) {
-                case 15:
+                case kTypeCarrier:
                     if (hero) hero->onMessage(this, kMsgCarry, 0, 0, 0);
                     return;
-                case 30:
+                case kTypeGate:
                     // A strike lands on every frame it lasts; a pull under way is not restarted, as
                     // each restart sends the gate down and up again and it never gets moving.
                     if (param(7) == 1 && state != 239) {
@@ -51,15 +42,15 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
                         setState(239);
                     }
                     return;
-                case 39: return releaseDrops();
-                case 40:
+                case kTypeReleaser: return releaseDrops();
+                case kTypeAirStation:
                     if (state != 262 || !sender) return;
                     setState(263);
                     linked = sender;
                     sender->linked = this;
                     cSubmarine::s_airMaxMs = (param(7) - 10 * cGame::s_difficulty + 10) * 1000;
                     return;
-                case 58:
+                case kTypeRock:
                     if (sender && sender == hero && linked && linked->type == 59) {
                         linked->speedX = Z::T122;
                         linked->linked = nullptr;
@@ -82,16 +73,16 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
             setState(0);
             BX_RETURN_IF_PENDING();
             if (cGame::s_cameraZone == this) {
-                onMessage(this, kMsgZoneReleased, 0, 0, 0);
+                onMessage(this, kMsgCameraZoneReleased, 0, 0, 0);
                 cGame::s_cameraLock = 2;
                 cGame::s_cameraZone = nullptr;
             }
             return;
-        case kMsgHooked:
-        case kMsgCoasting:
+        case kMsgHookedPulling:
+        case kMsgHookedCoasting:
             if (!typeData || typeData->length < 5 || typeData->get(4) != 1) return;
             setMotion(Z::T135, angle);
-            setAcceleration(message == kMsgHooked ? Z::T136 : 0, angle);
+            setAcceleration(message == kMsgHookedPulling ? Z::T136 : 0, angle);
             return;
         case kMsgStruck:
             if (!typeData || typeData->length < 5 || typeData->get(4) != 0 || cHero::s_shotEffect) return;

@@ -15,11 +15,12 @@
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
 using Image = javax_microedition_lcdui_Image;
 
-constexpr jint kZoneType = 5, kSilentType = 35, kHeroType = 1, kAltPlayerType = 14, kEffectType = 61;
 constexpr jint kHeroHeldState = 137;   // aboard the submarine (message 39)
 constexpr jint kZoneKindScroll = 12, kZoneKindTitle = 14;
 constexpr jint kScrollFont = 1, kTitleFont = 2;
@@ -62,15 +63,15 @@ ObjectArray* frameImageRow(jint f) {
 
 void cActor::paint() {
     if (cGame::s_altPlayerLevel) return paintOnWheel();
-    if (type == kZoneType) return paintZoneText(this);
-    if (type == kSilentType || !player) return;
+    if (type == kTypeZone) return paintZoneText(this);
+    if (type == kTypeWatcher || !player) return;
     // Aboard the submarine the hero looks out of its porthole, drawn in the vehicle's own frames:
     // drawn again here it would stand on top of the hull.
-    if (type == kHeroType && state == kHeroHeldState && cGame::s_inVehicle) return;
+    if (type == kTypeHero && state == kHeroHeldState && cGame::s_inVehicle) return;
     placePlayerOnScreen();
     player->Render();
     BX_RETURN_IF_PENDING();
-    if (type == kHeroType && cGame::s_overdrawActive) paintOverdrawTiles(cGame::s_g, 1);
+    if (type == kTypeHero && cGame::s_overdrawActive) paintOverdrawTiles(cGame::s_g, 1);
 }
 
 void cActor::paintOverdrawTiles(javax_microedition_lcdui_Graphics* g, jint /*mode*/) {
@@ -96,8 +97,8 @@ void cActor::paintOverdrawTiles(javax_microedition_lcdui_Graphics* g, jint /*mod
 
 void cActor::paintOnWheel() {
     if (!player) return;
-    if (type == kAltPlayerType || type == kEffectType) {
-        if (type == kAltPlayerType && state >= 197 && state <= 200) placePlayerOnScreen();
+    if (type == kTypeRacer || type == kTypeEffect) {
+        if (type == kTypeRacer && state >= 197 && state <= 200) placePlayerOnScreen();
         else placeOnWheel();
         player->Render();
         return;

@@ -9,10 +9,11 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
-constexpr jint kHeroType = 1, kAltType = 31;
-constexpr jint kSpawnerType = 63, kSpawnerStart = 255;
+constexpr jint kSpawnerStart = 255;
 constexpr jint kPropSound = 11, kPropChannel = 2, kBulletSound = 9;
 constexpr jint kReleaserWaiting = 267, kReleaserDone = 268, kDropFalling = 272, kRideRollIn = 276;
 
@@ -53,7 +54,7 @@ void cActor::updateType35() {
         return;
     }
     if (state != 246 || v->get(0) != 0) return;
-    cActor* spawner = cGame::spawnActor(kSpawnerType, -1, x, y);
+    cActor* spawner = cGame::spawnActor(kTypeSpawner, -1, x, y);
     if (!spawner) return;  // a full table: tried again next frame
     spawner->setFlag(kFlagKeptActive);
     spawner->typeData = Runtime::newIntArray(4);
@@ -93,7 +94,7 @@ void cActor::updateType43() {
 
 void cActor::updateType64() {
     if (state == 0) {
-        setTargetTypes({kHeroType, kAltType});
+        setTargetTypes({kTypeHero, kTypeAltTarget});
         attack(jt::mul(5, cGame::s_difficulty));
     } else if (state == 259) {
         spawnSpark(x, y, 0);

@@ -11,6 +11,8 @@
 
 jbyte cActor::s_spawnerActive = 0;
 
+using namespace actor_names;
+
 namespace {
 const StaticStartValues kStartValues(&cActor::s_spawnerActive);
 }  // namespace
@@ -20,7 +22,7 @@ namespace {
 constexpr jint kBetweenRuns = 255, kRunning = 254, kFinished = 256;
 constexpr jint kRunPause = 700, kDropInterval = 151, kFinalPause = 3000;
 constexpr jint kDropStep = 40 << 8, kRunLength = 800 << 8, kRuns = 6;
-constexpr jint kDroppedType = 64, kDroppedSprite = 28, kDroppedAnim = 2;
+constexpr jint kDroppedSprite = 28, kDroppedAnim = 2;
 
 }  // namespace
 
@@ -42,7 +44,7 @@ void cActor::updateSpawner() {
         case kRunning: {
             v->set(1, v->get(1) + cGame::s_frameTime);
             if (v->get(1) < kDropInterval) return;
-            if (cActor* a = cGame::spawnActor(kDroppedType, kDroppedSprite, v->get(2), view->get(1))) {
+            if (cActor* a = cGame::spawnActor(kTypeDropped, kDroppedSprite, v->get(2), view->get(1))) {
                 if (a->player) cGame::startPlayerAnim(a->player, kDroppedAnim, -1);
                 a->updateBoxes();
             }

@@ -35,8 +35,6 @@ enum Kind : jint {
     kTitleText
 };
 
-constexpr jint kMsgGrabEdge = 30, kMsgLanding = 31, kMsgLift = 33, kMsgBounce = 38;
-constexpr jint kMsgZoneTaken = 19;
 constexpr jint kHeroLeaving = 136, kHeroWalking = 1;
 constexpr jint kVehicleDriven = 142, kVehicleLeaving = 144;
 constexpr jint kZoneHolding = 194, kLockingZone = 4, kCameraFollowMode = 2;
@@ -193,14 +191,14 @@ void cActor::updateTrigger() {
             const bool leftSide = param(9) == 0;
             IntArray* r = scratchRect;
             if (!static_cast<cHero*>(hero)->tryGrabEdge(r, leftSide, true)) return;
-            hero->onMessage(this, kMsgGrabEdge, leftSide ? box.l : box.r, box.t, 0);
+            hero->onMessage(this, kMsgGrabPoint, leftSide ? box.l : box.r, box.t, 0);
             return;
         }
         case kLanding:
-            if (heroInside) hero->onMessage(this, kMsgLanding, 0, 0, 0);
+            if (heroInside) hero->onMessage(this, kMsgLandingSpeed, 0, 0, 0);
             return;
         case kLift:
-            if (heroInside) hero->onMessage(this, kMsgLift, 0, box.t, 0);
+            if (heroInside) hero->onMessage(this, kMsgLiftZone, 0, box.t, 0);
             return;
         case kTrackSwitch: {
             IntArray* v = typeData;
@@ -237,7 +235,7 @@ void cActor::updateTrigger() {
             if (heroInside) cGame::s_blackout = 1;
             return;
         case kBouncePad:
-            if (box.overlaps(heroBox(hero))) hero->onMessage(this, kMsgBounce, 0, 0, 0);
+            if (box.overlaps(heroBox(hero))) hero->onMessage(this, kMsgBouncePad, 0, 0, 0);
             return;
         case kVehicleExit: {
             cActor* vehicle = drivenVehicle();
@@ -286,7 +284,7 @@ void cActor::updateCameraZone() {
         }
         cGame::s_cameraZone = this;
         state = kZoneHolding;
-        onMessage(this, kMsgZoneTaken, 0, 0, 0);
+        onMessage(this, kMsgCameraZoneTaken, 0, 0, 0);
         return;
     }
     if (state != kZoneHolding) return;
@@ -295,7 +293,7 @@ void cActor::updateCameraZone() {
         if (cGame::s_cameraZone == this) {
             cGame::s_cameraLock = kCameraFollowMode;
             cGame::s_cameraZone = nullptr;
-            onMessage(this, kMsgZoneReleased, 0, 0, 0);
+            onMessage(this, kMsgCameraZoneReleased, 0, 0, 0);
             BX_RETURN_IF_PENDING();
         }
         state = 0;

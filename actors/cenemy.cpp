@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "actors/actor_kinds.h"
 #include "actors/chero.h"
 #include "actors/z.h"
 #include "game/cgame.h"
@@ -39,28 +40,7 @@ cEnemy* cEnemy::create(jint type, ShortArray* params) {
     return e;
 }
 
-jint cEnemy::behaviourIdOf(jint type) {
-    switch (type) {
-        case 4: return 1;
-        case 8: return 2;
-        case 9: return 3;
-        case 16: return 6;
-        case 14: return 9;
-        case 23: return 10;
-        case 21: return 11;
-        case 25: return 13;
-        case 32: return 15;
-        case 38: return 19;
-        case 41: return 20;
-        case 47: return 24;
-        case 49: return 25;
-        case 48: return 27;
-        case 51: return 28;
-        case 65: return 29;
-        case 52: return 30;
-        default: return -1;
-    }
-}
+jint cEnemy::behaviourIdOf(jint type) { return actor_kinds::behaviourOf(type, actor_kinds::kEnemy); }
 
 void cEnemy::applyParams() {
     ObjectArray* table = cGame::s_difficulty == 1 ? Z::s_enemyParams1 : Z::s_enemyParams2;
@@ -119,30 +99,30 @@ void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
         BX_RETURN_IF_PENDING();
     }
     if (type == 14 && typeData && typeData->length > 3 && typeData->get(3) > 0) return;
-    if (type == 41 && sender && sender->type == 42) return setState(kDyingState);
+    if (type == 41 && sender && sender->type == 42) return setState(kStateDying);
     if (type == 51 && (state == 165 || state == 166 || state == 167 || (linked && linked->state == 284))) return;
     health = jt::sub(health, c);
     if (health < 1) {
         health = 0;
-        setState(type == 14 ? kHurtState : type == 65 ? kStateDead : kDyingState);
+        setState(type == 14 ? kStateHurt : type == 65 ? kStateDead : kStateDying);
         BX_RETURN_IF_PENDING();
         IntArray* stats = cGame::s_levelStats;
         if (stats && stats->length > kStatScore) stats->set(kStatScore, jt::add(stats->get(kStatScore), scoreValue));
         return;
     }
     switch (type) {
-        case 47:
+        case kTypeSentry:
             health = maxHealth;
             if (param(11) == 1) setState(177);
             return;
-        case 9:
+        case kTypeRockGiant:
             if (typeData && typeData->length > 0) typeData->set(0, jt::add(typeData->get(0), c));
             if (speedY == 0) speedY = -600 << 8;
             if (state == 12) setState(187);
             BX_RETURN_IF_PENDING();
             hitTimer = kHitInvulnerableMs;
             return;
-        case 38:
+        case kTypePatroller:
             health = maxHealth;
             if (sender) setFlipped(sender->x < x);
             speedX = 0;
@@ -150,22 +130,22 @@ void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
             BX_RETURN_IF_PENDING();
             if (!heroShooting()) hitTimer = kHitInvulnerableMs;
             return;
-        case 21: {
+        case kTypeRival: {
             IntArray* v = cGame::s_viewRect;
             if (state != 2 || !v || y <= v->get(1) || y >= v->get(3)) return;
-            setState(kHurtState);
+            setState(kStateHurt);
             BX_RETURN_IF_PENDING();
             hitTimer = kHitInvulnerableMs;
             return;
         }
-        case 32:
-            setState(kHurtState);
+        case kTypeDroppingBoss:
+            setState(kStateHurt);
             BX_RETURN_IF_PENDING();
             if (player) player->SetAnim((longTextLanguage() ? 11 : 13) - health / 100, -1);
             hitTimer = 10000;
             return;
         default:
-            setState(kHurtState);
+            setState(kStateHurt);
             BX_RETURN_IF_PENDING();
             hitTimer = kHitInvulnerableMs;
             return;

@@ -23,7 +23,7 @@ public:
     jint hitTimer;
 
     // --- Update, hits, set-up and state hooks (cenemy.cpp, cenemy_events.cpp) ---
-    static constexpr jint kHurtState = 5, kDyingState = 20, kHitInvulnerableMs = 500;
+    static constexpr jint kHitInvulnerableMs = 500;
     void update() override;
     void onMessage(cActor* sender, jint message, jint a, jint b, jint c) override;
     // Hit points, damage and score from the difficulty's table: the last row of the type wins.
@@ -35,6 +35,8 @@ public:
 
     // --- Ordinary enemies' routines (cenemy_behaviours.cpp) ---
     void updateByEnemyType();
+    // Whether the type has a routine of its own (the kinds' test holds every enemy kind to one).
+    [[nodiscard]] static bool hasRoutine(jint type);
     void updateType4();
     void updateType8();
     void updateType23();

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr jint px(jint v) { return v << 8; }
-constexpr jint kMinionType = 65, kMinionSprite = 35;
-constexpr jint kDebrisType = 61, kDebrisSprite = 39;
+constexpr jint kMinionSprite = 35;
+constexpr jint kDebrisSprite = 39;
 constexpr jint kDieSound = 9, kSwoopSound = 16;
 
 bool heroHanging() { return cGame::s_hero && cHero::isHangState(cGame::s_hero->state); }
@@ -51,7 +51,7 @@ cActor* cEnemy::attackHeroSide() {
 }
 
 void cEnemy::releaseMinion() {
-    cActor* m = cGame::spawnActor(kMinionType, kMinionSprite, x, y);
+    cActor* m = cGame::spawnActor(kTypeMinion, kMinionSprite, x, y);
     BX_RETURN_IF_NULL(m);
     if (m->player) {
         m->player->SetAnim(2, -1);
@@ -62,27 +62,40 @@ void cEnemy::releaseMinion() {
     setValue(m->typeData, 0, m->angle);
 }
 
+namespace {
+
+using namespace actor_names;
+
+// Each enemy kind's routine (the kinds' data is in actors/actor_kinds.h); a kind not listed only
+// runs the common update.
+struct EnemyRoutine {
+    jint type;
+    void (cEnemy::*update)();
+};
+constexpr EnemyRoutine kRoutines[] = {
+    {kTypeCharger, &cEnemy::updateType4},     {kTypeGrabber, &cEnemy::updateType8},
+    {kTypeRockGiant, &cEnemy::updateType9},   {kTypeRacer, &cEnemy::updateType14},
+    {kTypeRival, &cEnemy::updateType21},      {kTypeGuardedTarget, &cEnemy::updateType23},
+    {kTypeFlyer, &cEnemy::updateType25},      {kTypeDroppingBoss, &cEnemy::updateType32},
+    {kTypeSpinner, &cEnemy::updateType37},    {kTypePatroller, &cEnemy::updateType38},
+    {kTypeLurker, &cEnemy::updateType41},     {kTypeSentry, &cEnemy::updateType47},
+    {kTypeTrap, &cEnemy::updateType48},       {kTypeNest, &cEnemy::updateType49},
+    {kTypeNightKing, &cEnemy::updateType51},  {kTypeFountain, &cEnemy::updateType52},
+    {kTypeMinion, &cEnemy::updateType65},
+};
+
+const EnemyRoutine* routineOf(jint type) {
+    for (const EnemyRoutine& r : kRoutines)
+        if (r.type == type) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+bool cEnemy::hasRoutine(jint type) { return routineOf(type) != nullptr; }
+
 void cEnemy::updateByEnemyType() {
-    switch (type) {
-        case 4: return updateType4();
-        case 8: return updateType8();
-        case 9: return updateType9();
-        case 14: return updateType14();
-        case 21: return updateType21();
-        case 23: return updateType23();
-        case 25: return updateType25();
-        case 32: return updateType32();
-        case 37: return updateType37();
-        case 38: return updateType38();
-        case 41: return updateType41();
-        case 47: return updateType47();
-        case 48: return updateType48();
-        case 49: return updateType49();
-        case 51: return updateType51();
-        case 52: return updateType52();
-        case 65: return updateType65();
-        default: return;
-    }
+    if (const EnemyRoutine* r = routineOf(type)) (this->*(r->update))();
 }
 
 void cEnemy::updateType4() {
@@ -159,7 +172,7 @@ void cEnemy::updateType8() {
             }
             return;
         case 170: snapTo(hero, true, false); return;
-        case kHurtState: speedX = 0; return;
+        case kStateHurt: speedX = 0; return;
         default: return;
     }
 }
@@ -184,7 +197,7 @@ void cEnemy::updateType25() {
     if (!hero) return;
     switch (state) {
         case 0:
-        case kHurtState:
+        case kStateHurt:
             if (heroInside(getRecordRect())) setState(1);
             return;
         case 1: {
@@ -206,7 +219,7 @@ void cEnemy::updateType25() {
             if (onLastFrame(player, 0)) cGame::playSfx(kSwoopSound);
             return;
         }
-        case kDyingState:
+        case kStateDying:
             cGame::playSfx(kDieSound);
             spawnSpark(centreX(collisionRect), centreY(collisionRect), 5);
             BX_RETURN_IF_PENDING();
@@ -224,10 +237,10 @@ void cEnemy::updateType37() {
             attackHeroSide();
             return;
         case 3:
-            if (isOnGround()) setState(kDyingState);
+            if (isOnGround()) setState(kStateDying);
             return;
-        case kHurtState: setState(kDyingState); return;
-        case kDyingState: setState(kStateDead); return;
+        case kStateHurt: setState(kStateDying); return;
+        case kStateDying: setState(kStateDead); return;
         default: return;
     }
 }
@@ -246,7 +259,7 @@ void cEnemy::updateType38() {
             }
             return;
         }
-        case kDyingState: setState(kStateDead); return;
+        case kStateDying: setState(kStateDead); return;
         default: return;
     }
 }
@@ -261,8 +274,8 @@ void cEnemy::updateType41() {
                 setState(4);
             }
             return;
-        case kHurtState: health = maxHealth; return;
-        case kDyingState:
+        case kStateHurt: health = maxHealth; return;
+        case kStateDying:
             if (cActor* spark = spawnSpark(x, centreY(collisionRect), 5)) spark->updateBoxes();
             BX_RETURN_IF_PENDING();
             setState(kStateDead);
@@ -293,7 +306,7 @@ void cEnemy::updateType47() {
         case 2:
             if (previousState == 0) pendingState = 177;
             return;
-        case kDyingState:
+        case kStateDying:
             cGame::playSfx(kDieSound);
             setState(kStateDead);
             return;
@@ -304,7 +317,7 @@ void cEnemy::updateType47() {
 void cEnemy::updateType48() {
     cActor* hero = cGame::s_hero;
     // Entered again every frame the hero stays: the running animation carries on regardless.
-    if (state != kDyingState && heroInside(getRecordRect())) {
+    if (state != kStateDying && heroInside(getRecordRect())) {
         setState(4);
         BX_RETURN_IF_PENDING();
     }
@@ -335,12 +348,12 @@ void cEnemy::updateType49() {
         setState(0);
         BX_RETURN_IF_PENDING();
     }
-    if ((state == 0 || state == kHurtState || state == 12) && stateTime > 1000) {
+    if ((state == 0 || state == kStateHurt || state == 12) && stateTime > 1000) {
         releaseMinion();
         BX_RETURN_IF_PENDING();
         stateTime = 0;
     }
-    if (state == kDyingState && (isOutsideView(0) || isOnGround())) {
+    if (state == kStateDying && (isOutsideView(0) || isOnGround())) {
         cGame::playSfx(kDieSound);
         IntArray* r = collisionRect;
         const jint cx = centreX(r), cy = centreY(r), left = r->get(0), right = r->get(2), bottom = r->get(3);
@@ -355,9 +368,9 @@ void cEnemy::updateType49() {
 }
 
 void cEnemy::updateType52() {
-    if (state == kDyingState) return setState(kStateDead);
+    if (state == kStateDying) return setState(kStateDead);
     if (state != 4 || cGame::s_frameCounter % 3 != 0) return;
-    cActor* d = cGame::spawnActor(kDebrisType, kDebrisSprite, x, y);
+    cActor* d = cGame::spawnActor(kTypeEffect, kDebrisSprite, x, y);
     BX_RETURN_IF_NULL(d);
     if (d->player) {
         d->player->SetAnim(cGame::getRandom(0, 2), -1);

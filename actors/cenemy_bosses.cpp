@@ -15,18 +15,19 @@
 #include "sprites/asprite.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
 constexpr jint px(jint v) { return v << 8; }
 constexpr jint kStatScore = 2;
 constexpr jint kDieSound = 9;
-constexpr jint kMsgKnockBack = 37;
 
 // The rock giant.
 constexpr jint kGiantSitting = 12, kGiantWalking = 1, kGiantTurning = 186, kGiantThrowing = 185,
                kGiantStunned = 187, kGiantStruck = 188;
 constexpr jint kStandUpDamage = 250;
-constexpr jint kRockType = 58, kRockSprite = 8, kRockAnim = 5, kRockFrame = 14;
+constexpr jint kRockSprite = 8, kRockAnim = 5, kRockFrame = 14;
 constexpr jint kPickupAnim = 3, kLowGunEnergy = 101;
 
 // The dropping boss.
@@ -38,10 +39,9 @@ constexpr jint kEscortWatching = 218;
 
 // The night king and its orbiter.
 constexpr jint kKingSummoning = 162, kKingRaising = 163, kKingAiming = 166, kKingFiring = 167;
-constexpr jint kOrbiterType = 53, kKingType = 51;
 constexpr jint kOrbiterSwinging = 284, kOrbiterHolding = 285;
 constexpr jint kPhaseHealth = 300, kMostVolleys = 2, kOrbiterRestFrames = 30;
-constexpr jint kBurstType = 61, kBurstSprite = 38, kBurstAnim = 9;
+constexpr jint kBurstSprite = 38, kBurstAnim = 9;
 
 jint value(const cActor* a, jint k) { return cActor::typeValueOf(a, k); }
 void setValue(cActor* a, jint k, jint v) { cActor::setTypeValueOf(a, k, v); }
@@ -94,7 +94,7 @@ void cEnemy::updateType9() {
             break;
         case kGiantThrowing:
             if (player && player->frame >= kRockFrame && value(this, 1) == 0) {
-                cActor* rock = cGame::spawnActor(kRockType, kRockSprite, x + facingValue(px(100)), y - px(90));
+                cActor* rock = cGame::spawnActor(kTypeRock, kRockSprite, x + facingValue(px(100)), y - px(90));
                 BX_RETURN_IF_PENDING();
                 // A full table refuses the rock: it is thrown on a later frame of the throw.
                 if (rock) {
@@ -123,7 +123,7 @@ void cEnemy::updateType9() {
                 cGame::startScreenShake(3, 0);
             break;
         }
-        case kDyingState: {
+        case kStateDying: {
             // Sparks on every other frame of the dying time; a frame that took no time makes none.
             const jint dt = cGame::s_frameTime;
             if (dt <= 0 || jt::div(stateTime, dt) % 2 != 0) break;
@@ -182,8 +182,8 @@ void cEnemy::updateType32() {
             if (isOnGround()) setState(kDropperBounce);
             else if (isOutsideView(0)) setState(kDropperHidden);
             return;
-        case kHurtState:
-        case kDyingState:
+        case kStateHurt:
+        case kStateDying:
             // Killed outright (the dying state has no table entry to end it), it leaves as a hit does.
             break;
         default: return;
@@ -203,14 +203,14 @@ void cEnemy::updateType32() {
             setValue(this, 1, 0);
         } else {
             // A killing hit counted the score already; a hit that left less than 100 did not.
-            const bool scored = state == kDyingState;
+            const bool scored = state == kStateDying;
             setState(kStateDead);
             BX_RETURN_IF_PENDING();
             if (!scored) addScore(scoreValue);
         }
         return;
     }
-    if (state != kHurtState || health < 1 || stateTime <= kEscortDelayMs || !view) return;
+    if (state != kStateHurt || health < 1 || stateTime <= kEscortDelayMs || !view) return;
     // Two escorts per hit, one from each side of the view; a full table leaves one for a later frame.
     for (jint side = 0; side < 2; ++side) {
         if (value(this, side) >= 1) continue;
@@ -231,12 +231,12 @@ void cEnemy::updateType32() {
 
 // --- Type 51, the night king, and type 53, its orbiter ---
 
-cActor* cEnemy::orbiter() const { return linked && linked->type == kOrbiterType ? linked : nullptr; }
+cActor* cEnemy::orbiter() const { return linked && linked->type == kTypeOrbiter ? linked : nullptr; }
 
 void cEnemy::updateType51() {
     if (!linked) {
         cActor* o = cGame::findActorById(param(7));
-        if (o && o->type == kOrbiterType && o != this) {
+        if (o && o->type == kTypeOrbiter && o != this) {
             linked = o;
             o->linked = this;
         }
@@ -262,7 +262,7 @@ void cEnemy::updateType51() {
             if (r && r->get(0) != r->get(2) && r->get(1) != r->get(3) && value(this, 6) == 0) {
                 const jint bx = r->get(0), by = jt::div(jt::add(y, r->get(3)), 2);
                 for (jint i = 0; i < value(this, 5); ++i) {
-                    cActor* burst = cGame::spawnActor(kBurstType, kBurstSprite, bx, by);
+                    cActor* burst = cGame::spawnActor(kTypeEffect, kBurstSprite, bx, by);
                     BX_RETURN_IF_PENDING();
                     if (!burst) break;
                     if (burst->player) burst->player->SetAnimForced(kBurstAnim, 1, true);
@@ -321,7 +321,7 @@ void cEnemy::updateType51() {
 
 void cActor::updateType53() {
     cActor* king = linked;
-    if (!king || king->type != kKingType || outOfPlay(king)) return;
+    if (!king || king->type != kTypeNightKing || outOfPlay(king)) return;
     const jint target = typeValueOf(king, 2);
     switch (state) {
         case kOrbiterSwinging: {

@@ -7,12 +7,13 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
 constexpr jint px(jint v) { return v << 8; }
-constexpr jint kDebrisType = 61;
-constexpr jint kPickupType = 12, kPickupSprite = 7;
-constexpr jint kRockType = 58, kRockSprite = 8;
+constexpr jint kPickupSprite = 7;
+constexpr jint kRockSprite = 8;
 constexpr jint kDieSound = 9;
 
 cHero* heroActor() {
@@ -22,7 +23,7 @@ cHero* heroActor() {
 
 // A piece of debris thrown up and out from (x, y) under gravity.
 cActor* throwDebris(jint sprite, jint x, jint y, jint anim) {
-    cActor* d = cGame::spawnActor(kDebrisType, sprite, x, y);
+    cActor* d = cGame::spawnActor(kTypeEffect, sprite, x, y);
     BX_RETURN_IF_NULL(d, nullptr);
     if (d->player) d->player->SetAnim(anim, -1);
     d->speedX = px(cGame::getRandom(-500, 500));
@@ -62,7 +63,7 @@ void cEnemy::onStateEntered(jint s) {
             if (type == 8) {
                 cHero* h = heroActor();
                 if (!h || h->energy >= h->maxEnergy) return;
-                cActor* p = cGame::spawnActor(kPickupType, kPickupSprite, x, y);
+                cActor* p = cGame::spawnActor(kTypePickup, kPickupSprite, x, y);
                 BX_RETURN_IF_NULL(p);
                 if (p->player) p->player->SetAnim(1, -1);
                 p->updateBoxes();
@@ -79,7 +80,7 @@ void cEnemy::onStateEntered(jint s) {
             if (type == 4) angle = 192;
             if (type == 32) flags |= kFlagHidden;
             return;
-        case kDyingState:
+        case kStateDying:
             if (type == 8) {
                 for (jint i = 0; i < 6; ++i) {
                     throwDebris(5, x, y, i < 3 ? 5 : 4);
@@ -154,7 +155,7 @@ void cEnemy::onStateLeft(jint s) {
         case 2:
             if (type == 21) speedX = 0;
             return;
-        case kDyingState:
+        case kStateDying:
             if (type == 9) {
                 IntArray* v = cGame::s_viewRect;
                 if (v) cGame::spawnActor(5, -1, (v->get(0) + v->get(2)) >> 1, (v->get(1) + v->get(3)) >> 1);
@@ -181,7 +182,7 @@ void cEnemy::onStateLeft(jint s) {
         case 187: {
             cActor* hero = cGame::s_hero;
             if (!hero || !isAnimOver()) return;
-            cActor* rock = cGame::spawnActor(kRockType, kRockSprite, hero->x + px(cGame::getRandom(-40, 40)),
+            cActor* rock = cGame::spawnActor(kTypeRock, kRockSprite, hero->x + px(cGame::getRandom(-40, 40)),
                                              px(cGame::s_cameraY - 80));
             BX_RETURN_IF_NULL(rock);
             if (rock->player) rock->player->SetAnim(4, -1);

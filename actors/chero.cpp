@@ -41,6 +41,8 @@ jint cHero::s_fireHeldMs = 0;
 jint cHero::s_meleeHeldMs = 0;
 jint cHero::s_steerFrames = 0;
 
+using namespace actor_names;
+
 namespace {
 const StaticStartValues kStartValues(&cHero::s_gunEnergy, &cHero::s_specialShots, &cHero::s_lives,
                                      &cHero::s_savedEnergy, &cHero::s_aimIndex, &cHero::s_shotEffect,
@@ -57,7 +59,7 @@ namespace {
 const StaticRefRegistration kStatics(CID_cHero, &cHero::s_shotEffect, &cHero::s_impactEffect, &cHero::s_target,
                                      &cHero::s_dropItem);
 
-constexpr jint kStateStand = 0, kStateDying = 20, kStateBounced = 3, kStateCarried = 106,
+constexpr jint kStateStand = 0, kStateBounced = 3, kStateCarried = 106,
                kStateHeld = 137;
 constexpr jint kKeyStar = 16, kKeyPound = 17;
 constexpr jint kFreeMoveNotice = 72;
@@ -65,7 +67,7 @@ constexpr jint kBouncePadSpeed = -700 << 8;
 constexpr jint kFreeMoveStep = (40 << 8) - 1;
 constexpr jint kFlagBouncePad = 0x100000;
 constexpr jint kGunDamage = 30;
-constexpr jint kEffectType = 61, kEffectSprite = 13;
+constexpr jint kEffectSprite = 13;
 
 }  // namespace
 
@@ -259,13 +261,13 @@ void cHero::updateShot() {
         BX_RETURN_IF_PENDING();
         if (!s_impactEffect && !(s_target->type == 32 && s_enemyBossFlag) && s_target->collisionRect) {
             IntArray* t = s_target->collisionRect;
-            cActor* fx = cGame::spawnActor(kEffectType, kEffectSprite, (t->get(0) + t->get(2)) >> 1,
+            cActor* fx = cGame::spawnActor(kTypeEffect, kEffectSprite, (t->get(0) + t->get(2)) >> 1,
                                            (t->get(1) + t->get(3)) >> 1);
             if (fx && fx->player) fx->player->SetAnim(0, 1);
         }
     }
     if (jt::rem(cGame::s_frameCounter, 10) == 0 && collisionRect) {
-        cActor* casing = cGame::spawnActor(kEffectType, kEffectSprite, x, collisionRect->get(3) - (40 << 8));
+        cActor* casing = cGame::spawnActor(kTypeEffect, kEffectSprite, x, collisionRect->get(3) - (40 << 8));
         if (casing) {
             if (casing->player) {
                 casing->player->SetAnim(7, -1);

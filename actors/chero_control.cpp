@@ -25,7 +25,7 @@ constexpr jint kHangDropOffset = px(20);
 constexpr jint kHookRightShift = px(4), kHookLeftShift = px(8), kHookFlippedShift = px(11);
 constexpr jint kDropStep = px(1);
 constexpr jint kJumpAnim = 6, kTumbleAnim = 7;
-constexpr jint kMsgHookOff = 101, kMsgHookShot = 102, kGrabbedState = 280, kGrabSound = 16;
+constexpr jint kGrabbedState = 280, kGrabSound = 16;
 
 // States in which the hero hangs, holds on or is held: no gravity and no vertical motion.
 bool isHeldInPlace(jint s) {
@@ -340,15 +340,15 @@ void cHero::updateHook() {
     faceByKeys(true, false);
     if (isJumpKeyHeld()) {
         if (down(K::kKeyUpLeft) || down(K::kKeyUpRight)) speedX = facingValue(kAirSpeed);
-        hook->onMessage(this, kMsgHookOff, 0, 0, 0);
+        hook->onMessage(this, kMsgHookedCoasting, 0, 0, 0);
         BX_RETURN_IF_PENDING();
         onMessage(this, kMsgRelease, 0, 0, 2);
     } else if (down(K::kKeyDown)) {
-        hook->onMessage(this, kMsgHookOff, 0, 0, 0);
+        hook->onMessage(this, kMsgHookedCoasting, 0, 0, 0);
         BX_RETURN_IF_PENDING();
         onMessage(this, kMsgRelease, 0, 0, 3);
         y += kDropStep;
     } else if (state == 117) {
-        hook->onMessage(this, kMsgHookShot, 0, 0, 0);
+        hook->onMessage(this, kMsgStruck, 0, 0, 0);
     }
 }

@@ -3,6 +3,8 @@
 // speeds, the aim of strikes and shots, the hang and hook offsets), then the shared entry rules:
 // the reference point moving from the hands to the feet, motion stopped, the box per state.
 #include "actors/chero.h"
+
+#include "actors/actor_kinds.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -20,7 +22,7 @@ constexpr jint kLiftRiseSpeed = px(-200), kHandsToFeet = px(120);
 void cHero::onEvent(cActor* sender, jint event, jint a, jint b, jint c) {
     switch (event) {
         case kEventInit:
-            behaviourId = 0;
+            behaviourId = actor_kinds::behaviourOf(kTypeHero, actor_kinds::kHero);
             if (c == 1) energy = s_savedEnergy;
             return;
         case kEventStateLeft:

@@ -7,6 +7,8 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
 using K = cGame::GameKey;
@@ -14,7 +16,7 @@ using K = cGame::GameKey;
 constexpr jint kStrikeDamage = 50;
 constexpr jint kAirStrikeWindowMs = 200;
 constexpr jint kStrikeSound = 15, kShotSound = 14, kSpecialShotSound = 13;
-constexpr jint kEffectType = 61, kImpactSprite = 13, kShotSprite = 15;
+constexpr jint kImpactSprite = 13, kShotSprite = 15;
 
 bool down(jint k) { return cGame::isKeyDown(k); }
 
@@ -139,7 +141,7 @@ void cHero::strike() {
     BX_RETURN_IF_NULL(r);
     getFrameBoxRect(1, r);
     if (r->get(0) == r->get(2) || r->get(1) == r->get(3)) return;
-    cActor* fx = cGame::spawnActor(kEffectType, kImpactSprite, x + r->get(0), y + r->get(1));
+    cActor* fx = cGame::spawnActor(kTypeEffect, kImpactSprite, x + r->get(0), y + r->get(1));
     if (!fx) return;
     if (fx->player) fx->player->SetAnim(1, 1);
     s_impactEffect = fx;
@@ -188,7 +190,7 @@ void cHero::aimOnEntry(jint s) {
     if (!shot) return;
     if (s_specialShots < 1) return playOnChannel2(kShotSound);
     cGame::playSfx(kSpecialShotSound);
-    cActor* fx = cGame::spawnActor(kEffectType, kShotSprite, x, y);
+    cActor* fx = cGame::spawnActor(kTypeEffect, kShotSprite, x, y);
     s_shotEffect = fx;
     --s_specialShots;
     if (!fx || !fx->player) return;

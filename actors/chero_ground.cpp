@@ -12,10 +12,12 @@
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 
+using namespace actor_names;
+
 namespace {
 
 constexpr jint kStateKick = 2, kStateLanding = 101;
-constexpr jint kGateType = 30, kGateClosing = 242, kHazardDamage = 5, kGateThrowSpeed = -900 << 8;
+constexpr jint kGateClosing = 242, kHazardDamage = 5, kGateThrowSpeed = -900 << 8;
 constexpr jint kWallKickMin = 14;   // 20 degrees in units of 256 per turn
 constexpr jint kKickLockMs = 200;
 constexpr jint kKickSteer = 300 << 8;
@@ -150,7 +152,7 @@ jint cHero::contactReaction(cActor* other, jint contactBits) {
         if (state == 3 || state == 105 || state == 111 || state == 112) setState(kStateLanding);
         return 1;
     }
-    if (other->type != kGateType) return 1;
+    if (other->type != kTypeGate) return 1;
     // The gate hurts: jumped on, it throws the hero back up; closing, it shuts on the hero.
     if (fromAbove || (fromBelow && other->state == kGateClosing)) {
         onMessage(this, kMsgHit, x, y, jt::mul(kHazardDamage, cGame::s_difficulty));

@@ -14,15 +14,13 @@ constexpr jint px(jint v) { return v << 8; }
 
 constexpr jint kInvulnerableMs = 1000, kLiftHitWindowMs = 500;
 constexpr jint kHurtSound = 12;
-constexpr jint kStateHurt = 5, kStateFatal = 21, kStateGrab = 131, kStateHooked = 135, kStateCarried = 106,
+constexpr jint kStateFatal = 21, kStateGrab = 131, kStateHooked = 135, kStateCarried = 106,
                kStateHold = 138, kStateHeld = 137;
 constexpr jint kFlagLandingSpeed = 32768, kFlagBouncePad = 0x100000;
 constexpr jint kLiftTopDrop = px(90);
 constexpr jint kReleaseJumpSpeed = px(-1060);
 constexpr jint kKnockSpeed = px(600), kKnockAccel = px(200), kKnockRise = px(-1200);
 constexpr jint kLiftKnockRise = px(-600), kRamSpeed = px(2400);
-constexpr jint kMsgGrab = 30, kMsgLanding = 31, kMsgLift = 33, kMsgHook = 34, kMsgKnockBack = 37, kMsgBouncePad = 38,
-               kMsgHoldStill = 39;
 
 bool isFatalState(jint s) { return s >= 20 && s <= 22; }
 
@@ -47,7 +45,7 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
     if (s_freeMove) return;
     switch (message) {
         case kMsgHit: return onHit(sender, c);
-        case kMsgGrab: {
+        case kMsgGrabPoint: {
             if (state == kStateGrab || speedY < 0 || !sender || !sender->localBox || !localBox) return;
             cActor* ground = cGame::findActorById(groundId);
             if (ground && ground->type == 29) return;
@@ -60,8 +58,8 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
             linked = sender;
             return;
         }
-        case kMsgLanding: flags |= kFlagLandingSpeed; return;
-        case kMsgLift:
+        case kMsgLandingSpeed: flags |= kFlagLandingSpeed; return;
+        case kMsgLiftZone:
             flags |= kFlagLift;
             if (jt::add(b, kLiftTopDrop) < returnY) returnY = jt::add(b, kLiftTopDrop);
             return;
@@ -71,7 +69,7 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
             setState(kStateHooked);
             BX_RETURN_IF_PENDING();
             linked = sender;
-            sender->onMessage(cGame::s_hero, kMsgHooked, 0, 0, 0);
+            sender->onMessage(cGame::s_hero, kMsgHookedPulling, 0, 0, 0);
             return;
         case kMsgRelease:
             linked = nullptr;
@@ -96,7 +94,7 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
             return;
         }
         case kMsgBouncePad: flags |= kFlagBouncePad; return;
-        case kMsgHoldStill: setState(kStateHeld); return;
+        case kMsgBoarded: setState(kStateHeld); return;
         default: return;
     }
 }

@@ -8,12 +8,12 @@
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 
+using namespace actor_names;
+
 namespace {
 
 constexpr jint kHeroLost = 20;
-constexpr jint kMsgBoarded = 39;   // the hero holds still inside (its state 137)
 constexpr jint kStationReleased = 264;
-constexpr jint kStationType = 40;
 constexpr jint kRefillRate = 5;   // air gained per ms at a station
 
 // An 8.8 value times an 8.8 cosine, in 64 bits so large speeds do not wrap.
@@ -127,7 +127,7 @@ void cSubmarine::update() {
             if (cGame::isKeyDown(cGame::kKeyFire)) applyThrust();
             applyDrag();
             applyVelocity();
-            setTargetTypes({kStationType});
+            setTargetTypes({kTypeAirStation});
             attack(0);
             BX_RETURN_IF_PENDING();
             moveHeroTo(this);

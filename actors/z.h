@@ -4,6 +4,7 @@
 // Invariant: nothing here changes after start-up; readers treat every array as read-only.
 #pragma once
 
+#include "actors/actor_kinds.h"
 #include "runtime/jtypes.h"
 
 class IntArray;
@@ -15,24 +16,14 @@ public:
     Z() = delete;
 
     static constexpr jint kUpdateOrderPairs = 30;
-    static constexpr jint kBehaviourIds = 31;
-    // The 31 indexed tables and two that no behaviour id reaches.
-    static constexpr jint kBehaviourTables = 33;
+    // One past the highest behaviour id an actor kind is given (31).
+    static constexpr jint kBehaviourIds = actor_kinds::kBehaviourIds;
+    // The indexed tables and two that no behaviour id reaches.
+    static constexpr jint kBehaviourTables = kBehaviourIds + 2;
     static constexpr jint kBehaviourRecordSize = 5;  // {state, animation, duration ms, speed, next}
-    static constexpr jint kEnemyParamRecords = 27;
+    // One record per actor kind with enemy numbers (actors/actor_kinds.h).
+    static constexpr jint kEnemyParamRecords = actor_kinds::kEnemyStatRecords;
     static constexpr jint kEnemyParamSize = 4;  // {type, hit points, damage, score}
-    static constexpr jint kTypeSpriteCount = 58;
-    // Actor type 0..57 -> sprite slot (item of the sprites pack), -1 none; the level compiler
-    // checks actors' animations against the same map.
-    static constexpr jshort kTypeSprites[kTypeSpriteCount] = {
-        -1, 0,  -1, -1, 1,  -1, 3,  4,  5,  6,    // 0-9
-        -1, -1, 7,  9,  10, 11, -1, -1, 12, 14,   // 10-19
-        16, 17, 18, 20, 22, 23, -1, -1, 24, 25,   // 20-29
-        26, -1, 24, 27, 0,  28, 29, 30, 31, 19,   // 30-39
-        32, 33, 34, 19, -1, -1, 27, 36, 37, 35,   // 40-49
-        -1, 38, 39, 38, -1, -1, -1, -1,           // 50-57
-    };
-
     // int[60]: (actor type, update order) pairs; the first pair of a type wins, absent types get 50.
     static void buildUpdateOrderPairs();
     // FP_SHIFT and the three distances, in that order.
@@ -43,9 +34,9 @@ public:
     static void copyAngleConstants();
     // The 33 tables (Object[] of short[5]) and the index s_behaviours over the first 31.
     static void buildBehaviourTables();
-    // Object[27] of short[4] each, stored from type 65 down to type 1.
+    // Object[27] of short[4] each, from the kinds with enemy numbers, type 65 down to type 1.
     static void buildEnemyParamTables();
-    // short[58] indexed by actor type: sprite slot, -1 for a type without a player.
+    // short[58] indexed by actor type: the kinds' sprite slots, -1 for a type without a player.
     static void buildTypeSpriteMap();
 
     static IntArray* s_updateOrders;

@@ -85,10 +85,11 @@ void Z::copyAngleConstants() {
 }
 
 void Z::buildTypeSpriteMap() {
-    s_typeSprite = Runtime::newShortArray(kTypeSpriteCount);
+    s_typeSprite = Runtime::newShortArray(actor_kinds::kSpriteMapTypes);
     if (!s_typeSprite) {
         Log::error("Z: no memory for the type-to-sprite map");
         return;
     }
-    for (jint type = 0; type < kTypeSpriteCount; ++type) s_typeSprite->set(type, kTypeSprites[type]);
+    for (jint type = 0; type < actor_kinds::kSpriteMapTypes; ++type)
+        s_typeSprite->set(type, static_cast<jshort>(actor_kinds::spriteOf(type)));
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/actor_kinds.h"
 #include "actors/cactor.h"
 #include "actors/cenemy.h"
 #include "actors/chero.h"
@@ -60,20 +61,14 @@ constexpr jint kNearViewDistance = 1200;
 
 cActor* asActor(Object* o) { return static_cast<cActor*>(o); }
 
-bool enemyType(jint type) {
-    switch (type) {
-        case 4: case 8: case 9: case 14: case 21: case 23: case 25: case 28: case 31: case 32: case 37:
-        case 38: case 41: case 44: case 45: case 46: case 47: case 48: case 49: case 51: case 52: case 65:
-            return true;
-        default: return false;
-    }
-}
-
+// The class the type's kind makes.
 cActor* createByType(jint type, ShortArray* record) {
-    if (type == 1) return cHero::create(record);
-    if (type == 36) return cSubmarine::create(record);
-    if (enemyType(type)) return cEnemy::create(type, record);
-    return cActor::create(type, cActor::kListLevel, record);
+    switch (actor_kinds::classOf(type)) {
+        case actor_kinds::kHero: return cHero::create(record);
+        case actor_kinds::kSubmarine: return cSubmarine::create(record);
+        case actor_kinds::kEnemy: return cEnemy::create(type, record);
+        default: return cActor::create(type, cActor::kListLevel, record);
+    }
 }
 
 bool tableHasRoom() {
@@ -87,9 +82,7 @@ bool tableHasRoom() {
 
 jint idAt(jint i) { return asActor(cGame::s_actorTable->get(i))->id; }
 
-// Types of the sprite map that a level may place; higher ones are made only during play.
-constexpr jint kLastLevelType = 57;
-bool isLevelType(jint type) { return type >= 1 && type <= kLastLevelType && !cGame::isSkippedLevelType(type); }
+bool isLevelType(jint type) { return actor_kinds::isPlaced(type); }
 
 // One line for a record of the level's actor item (item 0 of its pack) that is skipped or ends
 // the reading.
@@ -303,7 +296,7 @@ cActor* cGameActors::spawnActor(jint type, jint spriteSlot, jint x, jint y) {
         record->set(9, 2);
         a = Runtime::make<cActor>();
         if (a) a->params = record;
-    } else if (type == 65) {
+    } else if (actor_kinds::classOf(type) == actor_kinds::kEnemy) {
         a = Runtime::make<cEnemy>();
     } else {
         a = Runtime::make<cActor>();

@@ -16,7 +16,6 @@ struct cGameTriggers {
     static constexpr jint kTriggerIdle = -1, kTriggerReleased = -2;
     static constexpr jint kTriggerFiredBit = 1, kTriggerWasReleasedBit = 4;
     static constexpr jint kOpCamera = 1, kOpActor = 2, kOpSpawned = 3;
-    static constexpr jint kMsgScriptHeld = 28, kMsgScriptReleased = 25;
     // A resume position is 16 bits: a command longer than this is refused at load.
     static constexpr jint kMaxCommandBytes = 0x7FFF - 2;
     // Sprite slots the loader's 64-bit mask can name.

@@ -10,12 +10,13 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
 constexpr jint kFlagHidden = cActor::kFlagHidden;        // bit 3, cleared on a script's first frame
 constexpr jint kFlagSleeping = cActor::kFlagNoViewWake;  // bit 5, put to sleep by a script
 constexpr jint kFlagAliasBit = 0x800000;                 // bit 23 in a mask stands for bit 3
-constexpr jint kSpawnedType = 61;                        // a plain actor: no behaviour of its own
 constexpr jint kEffectChannel = 1;
 constexpr jint kViewHalfW = cGame::kViewWidth / 2, kViewHalfH = cGame::kViewHeight / 2;
 
@@ -166,7 +167,7 @@ bool runCommand(ByteArray* cmd, jint f) {
 void spawnSubject(ByteArray* cmd) {
     const jint slot = cmd->get(1) & 0xFF;
     const jint x = jt::shl(cGame::s_cameraX + kViewHalfW, 8), y = jt::shl(cGame::s_cameraY + kViewHalfH, 8);
-    cActor* a = cGame::spawnActor(kSpawnedType, slot, x, y);
+    cActor* a = cGame::spawnActor(kTypeEffect, slot, x, y);
     (void)cGame::putShortLE(cmd, 2, a ? a->id : 0);
 }
 
@@ -190,7 +191,7 @@ void cGameTriggers::activateTrigger(jint i) {
         } else if (op == kOpActor) {
             if (cActor* a = cGame::findActorById(subjectOf(cmd))) {
                 a->flags |= cActor::kFlagHeld;
-                a->onMessage(nullptr, kMsgScriptHeld, 0, 0, 0);
+                a->onMessage(nullptr, cActor::kMsgScriptHeld, 0, 0, 0);
             }
         } else if (op == kOpSpawned) {
             // Fired again while its actor still plays: that actor goes first.
@@ -235,7 +236,7 @@ void cGameTriggers::releaseTrigger(jint i) {
         } else if (op == kOpActor) {
             if (cActor* a = cGame::findActorById(subjectOf(cmd))) {
                 a->flags &= ~cActor::kFlagHeld;
-                a->onMessage(a, kMsgScriptReleased, 0, 0, 0);
+                a->onMessage(a, cActor::kMsgScriptReleased, 0, 0, 0);
             }
         } else if (op == kOpSpawned) {
             cActor* a = cGame::findActorById(subjectOf(cmd));

@@ -2,7 +2,7 @@
 // each tile set and the animations of the sprite each actor type is drawn with.
 #include <nlohmann/json.hpp>
 
-#include "actors/z.h"
+#include "actors/actor_kinds.h"
 #include "tools/file_bytes.h"
 #include "tools/level_source.h"
 
@@ -61,8 +61,8 @@ bool readLevelContent(const fs::path& assets, LevelContent& content, std::string
         for (std::size_t slot = 0; slot < sprites.size(); ++slot)
             if (!sprites[slot].is_null())
                 content.slotAnimations[static_cast<int>(slot)] = countOf(sprites[slot], "animations");
-        for (int type = 0; type < Z::kTypeSpriteCount; ++type) {
-            const int slot = Z::kTypeSprites[type];
+        for (int type = 0; type < actor_kinds::kSpriteMapTypes; ++type) {
+            const int slot = actor_kinds::spriteOf(type);
             if (slot >= 0 && slot < static_cast<int>(sprites.size()) && !sprites[slot].is_null())
                 content.typeAnimations[type] = countOf(sprites[slot], "animations");
         }

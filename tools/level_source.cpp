@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "actors/actor_kinds.h"
 #include "game/cgame_actors.h"
 #include "game/cgame_level_tables.h"
 #include "game/cgame_triggers.h"
@@ -20,80 +21,42 @@ namespace tools {
 namespace {
 
 struct TypeInfo {
-    int type;
-    const char* name;
-    // Record index 6 is the width of the actor's box (with index 7 its height), not an animation.
-    bool boxed;
-    // Names of the per-type values from record index 7 on. A name ending in '?' may be left out (it
-    // is written as 0); the others are read by the type and must be given.
-    std::vector<const char*> fields;
+    int type = 0;
+    const char* name = nullptr;  // null: written typeN
+    bool boxed = false;
+    // Names of the per-type values from record index 7 on; a name ending in '?' may be left out.
+    std::vector<std::string> fields;
     std::vector<int> links;  // record indices holding ids of actors or triggers; 0 names none
 };
 
-// Fields shared by the types that react to the hero inside their record rectangle (indices 7 to 10,
-// relative to the actor's position).
-#define RECT_FIELDS "rect-left", "rect-top", "rect-width", "rect-height"
-
-// Types not listed use their number ("type23") and fields "p7", "p8"..., reading 7 values.
+// The kinds' rows (actors/actor_kinds.h) with their field lists split, once.
 const std::vector<TypeInfo>& typeTable() {
-    static const std::vector<TypeInfo> table = {
-        {1, "hero", false, {}, {}},
-        {2, "platform", false, {"polyline", "box-left", "box-top", "box-width", "box-height"}, {}},
-        {4, "charger", false, {RECT_FIELDS, "carries?"}, {}},
-        // Kind 11 names an actor in a, kind 12 a trigger to release in a and one to start in b.
-        {5, "zone", true, {"height", "kind", "a?", "b?"}, {}},
-        {6, "geyser", false, {"left", "top", "inner-left", "unused", "inner-right", "bottom", "right"}, {}},
-        {7, "carriage", false, {"from-x", "from-y", "to-x", "to-y"}, {}},
-        {8, "grabber", false, {"range-left", "unused?", "range-width"}, {}},
-        {9, "rock-giant", false, {}, {}},
-        {10, "switch", true,
-         {"height", "condition", "count", "watch-1?", "watch-2?", "watch-3?", "target-1?", "target-2?", "target-3?",
-          "action?"},
-         {10, 11, 12, 13, 14, 15}},
-        {11, "camera-zone", true, {"height", "mode", "shift-x?", "shift-y?", "unused?", "clamp?"}, {}},
-        {12, "pickup", false, {}, {}},
-        {13, "pulse", false, {}, {}},
-        {14, "racer", false, {}, {}},
-        {15, "carrier", false, {}, {}},
-        {18, "warp-door", false,
-         {"box-left", "box-top", "box-width", "box-height", "destination", "room", "disabled", "basic-mode", "dest-x",
-          "dest-y", "unused?", "exit"},
-         {11, 12}},
-        {19, "obstacle", false, {}, {}},
-        {20, "collectable", false, {}, {}},
-        {21, "rival", false, {}, {}},
-        {22, "prop", false, {RECT_FIELDS}, {}},
-        {23, "guarded-target", false, {"wakes", "guard"}, {7, 8}},
-        {24, "hazard", false, {"extent-x", "extent-y", "kind", "interval", "pause"}, {}},
-        {25, "flyer", false, {RECT_FIELDS}, {}},
-        {29, "lift", false, {"travel", "mode", "partner?"}, {9}},
-        {30, "gate", false, {"lever", "partner"}, {8}},
-        {32, "dropping-boss", false, {}, {}},
-        {35, "watcher", false, {RECT_FIELDS}, {}},
-        {36, "submarine", false, {}, {}},
-        {37, "spinner", false, {}, {}},
-        {38, "patroller", false, {RECT_FIELDS}, {}},
-        {39, "releaser", false, {"drop-1?", "drop-2?", "drop-3?", "ride?"}, {7, 8, 9, 10}},
-        {40, "air-station", false, {"air"}, {}},
-        {41, "lurker", false, {}, {}},
-        {42, "ride", false, {"stop-x", "leave-x"}, {}},
-        {43, "dropper", false, {}, {}},
-        {47, "sentry", false, {RECT_FIELDS, "watch"}, {}},
-        {48, "trap", false, {RECT_FIELDS}, {}},
-        {49, "nest", false, {}, {}},
-        {51, "night-king", false, {"companion"}, {7}},
-        {52, "fountain", false, {}, {}},
-        {53, "orbiter", false, {"radius", "spin", "start-angle"}, {}},
-    };
+    static const std::vector<TypeInfo> table = [] {
+        std::vector<TypeInfo> out;
+        for (const actor_kinds::ActorKind& kind : actor_kinds::kActorKinds) {
+            TypeInfo info{kind.type, kind.name, kind.boxed, {}, {}};
+            std::string_view rest = kind.fields;
+            while (!rest.empty()) {
+                const std::size_t space = rest.find(' ');
+                std::string_view word = rest.substr(0, space);
+                rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+                if (word.empty()) continue;
+                if (word.front() == '@') {
+                    word.remove_prefix(1);
+                    info.links.push_back(7 + static_cast<int>(info.fields.size()));
+                }
+                info.fields.emplace_back(word);
+            }
+            out.push_back(std::move(info));
+        }
+        return out;
+    }();
     return table;
 }
 
-#undef RECT_FIELDS
-
 const TypeInfo* findType(int type) {
-    for (const TypeInfo& info : typeTable())
-        if (info.type == type) return &info;
-    return nullptr;
+    const std::vector<TypeInfo>& table = typeTable();
+    return type >= 0 && type < static_cast<int>(table.size()) && table[type].name ? &table[type] : nullptr;
 }
 
 const char* const kHeadFields[] = {"type", "id", "x", "y", "flags", "param-flags", "anim"};
@@ -120,15 +83,13 @@ bool isRequired(int type, std::size_t index) {
     if (index < 6) return false;
     if (index == 6) return isBoxed(type);
     const TypeInfo* info = findType(type);
-    return info && index - 7 < info->fields.size() && std::string_view(info->fields[index - 7]).back() != '?';
+    return info && index - 7 < info->fields.size() && info->fields[index - 7].back() != '?';
 }
 
 int minimumValues(int type) {
     const TypeInfo* info = findType(type);
     return 7 + (info ? static_cast<int>(info->fields.size()) : 0);
 }
-
-bool isSkippedType(int type) { return cGameActors::isSkippedLevelType(type); }
 
 constexpr int kActorTableCapacity = cGameActors::kActorTableSize;  // level actors and platforms
 constexpr int kMaxTriggers = 127;         // the item's count is a signed byte
@@ -369,7 +330,7 @@ private:
 
     int typeByName(std::string_view name, int line) {
         for (const TypeInfo& info : typeTable())
-            if (name == info.name) return info.type;
+            if (info.name && name == info.name) return info.type;
         int type = 0;
         if (name.substr(0, 4) == "type" && number(name.substr(4), line, "type", type, 1, 127)) return type;
         if (name.substr(0, 4) != "type") fail(line, "type", "unknown actor type " + shown(name));
@@ -559,6 +520,10 @@ int actorFieldIndex(int type, std::string_view name) {
     return -1;
 }
 
+std::string actorFieldName(int type, int index) {
+    return index >= 7 && index < minimumValues(type) ? fieldName(type, static_cast<std::size_t>(index)) : std::string();
+}
+
 std::string actorTypeName(int type) {
     const TypeInfo* info = findType(type);
     return info ? info->name : "type" + std::to_string(type);
@@ -683,7 +648,7 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
             fail(actor.line, "type", "a race level is played with the racer, not the hero");
             continue;
         }
-        if (type >= 58 || isSkippedType(type) || type < 1) {
+        if (!actor_kinds::isPlaced(type)) {
             fail(actor.line, "type", actorTypeName(type) + " cannot be placed in a level");
             continue;
         }

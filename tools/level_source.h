@@ -135,5 +135,7 @@ std::string actorTypeName(int type);
 bool actorHasBox(int type);
 // The record index of the type's field `name`, -1 when the type has none of that name.
 int actorFieldIndex(int type, std::string_view name);
+// The name of record value `index` (7 and up) of the type, "" past the values the type reads.
+std::string actorFieldName(int type, int index);
 
 }  // namespace tools

@@ -177,7 +177,7 @@ TEST_F(BossTest, DroppingBossTakesOnly50OfAHeavy300Strike) {
         cActor::setTargetTypes({32});
         EXPECT_EQ(striker->attack(c.damage), e);
         EXPECT_EQ(e->health, c.healthAfter);
-        EXPECT_EQ(e->state, cEnemy::kHurtState);
+        EXPECT_EQ(e->state, cEnemy::kStateHurt);
         EXPECT_EQ(e->player->anim, c.anim);
         EXPECT_EQ(e->hitTimer, 10000);
     }
@@ -197,7 +197,7 @@ TEST_F(BossTest, DroppingBossWaitsHiddenDropsOnTheHeroAndSummonsTwoEscortsPerHit
     // Hit: it flies off blinking; the escorts come once each, after half a second.
     e->setState(3);
     hit(e, 30);
-    ASSERT_EQ(e->state, cEnemy::kHurtState);
+    ASSERT_EQ(e->state, cEnemy::kStateHurt);
     e->y = 4000 << 8;   // far below the view: it stays in the hurt state long enough
     std::vector<jint> escortsByFrame;
     for (int i = 0; i < 20; ++i) {
@@ -326,11 +326,11 @@ TEST_F(BossTest, NightKingKilledAcrossAThresholdStaysDead) {
     e->setState(0);
     e->health = 290;
     hit(e, 300);
-    ASSERT_EQ(e->state, cEnemy::kDyingState);
+    ASSERT_EQ(e->state, cEnemy::kStateDying);
     for (int i = 0; i < 60 && !removed(e); ++i) {
         step();
         ASSERT_EQ(e->health, 0);
-        ASSERT_TRUE(e->state == cEnemy::kDyingState || e->state == cActor::kStateDead);
+        ASSERT_TRUE(e->state == cEnemy::kStateDying || e->state == cActor::kStateDead);
     }
     EXPECT_TRUE(removed(e));
     EXPECT_EQ(score(), before + e->scoreValue);
@@ -423,7 +423,7 @@ TEST_F(BossTest, RockGiantDyingSparksOnAlternateFramesAndNoneOnAFrameWithoutTime
         cEnemy* e = startWith(9);
         ASSERT_NE(e, nullptr);
         benchHero();
-        e->setState(cEnemy::kDyingState);
+        e->setState(cEnemy::kStateDying);
         cGame::s_frameTime = c.frameTime;
         const jint before = countOfType(61);
         for (jint t : c.stateTimes) {

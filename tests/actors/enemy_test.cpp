@@ -98,7 +98,7 @@ TEST_F(EnemyTest, HitHurtsOnceThenLethalDamageKillsWithTheScore) {
         e->hitTimer = -1;
         e->onMessage(nullptr, cActor::kMsgHit, 0, 0, 7);
         EXPECT_EQ(e->health, 0);
-        EXPECT_EQ(e->state, cEnemy::kDyingState);
+        EXPECT_EQ(e->state, cEnemy::kStateDying);
         EXPECT_EQ(score(), before + e->scoreValue);
         e->onMessage(nullptr, cActor::kMsgHit, 0, 0, 7);
         EXPECT_EQ(score(), before + e->scoreValue) << "a dying enemy takes no hits";
@@ -181,7 +181,7 @@ TEST_F(EnemyTest, SetUpTakesTheDifficultysTableAndTypes44And45WithoutAPlayerKeep
     cEnemy* e = actorById(kEnemyId) ? static_cast<cEnemy*>(actorById(kEnemyId)) : nullptr;
     ASSERT_NE(e, nullptr);
     e->onMessage(nullptr, cActor::kMsgHit, 0, 0, 1);
-    EXPECT_EQ(e->state, cEnemy::kDyingState);
+    EXPECT_EQ(e->state, cEnemy::kStateDying);
 }
 
 TEST_F(EnemyTest, MinionAtNoHitPointsIsRemovedInTheSameFrameAndSparksOnlyForTheHerosShot) {
@@ -472,7 +472,7 @@ TEST_F(EnemyTest, LandingProjectileAndGuardedTargetReactAsTheirRoutinesSay) {
     e->flags |= cActor::kFlagGround;
     e->groundId = 0;
     e->updateType37();
-    EXPECT_EQ(e->state, cEnemy::kDyingState);
+    EXPECT_EQ(e->state, cEnemy::kStateDying);
 
     // A target whose guard is idle stays whole; once down it starts the pulse.
     cEnemy* t = startWith(23);

@@ -62,7 +62,11 @@ TEST_F(ZStartupTest, StartupBuildsTheTablesInOrderAndTheyOutliveCollections) {
     ASSERT_NE(Z::s_behaviourTables[32], nullptr);  // unreached by the index, still a root
     EXPECT_TRUE(objectManager().isRegistered(Z::s_behaviourTables[32]));
     ASSERT_NE(Z::s_enemyParams2, nullptr);
-    EXPECT_EQ(static_cast<ShortArray*>(Z::s_enemyParams2->get(23))->get(1), 2500);
+    ShortArray* giant = nullptr;  // type 9's record: 2500 hit points at the second difficulty
+    for (jint i = 0; i < Z::s_enemyParams2->length; ++i)
+        if (auto* r = static_cast<ShortArray*>(Z::s_enemyParams2->get(i)); r->get(0) == 9) giant = r;
+    ASSERT_NE(giant, nullptr);
+    EXPECT_EQ(giant->get(1), 2500);
     ASSERT_NE(Z::s_typeSprite, nullptr);
     EXPECT_EQ(Z::s_typeSprite->get(53), 38);
     ASSERT_NE(cGame::s_levelNames, nullptr);  // the game's own static data, made by its initialiser

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "actors/actor_kinds.h"
 #include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -111,15 +112,24 @@ TEST_F(ZTablesTest, DirectionsCopyTheGameAnglesFullTurnFirst) {
 
 TEST_F(ZTablesTest, BehaviourIndexHoldsTheFirstThirtyOneTablesWithTheirRecordCounts) {
     ASSERT_NE(Z::s_behaviours, nullptr);
-    ASSERT_EQ(Z::s_behaviours->length, 31);
+    ASSERT_EQ(Z::s_behaviours->length, Z::kBehaviourIds);  // 31 ids, and one more per new kind's table
+    ASSERT_GE(Z::s_behaviours->length, 31);
+    // The first 31 ids' record counts, then the two unreached tables, which stay last when a new
+    // kind's table joins the index.
     const jint counts[] = {42, 9, 8, 7, 4, 1, 5, 4, 3, 2, 2, 3, 6, 2, 5, 6,
-                           5, 7, 2, 4, 5, 2, 2, 7, 7, 3, 3, 5, 9, 0, 2, 10, 2};
+                           5, 7, 2, 4, 5, 2, 2, 7, 7, 3, 3, 5, 9, 0, 2};
+    const jint unreachedCounts[] = {10, 2};
     for (jint t = 0; t < Z::kBehaviourTables; ++t) {
         SCOPED_TRACE(t);
         ObjectArray* table = Z::s_behaviourTables[t];
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->length, counts[t]);
         if (t < 31) {
+            EXPECT_EQ(table->length, counts[t]);
+        }
+        if (t >= Z::kBehaviourIds) {
+            EXPECT_EQ(table->length, unreachedCounts[t - Z::kBehaviourIds]);
+        }
+        if (t < Z::kBehaviourIds) {
             EXPECT_EQ(Z::s_behaviours->get(t), table);
         } else {
             for (jint i = 0; i < Z::kBehaviourIds; ++i) EXPECT_NE(Z::s_behaviours->get(i), table) << "an unreached table in the index";
@@ -128,7 +138,7 @@ TEST_F(ZTablesTest, BehaviourIndexHoldsTheFirstThirtyOneTablesWithTheirRecordCou
     }
     EXPECT_EQ(values(record(Z::s_behaviourTables[0], 41)), (std::vector<jint>{138, 60, 0, -1, -1}));
     EXPECT_EQ(values(record(Z::s_behaviourTables[30], 1)), (std::vector<jint>{4, 4, 0, -1, 0}));
-    EXPECT_EQ(values(record(Z::s_behaviourTables[32], 1)), (std::vector<jint>{4, 1, 0, -1, 1}));
+    EXPECT_EQ(values(record(Z::s_behaviourTables[Z::kBehaviourTables - 1], 1)), (std::vector<jint>{4, 1, 0, -1, 1}));
 }
 
 TEST_F(ZTablesTest, StateSearchFindsTheFirstRecordOfAState) {
@@ -172,18 +182,22 @@ TEST_F(ZTablesTest, NextStatesStayInsideTheirTable) {
 TEST_F(ZTablesTest, EnemyParamsListTheSameTypesFromSixtyFiveDown) {
     ASSERT_NE(Z::s_enemyParams1, nullptr);
     ASSERT_NE(Z::s_enemyParams2, nullptr);
-    ASSERT_EQ(Z::s_enemyParams1->length, 27);
-    ASSERT_EQ(Z::s_enemyParams2->length, 27);
+    // One record per kind with enemy numbers.
+    ASSERT_EQ(Z::s_enemyParams1->length, Z::kEnemyParamRecords);
+    ASSERT_EQ(Z::s_enemyParams2->length, Z::kEnemyParamRecords);
     std::map<jint, std::pair<std::vector<jint>, std::vector<jint>>> byType;
-    for (jint i = 0; i < 27; ++i) {
+    for (jint i = 0; i < Z::kEnemyParamRecords; ++i) {
         const std::vector<jint> one = values(record(Z::s_enemyParams1, i));
         const std::vector<jint> two = values(record(Z::s_enemyParams2, i));
         ASSERT_EQ(one.size(), 4u);
         EXPECT_EQ(one[0], two[0]) << i;
         EXPECT_TRUE(byType.emplace(one[0], std::make_pair(one, two)).second) << "type twice: " << one[0];
+        if (i > 0) {
+            EXPECT_LT(one[0], record(Z::s_enemyParams1, i - 1)->get(0)) << i;
+        }
     }
-    EXPECT_EQ(record(Z::s_enemyParams1, 0)->get(0), 65);
-    EXPECT_EQ(record(Z::s_enemyParams1, 26)->get(0), 1);
+    EXPECT_EQ(byType.begin()->first, 1);
+    EXPECT_EQ(byType.count(65), 1u);
     EXPECT_EQ(byType[9].first, (std::vector<jint>{9, 1000, 5, 3000}));
     EXPECT_EQ(byType[9].second, (std::vector<jint>{9, 2500, 10, 3000}));
     EXPECT_EQ(byType[25].second, (std::vector<jint>{25, 70, 10, 100}));
@@ -193,8 +207,9 @@ TEST_F(ZTablesTest, EnemyParamsListTheSameTypesFromSixtyFiveDown) {
 
 TEST_F(ZTablesTest, TypeSpriteMapCoversTypesZeroToFiftySevenWithSlotsOfTheSpriteTable) {
     ASSERT_NE(Z::s_typeSprite, nullptr);
-    ASSERT_EQ(Z::s_typeSprite->length, 58);
-    for (jint type = 0; type < 58; ++type) {
+    ASSERT_EQ(Z::s_typeSprite->length, actor_kinds::kSpriteMapTypes);  // types 0..57, and placed kinds past them
+    ASSERT_GE(Z::s_typeSprite->length, 58);
+    for (jint type = 0; type < Z::s_typeSprite->length; ++type) {
         EXPECT_GE(Z::s_typeSprite->get(type), -1) << type;
         EXPECT_LT(Z::s_typeSprite->get(type), 41) << type;  // the game's sprite table has 41 slots
     }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "actors/actor_kinds.h"
 #include "actors/z.h"
 #include "classlib/io/javax_microedition_io_resource_input_stream.h"
 #include "game/cgame.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr jint kSpritesPack = 138;
 constexpr jint kSpriteTable = 41;
 constexpr jint kShortSide = 480;   // the portrait screen's width
-
-// Behaviour id -> the actor type given that id (the tables without a type are left out).
-const std::map<int, int> kBehaviourType = {
-    {0, 1},   {1, 4},   {2, 8},   {3, 9},   {4, 7},   {5, 12},  {6, 16},  {9, 14},  {10, 23},
-    {11, 21}, {12, 24}, {13, 25}, {15, 32}, {16, 30}, {17, 29}, {18, 35}, {19, 38}, {20, 41},
-    {21, 36}, {22, 39}, {23, 42}, {24, 47}, {25, 49}, {27, 48}, {28, 51}, {30, 52}};
 
 // The animations state `state` of a type-`type` actor may start for record animation `anim`.
 std::set<int> playedAnimations(int type, int state, int anim) {
@@ -167,7 +162,10 @@ TEST_F(ActorSpritesTest, EveryAnimationABehaviourTablePlaysIsHeldByTheRules) {
     std::map<int, std::set<int>> ruled;
     for (const tools::ActorSpriteUse& use : tools::actorSpriteUses())
         for (const tools::ActorAnimationUse& a : use.animations) ruled[use.slot].insert(a.animation);
-    for (const auto& [id, type] : kBehaviourType) {
+    // Every kind with a behaviour table and a sprite the map gives it.
+    for (const actor_kinds::ActorKind& kind : actor_kinds::kActorKinds) {
+        const int id = kind.behaviour, type = kind.type;
+        if (id < 0 || type >= Z::s_typeSprite->length) continue;
         const jint slot = Z::s_typeSprite->get(type);
         if (slot < 0) continue;
         SCOPED_TRACE("behaviour " + std::to_string(id) + ", type " + std::to_string(type) + ", sprite " +

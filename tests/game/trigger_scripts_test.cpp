@@ -221,8 +221,8 @@ TEST_F(TriggerScriptTest, ARunGoesOnAfterAPauseAndStartsOverWhenFiredAgain) {
 TEST_F(TriggerScriptTest, ReleaseLetsEachSubjectGo) {
     CountingActor* held = countingActor(9);
     fire({actorCommand(9, {{3, {}}}), camera({{3, {}}}), command(3, 30, {{3, {}}})});
-    EXPECT_EQ(held->messages[cGame::kMsgScriptHeld], 1);
-    EXPECT_EQ(held->senders[cGame::kMsgScriptHeld], nullptr);
+    EXPECT_EQ(held->messages[cActor::kMsgScriptHeld], 1);
+    EXPECT_EQ(held->senders[cActor::kMsgScriptHeld], nullptr);
     // The spawned actor: made at run time, with the command's sprite, at the view's centre.
     cActor* spawned = cGame::actorAt(cGame::s_actorCount - 1);
     ASSERT_NE(spawned, nullptr);
@@ -238,14 +238,14 @@ TEST_F(TriggerScriptTest, ReleaseLetsEachSubjectGo) {
     step(1);
     EXPECT_EQ(time(), cGame::kTriggerReleased);
     EXPECT_FALSE(held->hasFlag(cActor::kFlagHeld));
-    EXPECT_EQ(held->messages[cGame::kMsgScriptReleased], 1);
-    EXPECT_EQ(held->senders[cGame::kMsgScriptReleased], held);
+    EXPECT_EQ(held->messages[cActor::kMsgScriptReleased], 1);
+    EXPECT_EQ(held->senders[cActor::kMsgScriptReleased], held);
     EXPECT_EQ(cGame::s_cameraLock, 2);
     EXPECT_EQ(cGame::findActorById(spawnedId), nullptr) << "killed and out of the table";
     EXPECT_EQ(cGame::s_actorCount, count - 1);
     // Released twice: nothing more happens.
     cGame::releaseTrigger(0);
-    EXPECT_EQ(held->messages[cGame::kMsgScriptReleased], 1);
+    EXPECT_EQ(held->messages[cActor::kMsgScriptReleased], 1);
 
     // A restart forgets the actor the spawn command brought: fired again, it leaves alone another
     // actor that holds that id by then.

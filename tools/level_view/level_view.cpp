@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "actors/z.h"
+#include "actors/actor_kinds.h"
 #include "classlib/constant_pool_loader.h"
 #include "classlib/io/javax_microedition_io_resource_input_stream.h"
 #include "platform/file_paths.h"
@@ -185,7 +185,7 @@ bool renderLevelView(const std::filesystem::path& source, const std::filesystem:
     std::map<int, Bsprite*> actorSprites;
     P::packOpen(Runtime::ldcString(kSpritesPack));
     for (const LevelActor& actor : level.actors) {
-        const int slot = actor.type >= 0 && actor.type < Z::kTypeSpriteCount ? Z::kTypeSprites[actor.type] : -1;
+        const int slot = actor_kinds::spriteOf(actor.type);
         if (slot < 0) continue;
         if (!actorSprites.count(slot)) actorSprites[slot] = P::loadSpriteFlags(slot, 1, false, true);
         if (Bsprite* sprite = actorSprites[slot]) content.typeAnimations[actor.type] = sprite->animCount;
@@ -194,7 +194,7 @@ bool renderLevelView(const std::filesystem::path& source, const std::filesystem:
     Runtime::clearPendingException();
     if (!checkLevel(level, content, problems)) return fail(error, describe(problems.front()));
     auto spriteOf = [&](const LevelActor& actor) -> Bsprite* {
-        const int slot = actor.type >= 0 && actor.type < Z::kTypeSpriteCount ? Z::kTypeSprites[actor.type] : -1;
+        const int slot = actor_kinds::spriteOf(actor.type);
         auto it = actorSprites.find(slot);
         if (it == actorSprites.end() || !it->second) return nullptr;
         const int anim = actor.values[6];
