@@ -87,6 +87,7 @@ protected:
         Runtime::destroyHeaps();
         m_objects.reset();
     }
+    [[nodiscard]] ObjectManager& objects() { return *m_objects; }
 
     // The shared world's reset of every layer, then what an actor test starts from.
     static void resetActorWorldStatics() {
