@@ -14,8 +14,9 @@ build: deps
 run: build
 	./build/release/app/brindlex $(ARGS)
 
+# CONFIGURE adds cache settings to the debug configure (CI's lighter debug information).
 test: deps
-	cmake --preset debug
+	cmake --preset debug $(CONFIGURE)
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug --output-on-failure -j $(JOBS)
 

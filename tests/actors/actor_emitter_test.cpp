@@ -303,11 +303,16 @@ TEST_F(ActorEmitterTest, EmittersAndTheSpawnerGoOnWhenTheActorTableIsFull) {
     ASSERT_NE(spawner, nullptr);
     spawner->typeData = Runtime::newIntArray(4);
     spawner->setState(255);
+    // The stress run sits the filling out (spawns of one kind, which the table's own tests stress)
+    // and stresses the frames with the table full.
+    const bool stressed = objects().stress();
+    objects().setStress(false);
     while (cGame::s_actorCount < cGame::kActorTableSize) {
         cActor* filler = cGame::spawnActor(3, -1, 0, 0);
         ASSERT_NE(filler, nullptr);
         filler->deactivate(false);
     }
+    objects().setStress(stressed);
     step(40);
     EXPECT_EQ(cGame::s_actorCount, cGame::kActorTableSize);
     EXPECT_EQ(spawner->state, 254) << "the run goes on without its drops";

@@ -59,10 +59,15 @@ protected:
         for (jint i = cGame::s_actorCount - 1; i >= 0; --i)
             if (cGame::actorAt(i)->type == type) cGame::removeActor(cGame::actorAt(i));
     }
-    // Fills the actor table with idle pulses; answers one of them, to free a place later.
-    static cActor* fillTable() {
+    // Fills the actor table with idle pulses; answers one of them, to free a place later. The stress
+    // run sits the filling out (650 spawns of one kind, which the table's own tests stress) and
+    // stresses the boss's frames with the table full.
+    cActor* fillTable() {
+        const bool stressed = objects().stress();
+        objects().setStress(false);
         cActor* last = nullptr;
         while (cActor* a = cGame::spawnActor(13, -1, 0, 0)) last = a;
+        objects().setStress(stressed);
         return last;
     }
     static void hit(cEnemy* e, jint damage) {

@@ -87,6 +87,7 @@ protected:
         Runtime::destroyHeaps();
         m_objects.reset();
     }
+    [[nodiscard]] ObjectManager& objects() { return *m_objects; }
 
     // Every static back to its start value (each layer registers its own), then what an actor test
     // starts from: the services it needs registered by the test itself, normal difficulty.
