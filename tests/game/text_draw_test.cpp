@@ -25,10 +25,12 @@ protected:
         recipe.chars = u" ab";
         recipe.advance = [](char16_t c) { return c == ' ' ? 5 : c == 'a' ? 8 : 12; };
         recipe.colours = {kWhite, kYellow};
-        m_font = makeFont(recipe);
-        m_font->charSpacing = 2;
+        // The fixture's own memory is not scanned by the collector: the font goes into the rooted
+        // table before anything else is allocated.
         cGame::s_fonts = Runtime::newObjectArray(CID_Object, 3);
+        m_font = makeFont(recipe);
         cGame::s_fonts->set(0, m_font);
+        m_font->charSpacing = 2;
         cGame::s_fonts->set(2, String::fromCString("not a font"));
         cGame::s_frameCounter = 0;
     }
