@@ -4,6 +4,7 @@
 // zones themselves stay unseen actors; the posts are drawn behind every actor.
 #include <algorithm>
 
+#include "actors/actor_names.h"
 #include "actors/cactor.h"
 #include "game/cgame.h"
 #include "game/cgame_actors.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr jint kZoneType = 5, kCheckpointKind = 1, kFixedShift = 8;   // actors' places are pixels << 8
+constexpr jint kCheckpointKind = 1, kFixedShift = 8;   // actors' places are pixels << 8
 constexpr jint kHudSprite = 2, kPostFrame = 22, kTakenPostFrame = 23;
 // How far a post reaches from its foot: it is drawn while any of that is on the screen.
 constexpr jint kPostLeft = 30, kPostRight = 50, kPostHeight = 100, kViewW = 800, kViewH = 480;
@@ -48,7 +49,7 @@ void cGameActors::paintCheckpointMarkers() {
     const jint count = std::min(s_actorCount, table->length);
     for (jint i = 0; i < count; ++i) {
         auto* a = static_cast<cActor*>(table->get(i));
-        if (!a || a->type != kZoneType || a->param(8) != kCheckpointKind) continue;
+        if (!a || a->type != actor_names::kTypeZone || a->param(8) != kCheckpointKind) continue;
         IntArray* box = a->toWorldRect(a->localBox);
         BX_RETURN_IF_PENDING();
         if (!box || box->length < 4) continue;
