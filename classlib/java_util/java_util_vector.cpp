@@ -23,6 +23,8 @@ const RefFieldRegistration kVectorRefsReg(CID_java_util_Vector, kVectorRefs);
 const NewInstanceRegistration kVectorNew(CID_java_util_Vector, &newInstanceOf<java_util_Vector>);
 
 constexpr jint kIllegalCapacityLiteral = 215;
+// Up to this many elements a removal always moves the tail down: the elements stay from slot 0.
+constexpr jint kShortVector = 16;
 constexpr jint kIndexOutOfRangeLiteral = 260;
 
 bool matches(Object* wanted, Object* element) { return wanted ? wanted->equals(element) : element == nullptr; }
@@ -37,6 +39,7 @@ void java_util_Vector::init(jint initialCapacity, jint increment) {
     elementData = Runtime::newObjectArray(CID_Object, initialCapacity);
     capacityIncrement = increment;
     elementCount = 0;
+    elementStart = 0;
 }
 
 void java_util_Vector::initFrom(java_util_Vector* other) {
@@ -51,7 +54,7 @@ void java_util_Vector::initFrom(java_util_Vector* other) {
 
 jint java_util_Vector::capacity() const { return elementData && elementData->data ? elementData->length : 0; }
 
-Object* java_util_Vector::at(jint i) { return elementData->elements()[i]; }
+Object* java_util_Vector::at(jint i) { return elementData->elements()[elementStart + i]; }
 
 void java_util_Vector::raiseIndex(jint index) {
     auto* text = new StringBuffer();
@@ -67,8 +70,25 @@ void java_util_Vector::grow(jint minCapacity) {
     if (newCapacity < minCapacity) newCapacity = minCapacity;
     ObjectArray* grown = Runtime::newObjectArray(CID_Object, newCapacity);
     if (!grown || (newCapacity > 0 && !grown->data)) return;  // heap exhausted: the vector stays as it was
-    java_lang_System::arraycopy(elementData, 0, grown, 0, elementCount);
+    java_lang_System::arraycopy(elementData, elementStart, grown, 0, elementCount);
     elementData = grown;
+    elementStart = 0;
+}
+
+void java_util_Vector::settle() {
+    if (elementStart == 0) return;
+    Object** slots = elementData->elements();
+    for (jint i = 0; i < elementCount; ++i) slots[i] = slots[elementStart + i];
+    const jint end = elementStart + elementCount;
+    for (jint i = elementStart > elementCount ? elementStart : elementCount; i < end; ++i) slots[i] = nullptr;
+    elementStart = 0;
+}
+
+bool java_util_Vector::makeRoomForOne() {
+    if (elementStart + elementCount < capacity()) return true;
+    if (elementCount + 1 > capacity()) grow(elementCount + 1);
+    else settle();
+    return elementStart + elementCount < capacity();
 }
 
 void java_util_Vector::ensureCapacity(jint minCapacity) {
@@ -78,9 +98,8 @@ void java_util_Vector::ensureCapacity(jint minCapacity) {
 
 void java_util_Vector::addElement(Object* object) {
     MonitorLock lock(this);
-    if (elementCount + 1 > capacity()) grow(elementCount + 1);
-    if (elementCount >= capacity()) return;
-    elementData->elements()[elementCount] = object;
+    if (!makeRoomForOne()) return;
+    elementData->elements()[elementStart + elementCount] = object;
     elementCount = jt::add(elementCount, 1);
 }
 
@@ -94,15 +113,24 @@ void java_util_Vector::setElementAt(Object* object, jint index) {
     MonitorLock lock(this);
     // A negative index is refused like one past the end: the store would land below the array.
     if (index < 0 || index >= elementCount) return raiseIndex(index);
-    elementData->elements()[index] = object;
+    elementData->elements()[elementStart + index] = object;
 }
 
 void java_util_Vector::removeElementAt(jint index) {
     MonitorLock lock(this);
     if (index < 0 || index >= elementCount) return raiseIndex(index);
-    java_lang_System::arraycopy(elementData, index + 1, elementData, index, elementCount - index - 1);
+    const jint after = elementCount - index - 1;
+    if (index < after && elementCount > kShortVector) {
+        // Nearer the front of a long vector: the elements before it move up, the front slot empties.
+        java_lang_System::arraycopy(elementData, elementStart, elementData, elementStart + 1, index);
+        elementData->elements()[elementStart] = nullptr;
+        elementStart += 1;
+    } else {
+        java_lang_System::arraycopy(elementData, elementStart + index + 1, elementData, elementStart + index, after);
+        elementData->elements()[elementStart + elementCount - 1] = nullptr;
+    }
     elementCount = jt::sub(elementCount, 1);
-    elementData->elements()[elementCount] = nullptr;
+    if (elementCount == 0) elementStart = 0;
 }
 
 void java_util_Vector::insertElementAt(Object* object, jint index) {
@@ -111,6 +139,7 @@ void java_util_Vector::insertElementAt(Object* object, jint index) {
     if (index < 0 || index >= elementCount + 1) return raiseIndex(index);
     if (elementCount + 1 > capacity()) grow(elementCount + 1);
     if (elementCount >= capacity()) return;
+    settle();
     java_lang_System::arraycopy(elementData, index, elementData, index + 1, elementCount - index);
     elementData->elements()[index] = object;
     elementCount = jt::add(elementCount, 1);
@@ -160,8 +189,9 @@ Object* java_util_Vector::lastElement() {
 
 void java_util_Vector::removeAllElements() {
     MonitorLock lock(this);
-    for (jint i = 0; i < elementCount; ++i) elementData->elements()[i] = nullptr;
+    for (jint i = 0; i < elementCount; ++i) elementData->elements()[elementStart + i] = nullptr;
     elementCount = 0;
+    elementStart = 0;
 }
 
 void java_util_Vector::setSize(jint newSize) {
@@ -170,6 +200,7 @@ void java_util_Vector::setSize(jint newSize) {
     if (newSize < 0) return raiseIndex(newSize);
     if (newSize > elementCount && newSize > capacity()) grow(newSize);
     if (newSize > capacity()) return;  // the growth failed
+    settle();
     if (newSize >= elementCount) {
         elementCount = newSize;
         return;
@@ -183,8 +214,9 @@ void java_util_Vector::trimToSize() {
     if (elementCount >= capacity()) return;
     ObjectArray* trimmed = Runtime::newObjectArray(CID_Object, elementCount);
     if (!trimmed || (elementCount > 0 && !trimmed->data)) return;
-    java_lang_System::arraycopy(elementData, 0, trimmed, 0, elementCount);
+    java_lang_System::arraycopy(elementData, elementStart, trimmed, 0, elementCount);
     elementData = trimmed;
+    elementStart = 0;
 }
 
 void java_util_Vector::copyInto(ObjectArray* array) {

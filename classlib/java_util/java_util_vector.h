@@ -1,6 +1,10 @@
-// java_util_Vector (class id 71): the growable object array. Invariants: 0 <= elementCount <=
-// elementData.length, and every slot at or beyond elementCount holds null. No operation touches
-// memory outside the element array, whatever index it is given.
+// java_util_Vector (class id 71): the growable object array. The elements are the slots
+// [elementStart, elementStart + elementCount) of elementData; elementStart is 0 but after a removal
+// near the front of a long vector, which closes the gap on the front side rather than moving the
+// long tail (the next growth, insertion or resize moves them back to 0). Invariants: 0 <=
+// elementStart, elementStart + elementCount <= elementData.length, and every slot outside the
+// elements holds null. No operation touches memory outside the element array, whatever index it is
+// given.
 #pragma once
 
 #include "runtime/object.h"
@@ -50,6 +54,7 @@ public:
     ObjectArray* elementData;
     jint elementCount;
     jint capacityIncrement;
+    jint elementStart = 0;
 
 protected:
     // Element i, assuming 0 <= i < elementCount.
@@ -58,4 +63,8 @@ protected:
 
 private:
     void grow(jint minCapacity);
+    // Moves the elements down to slot 0 (elementStart becomes 0), nulling the slots they left.
+    void settle();
+    // Room for one more element at the end: settles or grows; false when the heap is exhausted.
+    bool makeRoomForOne();
 };

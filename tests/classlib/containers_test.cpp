@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../runtime/runtime_fixture.h"
 #include "../runtime/text_helpers.h"
@@ -11,7 +12,9 @@
 #include "classlib/java_util/java_util_hashtable.h"
 #include "classlib/java_util/java_util_random.h"
 #include "classlib/java_util/java_util_stack.h"
+#include "classlib/java_util/java_util_vector.h"
 #include "pool_helpers.h"
+#include "runtime/array.h"
 #include "runtime/clock.h"
 #include "runtime/exceptions.h"
 #include "runtime/java_lang_throwable.h"
@@ -211,6 +214,93 @@ TEST_F(ContainersTest, VectorInsertsRemovesAndSearches) {
     EXPECT_EQ(empty->firstElement(), nullptr);
     EXPECT_EQ(empty->lastElement(), nullptr);
     EXPECT_EQ(takePending(), "none");
+}
+
+// A long vector after removals near its front: every operation still sees the elements in order,
+// capacity grows only as it would have, and no slot outside the elements keeps a reference.
+TEST_F(ContainersTest, LongVectorAfterFrontRemovalsKeepsOrderCapacityAndNullSlots) {
+    struct Expected {
+        std::vector<jint> values;
+        jint capacity;
+    };
+    auto check = [](java_util_Vector* v, const Expected& e) {
+        std::vector<jint> values;
+        for (jint i = 0; i < v->size(); ++i) {
+            auto* element = static_cast<java_lang_Integer*>(v->elementAt(i));
+            values.push_back(element ? element->value : -1);
+        }
+        EXPECT_EQ(values, e.values);
+        EXPECT_EQ(v->capacity(), e.capacity);
+        jint references = 0;
+        for (jint i = 0; i < v->elementData->length; ++i) references += v->elementData->get(i) != nullptr;
+        EXPECT_EQ(references, v->size());
+        EXPECT_EQ(takePending(), "none");
+    };
+    auto range = [](jint from, jint to) {
+        std::vector<jint> values;
+        for (jint i = from; i < to; ++i) values.push_back(i);
+        return values;
+    };
+    // 40 elements: Vector() grows 10, 20, 40, so the array is full; then 0 to 4 leave from the front.
+    auto fresh = [this]() {
+        auto* v = new java_util_Vector();
+        v->init();
+        for (jint i = 0; i < 40; ++i) v->addElement(integer(i));
+        for (jint i = 0; i < 5; ++i) v->removeElementAt(0);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        void (*then)(java_util_Vector*);
+        Expected expected;
+    };
+    auto join = [](std::vector<jint> a, const std::vector<jint>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {"nothing more", [](java_util_Vector*) {}, {range(5, 40), 40}},
+        {"index 2 leaves", [](java_util_Vector* v) { v->removeElementAt(2); },
+         {join({5, 6}, range(8, 40)), 40}},
+        {"the last leaves", [](java_util_Vector* v) { v->removeElementAt(34); }, {range(5, 39), 40}},
+        {"five adds fit the capacity", [](java_util_Vector* v) { for (jint i = 40; i < 45; ++i) v->addElement(integer(i)); },
+         {range(5, 45), 40}},
+        {"the sixth add doubles it",
+         [](java_util_Vector* v) { for (jint i = 40; i < 46; ++i) v->addElement(integer(i)); }, {range(5, 46), 80}},
+        {"insert at 1", [](java_util_Vector* v) { v->insertElementAt(integer(99), 1); },
+         {join({5, 99}, range(6, 40)), 40}},
+        {"setElementAt 0", [](java_util_Vector* v) { v->setElementAt(integer(99), 0); }, {join({99}, range(6, 40)), 40}},
+        {"setSize 3", [](java_util_Vector* v) { v->setSize(3); }, {range(5, 8), 40}},
+        {"trimToSize", [](java_util_Vector* v) { v->trimToSize(); }, {range(5, 40), 35}},
+        {"removeAllElements, then two adds",
+         [](java_util_Vector* v) {
+             v->removeAllElements();
+             v->addElement(integer(1));
+             v->addElement(integer(2));
+         },
+         {{1, 2}, 40}},
+        {"all but the last leave from the front",
+         [](java_util_Vector* v) { for (jint i = 0; i < 34; ++i) v->removeElementAt(0); }, {{39}, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        java_util_Vector* v = fresh();
+        c.then(v);
+        check(v, c.expected);
+    }
+    auto valueOf = [](Object* o) { return o ? static_cast<java_lang_Integer*>(o)->value : -1; };
+    java_util_Vector* v = fresh();
+    EXPECT_EQ(v->firstElement(), v->elementAt(0));
+    EXPECT_EQ(valueOf(v->lastElement()), 39);
+    EXPECT_EQ(v->indexOf(integer(7)), 2);
+    EXPECT_EQ(v->lastIndexOf(integer(5)), 0);
+    EXPECT_EQ(v->indexOf(integer(2)), -1);
+    ObjectArray* copy = Runtime::newObjectArray(CID_Object, 35);
+    v->copyInto(copy);
+    EXPECT_EQ(valueOf(copy->get(0)), 5);
+    EXPECT_EQ(valueOf(copy->get(34)), 39);
+    EXPECT_EQ(v->elementAt(35), nullptr);
+    EXPECT_EQ(takePending(), "java_lang_ArrayIndexOutOfBoundsException: Array index out of range: 35");
 }
 
 TEST_F(ContainersTest, StackPopsLastInFirstOutAndSearchesFromTheTop) {
