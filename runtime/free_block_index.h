@@ -96,7 +96,7 @@ public:
             return;
         }
         const uint64_t key = largeKey(length, offset);
-        auto at = std::lower_bound(m_large.begin(), m_large.end(), largeKey(oldLength, oldOffset));
+        auto at = lowerBoundLarge(largeKey(oldLength, oldOffset));
         if (key < *at) {
             for (; at != m_large.begin() && *(at - 1) > key; --at) *at = *(at - 1);
         } else {
@@ -114,7 +114,7 @@ public:
                 return m_bins[b].slots[0];
             }
         }
-        const auto it = std::lower_bound(m_large.begin(), m_large.end(), largeKey(need, 0));
+        const auto it = lowerBoundLarge(largeKey(need, 0));
         if (it == m_large.end()) return kNone;
         *length = static_cast<size_t>(*it >> 32);
         return static_cast<size_t>(*it & 0xFFFFFFFFu);
@@ -191,6 +191,17 @@ private:
 
     size_t& positionWord(size_t offset) const { return *reinterpret_cast<size_t*>(m_arena + offset + kWord); }
     size_t positionOf(size_t offset) const { return positionWord(offset); }
+
+    // lower_bound over the long keys. A run of allocations carves the shortest long block, which
+    // stays first while it shrinks: that case answers without the search.
+    [[nodiscard]] BRINDLEX_HOT std::vector<uint64_t>::const_iterator lowerBoundLarge(uint64_t key) const {
+        if (!m_large.empty() && m_large.front() >= key) return m_large.begin();
+        return std::lower_bound(m_large.begin(), m_large.end(), key);
+    }
+    [[nodiscard]] BRINDLEX_HOT std::vector<uint64_t>::iterator lowerBoundLarge(uint64_t key) {
+        if (!m_large.empty() && m_large.front() >= key) return m_large.begin();
+        return std::lower_bound(m_large.begin(), m_large.end(), key);
+    }
 
     void insertLarge(size_t offset, size_t length) {
         const uint64_t key = largeKey(length, offset);

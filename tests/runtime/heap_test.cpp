@@ -207,6 +207,18 @@ TEST(HeapTest, BestFitTakesSmallestThenLowestAndMergesOnFree) {
             {Op::Alloc, 4, 32, 120, 5, 2, 96},
             {Op::Alloc, 5, 0, 0, 5, 1, 192},
         }},
+        {"among long holes the shortest that fits wins, not the shortest", false, 32768, {
+            {Op::Alloc, 0, 4992, 0, 2, 1, 5000},
+            {Op::Alloc, 1, 8, 5000, 3, 1, 5024},
+            {Op::Alloc, 2, 8992, 5024, 4, 1, 14024},
+            {Op::Alloc, 3, 8, 14024, 5, 1, 14048},
+            {Op::Free, 0, 0, 0, 5, 2, 9048},
+            {Op::Free, 2, 0, 0, 5, 3, 48},
+            {Op::Alloc, 4, 5992, 5024, 6, 3, 6048},    // 5000 is short of 6000: the 9000 hole, split
+            {Op::Alloc, 5, 4992, 0, 6, 2, 11048},      // exactly the 5000 hole
+            {Op::Alloc, 6, 2992, 11024, 6, 1, 14048},  // the split's 3000 left over, exactly
+            {Op::Alloc, 7, 9992, 14048, 7, 1, 24048},  // the tail
+        }},
     };
     for (const Script& script : scripts) runScript(script);
 }
