@@ -40,14 +40,11 @@ struct Table {
     std::atomic<int64_t> overflowCount{0};
 };
 
-// The calling thread's last record found: entry and exit of one object, loops locking one object.
-constinit thread_local MonitorRecord* t_lastRecord = nullptr;
-
 // The cached record when it is object's. An object has at most one record at a time, so a record
 // whose object word names it is its record, whenever it was cached. (The overflow record's word
 // stays null: never a hit.)
 MonitorRecord* lastRecordFor(const Object* object) {
-    MonitorRecord* last = t_lastRecord;
+    MonitorRecord* last = Runtime::detail::t_lastMonitorRecord;
     return last && last->object.load(std::memory_order_acquire) == object ? last : nullptr;
 }
 
@@ -179,11 +176,6 @@ bool reservationsPossible() {
     return possible;
 }
 
-void wakeRevokers(MonitorRecord& record) {
-    std::lock_guard guard(record.lock);
-    record.reservationReleased.notify_all();
-}
-
 // An entry by the thread the record is reserved for. Its first entry counts itself in, then looks for
 // a revocation: the compiler keeps the two in order and the revoker's heavy barrier does the rest, so
 // either the revoker sees the count or this thread sees the revocation. A nested entry is held already.
@@ -196,7 +188,7 @@ bool enterReserved(MonitorRecord& record) {
         return true;
     // Revoked: count itself out again (a revoker may be waiting for 0) and take the owner word instead.
     record.reservedEntries.store(0, std::memory_order_release);
-    wakeRevokers(record);
+    Runtime::detail::wakeRevokers(record);
     return false;
 }
 
@@ -206,7 +198,7 @@ void exitReserved(MonitorRecord& record) {
     if (entries > 0) return;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     if (record.revoked.load(std::memory_order_relaxed)) [[unlikely]]
-        wakeRevokers(record);
+        Runtime::detail::wakeRevokers(record);
 }
 
 // Ends another thread's reservation: raised, fenced everywhere, then parked until that thread holds
@@ -274,11 +266,22 @@ int64_t deadlineAfter(jlong millis) {
 
 }  // namespace
 
+namespace Runtime::detail {
+
+constinit thread_local MonitorRecord* t_lastMonitorRecord = nullptr;
+
+void wakeRevokers(MonitorRecord& record) {
+    std::lock_guard guard(record.lock);
+    record.reservationReleased.notify_all();
+}
+
+}  // namespace Runtime::detail
+
 MonitorRecord* MonitorTable::getMonitor(Object* object, bool create) {
     if (!object) return nullptr;
     if (MonitorRecord* last = lastRecordFor(object)) return last;
     Table& t = table();
-    if (MonitorRecord* found = findUnlocked(t, object)) return t_lastRecord = found;
+    if (MonitorRecord* found = findUnlocked(t, object)) return Runtime::detail::t_lastMonitorRecord = found;
     std::lock_guard guard(t.lock);
     // Searched again: another thread may have made the record since the unlocked look.
     if (MonitorRecord* found = findUnlocked(t, object)) return found;
@@ -295,7 +298,7 @@ MonitorRecord* MonitorTable::getMonitor(Object* object, bool create) {
         // they are swept out (at most once per kSlots / 4 freed records).
         if (t.tombstones > kSlots / 4) rebuildSlots(t);
         indexRecord(t, &record);
-        return t_lastRecord = &record;
+        return Runtime::detail::t_lastMonitorRecord = &record;
     }
     if (t.overflowCount.fetch_add(1) == 0)
         Log::error("monitor table full (%d records): further objects share the overflow monitor (said once)",

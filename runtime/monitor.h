@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "runtime/jtypes.h"
+#include "runtime/thread_state.h"
 
 class Object;
 struct ThreadState;
@@ -83,11 +84,61 @@ void monitorExit(Object* object);
 
 }  // namespace Runtime
 
+namespace Runtime::detail {
+
+// The calling thread's last record found: entry and exit of one object, loops locking one object.
+extern constinit thread_local MonitorRecord* t_lastMonitorRecord;
+// Wakes the threads waiting for the reserved thread's entries to reach 0.
+void wakeRevokers(MonitorRecord& record);
+
+// The reserved thread's entry and exit (monitorEnter and monitorExit's first case) inline, for an
+// object whose record this thread used last: a native method body costs no call to lock. Entry
+// counts itself in before it looks for a revocation, as the out-of-line entry does; false leaves
+// the whole entry to monitorEnter (a revoked first entry counts itself out again first).
+inline bool enterReservedInline(Object* object) {
+    MonitorRecord* record = t_lastMonitorRecord;
+    ThreadState* self = t_currentThreadState;
+    if (record == nullptr || self == nullptr || record->object.load(std::memory_order_acquire) != object ||
+        record->reservedFor.load(std::memory_order_acquire) != self)
+        return false;
+    const jint entries = record->reservedEntries.load(std::memory_order_relaxed);
+    record->reservedEntries.store(entries + 1, std::memory_order_relaxed);
+    if (entries > 0) return true;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (!record->revoked.load(std::memory_order_relaxed)) [[likely]]
+        return true;
+    record->reservedEntries.store(0, std::memory_order_release);
+    return false;
+}
+
+// false when the exit is not the reserved thread's: monitorExit then does all of it.
+inline bool exitReservedInline(Object* object) {
+    MonitorRecord* record = t_lastMonitorRecord;
+    ThreadState* self = t_currentThreadState;
+    if (record == nullptr || self == nullptr || record->object.load(std::memory_order_acquire) != object ||
+        record->reservedFor.load(std::memory_order_relaxed) != self)
+        return false;
+    const jint entries = record->reservedEntries.load(std::memory_order_relaxed) - 1;
+    if (entries < 0) return false;
+    record->reservedEntries.store(entries, std::memory_order_release);
+    if (entries > 0) return true;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (record->revoked.load(std::memory_order_relaxed)) [[unlikely]]
+        wakeRevokers(*record);
+    return true;
+}
+
+}  // namespace Runtime::detail
+
 // A synchronized block in native code:  { MonitorLock lock(this); ... }
 class MonitorLock {
 public:
-    explicit MonitorLock(Object* object) : m_object(object) { Runtime::monitorEnter(object); }
-    ~MonitorLock() { Runtime::monitorExit(m_object); }
+    explicit MonitorLock(Object* object) : m_object(object) {
+        if (!Runtime::detail::enterReservedInline(object)) Runtime::monitorEnter(object);
+    }
+    ~MonitorLock() {
+        if (!Runtime::detail::exitReservedInline(m_object)) Runtime::monitorExit(m_object);
+    }
     MonitorLock(const MonitorLock&) = delete;
     MonitorLock& operator=(const MonitorLock&) = delete;
 
