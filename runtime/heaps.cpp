@@ -77,7 +77,7 @@ void* newObject(size_t size, int nativeFlag) {
     if (nativeFlag != 0) return nativeAlloc(size);
     ObjectRegistry* registry = g_registry;
     if (registry == nullptr) return objectHeap().allocateRegistered(size, nullptr, nullptr);
-    registry->beforeAllocation();
+    if (registry->callsBeforeAllocation()) registry->beforeAllocation();
     // Zeroed and registered under the heap's lock: a registration takes no lock of its own.
     return objectHeap().allocateRegistered(size, &registerWith, registry);
 }

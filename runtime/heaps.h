@@ -13,8 +13,8 @@ class Object;
 class ObjectRegistry {
 public:
     virtual ~ObjectRegistry() = default;
-    // Before every object allocation, no lock held (stress mode collects here: a collection must
-    // never meet a block registered but not yet constructed).
+    // Before every object allocation while callsBeforeAllocation(), no lock held (stress mode
+    // collects here: a collection must never meet a block registered but not yet constructed).
     virtual void beforeAllocation() {}
     // Called with the object heap's lock held, on the zeroed block just taken: registration needs
     // no lock of its own. It must not use the object heap.
@@ -23,6 +23,16 @@ public:
     // them: the registry frees what it holds while the heaps still exist).
     virtual void heapsCreated() {}
     virtual void heapsDestroyed() {}
+
+    // Whether allocations call beforeAllocation: a registry with nothing to do there says not, and
+    // spares every allocation the call.
+    [[nodiscard]] bool callsBeforeAllocation() const { return m_callsBeforeAllocation; }
+
+protected:
+    void setCallsBeforeAllocation(bool on) { m_callsBeforeAllocation = on; }
+
+private:
+    bool m_callsBeforeAllocation = true;
 };
 
 namespace Runtime {

@@ -53,6 +53,7 @@ ObjectManager::ObjectManager() {
     m_stress = true;
 #endif
     if (envFlag("BRINDLEX_GC_STRESS", "1")) m_stress = true;
+    setStress(m_stress);
     if (envFlag("BRINDLEX_GC_AUDIT", "1")) setAudit(true);
     if (envFlag("BRINDLEX_GC_AUDIT", "abort")) setAudit(true, true);
 #ifdef NDEBUG

@@ -74,7 +74,10 @@ public:
     [[nodiscard]] std::vector<uint8_t> memoryDump();
 
     [[nodiscard]] Statistics statistics();
-    void setStress(bool on) { m_stress = on; }
+    void setStress(bool on) {
+        m_stress = on;
+        setCallsBeforeAllocation(on);  // beforeAllocation only collects under stress
+    }
     [[nodiscard]] bool stress() const { return m_stress; }
     void setAudit(bool on, bool abortOnFinding = false) {
         m_audit = on;

@@ -238,6 +238,18 @@ TEST_F(ObjectManagerTest, LevelsThrottleKeepTheLastOrFreeEverything) {
     objectManager().removeRoot(&s_rooted);
 }
 
+TEST_F(ObjectManagerTest, StressModeCollectsBeforeEachAllocationAndOnlyWhileOn) {
+    const uint64_t before = objectManager().statistics().collections;
+    (void)makeGarbage(3);
+    EXPECT_EQ(objectManager().statistics().collections, before);
+    objectManager().setStress(true);
+    (void)makeGarbage(3);
+    objectManager().setStress(false);
+    EXPECT_EQ(objectManager().statistics().collections, before + 3);
+    (void)makeGarbage(3);
+    EXPECT_EQ(objectManager().statistics().collections, before + 3);
+}
+
 __attribute__((noinline)) void makeData() {
     for (int i = 0; i < 4; ++i) (void)Runtime::newIntArray(100);
     (void)String::fromCString("a string longer than the inline buffer");
