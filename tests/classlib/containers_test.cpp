@@ -260,16 +260,24 @@ TEST_F(ContainersTest, LongVectorAfterFrontRemovalsKeepsOrderCapacityAndNullSlot
     };
     const Case cases[] = {
         {"nothing more", [](java_util_Vector*) {}, {range(5, 40), 40}},
-        {"index 2 leaves", [](java_util_Vector* v) { v->removeElementAt(2); },
-         {join({5, 6}, range(8, 40)), 40}},
+        {"index 2 leaves", [](java_util_Vector* v) { v->removeElementAt(2); }, {join({5, 6}, range(8, 40)), 40}},
         {"the last leaves", [](java_util_Vector* v) { v->removeElementAt(34); }, {range(5, 39), 40}},
-        {"five adds fit the capacity", [](java_util_Vector* v) { for (jint i = 40; i < 45; ++i) v->addElement(integer(i)); },
+        {"five adds fit the capacity",
+         [](java_util_Vector* v) {
+             for (jint i = 40; i < 45; ++i) v->addElement(integer(i));
+         },
          {range(5, 45), 40}},
         {"the sixth add doubles it",
-         [](java_util_Vector* v) { for (jint i = 40; i < 46; ++i) v->addElement(integer(i)); }, {range(5, 46), 80}},
-        {"insert at 1", [](java_util_Vector* v) { v->insertElementAt(integer(99), 1); },
+         [](java_util_Vector* v) {
+             for (jint i = 40; i < 46; ++i) v->addElement(integer(i));
+         },
+         {range(5, 46), 80}},
+        {"insert at 1",
+         [](java_util_Vector* v) { v->insertElementAt(integer(99), 1); },
          {join({5, 99}, range(6, 40)), 40}},
-        {"setElementAt 0", [](java_util_Vector* v) { v->setElementAt(integer(99), 0); }, {join({99}, range(6, 40)), 40}},
+        {"setElementAt 0",
+         [](java_util_Vector* v) { v->setElementAt(integer(99), 0); },
+         {join({99}, range(6, 40)), 40}},
         {"setSize 3", [](java_util_Vector* v) { v->setSize(3); }, {range(5, 8), 40}},
         {"trimToSize", [](java_util_Vector* v) { v->trimToSize(); }, {range(5, 40), 35}},
         {"removeAllElements, then two adds",
@@ -280,7 +288,10 @@ TEST_F(ContainersTest, LongVectorAfterFrontRemovalsKeepsOrderCapacityAndNullSlot
          },
          {{1, 2}, 40}},
         {"all but the last leave from the front",
-         [](java_util_Vector* v) { for (jint i = 0; i < 34; ++i) v->removeElementAt(0); }, {{39}, 40}},
+         [](java_util_Vector* v) {
+             for (jint i = 0; i < 34; ++i) v->removeElementAt(0);
+         },
+         {{39}, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
