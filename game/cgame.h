@@ -534,7 +534,6 @@ public:
     // Pointer points are portrait screen coordinates; hit boxes are sprite frame rectangles measured
     // through the rotated painter (ASprite::GetFrameRect), so both sides compare in the same space.
 
-    static void registerActorView(const ActorView* view);
     static void updateTouchInput();
     static void releaseTouchButton();
     static void setTouchLayout(jint layout);
