@@ -230,19 +230,7 @@ void cGameTriggers::fireTriggerById(jint id) {
     if (i >= 0 && s_triggerTime && s_triggerTime->get(i) < 0) activateTrigger(i);
 }
 
-void cGameTriggers::registerLevelServices() {
-    cGame::LevelServices& s = cGame::s_levelServices;
-    s.resetTriggers = &cGame::resetTriggerStates;
-    s.loadTriggerScripts = &cGame::loadTriggerScripts;
-    s.runTriggerScripts = &cGame::runTriggerScripts;
-    s.fireTrigger = &cGame::fireTriggerById;
-    s.writeSaveBuffer = &cGame::writeSaveBuffer;
-    s.restoreCheckpoint = &cGame::restoreCheckpoint;
-}
-
 namespace {
-
-const StaticInitRegistration kServices("cGame trigger services", &cGameTriggers::registerLevelServices);
 
 const StaticStartValues kStartValues(&cGameTriggers::s_triggerIds, &cGameTriggers::s_triggerCommands,
                                      &cGameTriggers::s_triggerTime, &cGameTriggers::s_triggerFlags);

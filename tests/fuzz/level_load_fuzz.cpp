@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/cactor.h"
 #include "classlib/constant_pool_loader.h"
 #include "classlib/io/javax_microedition_io_resource_input_stream.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
@@ -124,11 +123,6 @@ World* start() {
     ASprite::InitCachePool(0, 300);
     cGame::s_frameImage = Image::createImage(480, 800);   // a static root
     if (Runtime::pending() || !cGame::s_frameImage) __builtin_trap();
-    // The services the program's static initialisers register.
-    cGame::registerLevelServices();
-    cGame::registerScenePainter();
-    cActor::registerPaintServices();
-    cGame::s_levelServices.resetLevelCounters = &cGame::resetLevelCounters;
     return w;
 }
 

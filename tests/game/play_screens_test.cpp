@@ -150,14 +150,28 @@ TEST_F(PlayScreensTest, PauseComesFromTheSoftKeyOrAShowAndResumesWhereItWasLeft)
     }
 }
 
+// An actor of the level that asks for a state in its update, as the hero asks for the loss screen
+// and the racer for the level's end.
+class AskingActor : public cActor {
+public:
+    static inline jint asked = -1;
+    void update() override {
+        if (asked >= 0) cGame::setState(asked);
+    }
+};
+
 // The hero lost (or the level won) in the very step the pause key is released: the loss goes on,
 // not a pause that would come back to a level whose hero never asks again.
 TEST_F(PlayScreensTest, ALevelEndedInTheStepOfThePauseKeyIsNotPaused) {
-    static jint asked = -1;
-    cGame::s_levelServices.runTriggerScripts = [] {
-        if (asked >= 0) cGame::setState(asked);
-        return jint{0};
-    };
+    auto* asking = Runtime::make<AskingActor>();
+    ASSERT_NE(asking, nullptr);
+    asking->x = kHeroX << 8;
+    asking->y = kHeroY << 8;
+    asking->flags |= cActor::kFlagKeptActive;
+    asking->addToList(cActor::kListLevel);
+    asking->activate();
+    jint& asked = AskingActor::asked;
+    asked = -1;
     for (jint ending : {cGame::kStateHeroLost, cGame::kStateLevelEnd}) {
         SCOPED_TRACE(ending);
         enter(cGame::kStatePlay);
@@ -505,9 +519,8 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
         drawFrame();
         EXPECT_EQ(corner(), f.corner) << &f - frames;
     }
-    // A level load asks for the cache to be drawn anew, through the loader's service.
-    ASSERT_NE(cGame::s_levelServices.redrawSceneCache, nullptr);
-    cGame::s_levelServices.redrawSceneCache();
+    // A level load asks for the cache to be drawn anew.
+    cGame::redrawSceneCache();
     drawFrame();
     EXPECT_EQ(corner(), kMeadow);
 
@@ -523,9 +536,9 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     cGame::s_blackout = 0;
 
     // Level 8: no cache; the black fill every frame.
-    cGame::s_levelServices.dropSceneCache();
+    cGame::dropSceneCache();
     chooseLevel(8);
-    cGame::s_levelServices.redrawSceneCache();   // as the level's load does
+    cGame::redrawSceneCache();   // as the level's load does
     cGame::s_state = cGame::kStatePlay;
     for (int i = 0; i < 2; ++i) {
         fillScreen(0xFF0000);
@@ -576,7 +589,7 @@ TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
 
     // One play frame on the screen; `anew` draws the scene image again first (no still scene).
     auto paint = [](bool anew) {
-        if (anew) cGame::s_levelServices.redrawSceneCache();
+        if (anew) cGame::redrawSceneCache();
         cGame::s_g = cGame::s_frameImage->getGraphics();
         cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
         cGame::s_g = nullptr;
