@@ -1,5 +1,5 @@
 // The trigger tables: the level's trigger item read into them, their reset, the look-up by id and
-// the services the loader and the actors reach them through. The item is level data: it is walked
+// the firing by id that the actors ask for. The item is level data: it is walked
 // whole before anything is built (counts not negative, every action inside the item, commands short
 // enough for a 16-bit resume position, spawn slots inside the loader's mask), and a faulty item
 // leaves the level without scripts rather than with part of them.
