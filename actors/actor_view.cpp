@@ -1,6 +1,7 @@
 // The actors as the game's touch input, heads-up display and pulsing picture read them: the hero's
 // counters and state, the submarine it rides, the alternate player's values and the race heights.
-// The game layer cannot include the actors, so it reads them through this view.
+#include "actors/actor_view.h"
+
 #include "actors/cactor.h"
 #include "actors/cenemy.h"
 #include "actors/chero.h"
@@ -8,7 +9,6 @@
 #include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
-#include "runtime/static_class.h"
 
 namespace {
 
@@ -26,6 +26,10 @@ cEnemy* altPlayer() {
     cActor* a = cGame::s_altPlayer;
     return a && a->classId() == CID_cEnemy ? static_cast<cEnemy*>(a) : nullptr;
 }
+
+}  // namespace
+
+namespace actor_view {
 
 bool hudValues(cGame::HudValues* out) {
     cHero* h = hero();
@@ -49,7 +53,6 @@ bool hudValues(cGame::HudValues* out) {
     return true;
 }
 
-// -1 without a hero: no layout rule matches it.
 jint heroState() {
     const cHero* h = hero();
     return h ? h->state : -1;
@@ -80,13 +83,4 @@ bool pulseValues(cGame::PulseValues* out) {
     return true;
 }
 
-const cGame::ActorView kView{&hudValues,     &heroState,      &heroSpeedY, &stopHero,
-                             &heroBasicMode, &steerSubmarine, &pulseValues};
-
-}  // namespace
-
-void cActor::registerActorView() { cGame::registerActorView(&kView); }
-
-namespace {
-const StaticInitRegistration kActorView("cActor actor view", &cActor::registerActorView);
-}  // namespace
+}  // namespace actor_view

@@ -10,7 +10,6 @@
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
-#include "runtime/static_class.h"
 #include "runtime/string.h"
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
@@ -149,16 +148,3 @@ void cActor::clearFrameImages() {
         for (jint b = 0; row && b < kFrameImageBands; ++b) row->set(b, nullptr);
     }
 }
-
-void cActor::registerPaintServices() {
-    cGame::s_levelServices.buildFrameCaches = &cGame::buildFrameCaches;
-    // A level's stored images are of its own sprites: they go with its frame caches.
-    cGame::s_levelServices.clearFrameCaches = [] {
-        cGame::clearFrameCaches();
-        clearFrameImages();
-    };
-}
-
-namespace {
-const StaticInitRegistration kPaintServices("cActor paint services", &cActor::registerPaintServices);
-}  // namespace

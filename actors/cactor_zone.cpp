@@ -127,7 +127,7 @@ void stepScrollText(cActor* zone) {
     BX_RETURN_IF_PENDING();
     cGame::releaseTrigger(cGame::findTriggerById(done));
     BX_RETURN_IF_PENDING();
-    if (cGame::s_levelServices.fireTrigger) cGame::s_levelServices.fireTrigger(next);
+    cGame::fireTriggerById(next);
 }
 
 void stepTitleText(cActor* zone) {
@@ -184,7 +184,7 @@ void cActor::updateTrigger() {
             if (!heroInside || hero->hasFlag(kFlagWaiting)) return;
             deactivate(true);
             BX_RETURN_IF_PENDING();
-            if (cGame::s_levelServices.writeSaveBuffer) cGame::s_levelServices.writeSaveBuffer(id);
+            cGame::writeSaveBuffer(id);
             return;
         case kGrabEdge: {
             if (!hero || hero->classId() != CID_cHero) return;

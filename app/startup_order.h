@@ -23,15 +23,11 @@ inline constexpr std::string_view kStartupSteps[] = {
     "Z::buildTuningConstants",    // actors/
     "BXLibPlayer constants",      // sprites/
     "cGame::initStaticFields",    // game/
-    "cGame trigger services",     // game/
-    "cGame level-end services",   // game/
     "cGame::initDrawEffects",     // sprites/
     "Z::copyAngleConstants",      // actors/
     "Z::buildBehaviourTables",    // actors/
     "Z::buildEnemyParamTables",   // actors/
     "cActor timing statics",      // actors/
-    "cActor paint services",      // actors/
-    "cActor actor view",          // actors/
     "BXLibPlayer arrays",         // sprites/
     "java_lang_System::clinit",   // classlib/
     "java_lang_Boolean::clinit",  // classlib/

@@ -534,7 +534,6 @@ public:
     // Pointer points are portrait screen coordinates; hit boxes are sprite frame rectangles measured
     // through the rotated painter (ASprite::GetFrameRect), so both sides compare in the same space.
 
-    static void registerActorView(const ActorView* view);
     static void updateTouchInput();
     static void releaseTouchButton();
     static void setTouchLayout(jint layout);
@@ -600,9 +599,6 @@ public:
     // Opens and closes the main pack, taking the actors' behaviour index and type-to-sprite map.
     static void openMainPack();
 
-    // Every service unregistered, and the names already logged as missing forgotten.
-    static void resetLevelServices();
-
     // --- end of stepwise loader ---
     // --- The in-play screens (cgame_scene_paint.cpp, cgame_screen_pause.cpp, cgame_screen_info.cpp,
     // cgame_screen_loss.cpp, cgame_screen_level_end.cpp; play itself in cgame_state_play.cpp). They
@@ -618,13 +614,12 @@ public:
     // everything but the time scaled by the difficulty.
     static void computeLevelResults();
     // The statistics a level fills (all but its reference time) zeroed when play is left for the
-    // menus or the credits: a new game starts from nothing. A loader level service.
+    // menus or the credits: a new game starts from nothing. The loader calls it.
     static void resetLevelCounters();
     // The background cache drawn anew at the next scene (a level load starts), or dropped (a level
-    // is left); both are the loader's level services, registered by registerScenePainter.
+    // is left); the loader calls both.
     static void redrawSceneCache();
     static void dropSceneCache();
-    static void registerScenePainter();
     // --- end of the in-play screens ---
     // --- The promotion screen state (cgame_state_igp.cpp) ---
     static void stateIGP(cGame* game, jint message);

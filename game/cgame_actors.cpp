@@ -191,7 +191,7 @@ cActor* cGameActors::wakeActorById(jint id) {
     }
     // Trigger ids share the actor ids: with no actor to wake (none, one made during play, or a
     // platform), the idle trigger of that id is fired.
-    if (cGame::s_levelServices.fireTrigger) cGame::s_levelServices.fireTrigger(id);
+    cGame::fireTriggerById(id);
     return nullptr;
 }
 

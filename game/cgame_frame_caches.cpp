@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "actors/cactor.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -151,6 +152,8 @@ void cGameFrameCaches::buildFrameCaches() {
 void cGameFrameCaches::clearFrameCaches() {
     s_cacheFramesA = s_cacheInfoA = s_cacheFramesB = s_cacheInfoB = nullptr;
     s_currentFrameInfo = nullptr;
+    // A level's stored images are of its own sprites: they go with its frame caches.
+    cActor::clearFrameImages();
 }
 
 IntArray* cGameFrameCaches::drawCachedFrameEffect(jint kind, ASprite* sprite, jint anim, jint frame, jint /*x*/,

@@ -24,6 +24,7 @@ struct cGameFrameCaches {
     // Cache A from animation 0 of sprite slot 14, cache B from animations 0..2 of slot 16, each
     // when its sprite is loaded.
     static void buildFrameCaches();
+    // Both caches dropped, with the actors' depth-scaled images made from the level's sprites.
     static void clearFrameCaches();
     // The frame (kind 19: cache A, 20: cache B, others rendered now) scaled by scale / 256 into
     // s_scaledFrame, mirrored by flags bits 0 and 1, the key made transparent. Answers s_scaledSize

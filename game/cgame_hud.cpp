@@ -1,7 +1,8 @@
 // The heads-up display: lives, energy, meter or special shots, the submarine's air, and on the
-// alternate player's levels its counters and the race gauge. It draws from the values the actors'
-// registered view hands over (nothing without one) and writes only its own clock, which runs in play
+// alternate player's levels its counters and the race gauge. It draws from the values the actors
+// hand over (nothing without a hero) and writes only its own clock, which runs in play
 // alone so that a menu over the frozen scene shows the blinking in the phase play left it.
+#include "actors/actor_view.h"
 #include "game/cgame.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "runtime/array.h"
@@ -70,7 +71,7 @@ void racer(Bsprite* hud, jlong height, jlong top, jint markFrame, jint tickColou
 void cGame::paintHud() {
     if (s_state == kStatePlay) s_hudClock = s_frameCounter;
     HudValues v{};
-    if (!s_actorView || !s_actorView->hudValues || !s_actorView->hudValues(&v)) return;
+    if (!actor_view::hudValues(&v)) return;
     Bsprite* hud = spriteIn(s_sprites, kHudSprite);
     if (Bsprite* font = fontSprite(kHudFont)) font->SetCurrentPalette(0);
     paintFrame(hud, 0, 6, 30);

@@ -161,10 +161,9 @@ bool cGameLevel::readLevelGeometry(ByteArray* data) {
 }
 
 void cGameLevel::restartLevel(bool fromCheckpoint) {
-    const cGame::LevelServices& services = cGame::s_levelServices;
     s_blackout = 0;
     cGame::resetLevelState(false);
-    if (services.resetTriggers) services.resetTriggers();
+    cGame::resetTriggerStates();
     cGame::clearActorTable();
     cGame::spawnLevelActors();
     BX_RETURN_IF_PENDING();
@@ -176,13 +175,13 @@ void cGameLevel::restartLevel(bool fromCheckpoint) {
     }
     ByteArray* save = cGame::s_saveBuffer;
     const bool checkpoint = save && cGame::getShortLE(save, kCheckpointByte) > 0;
-    if (fromCheckpoint && checkpoint && services.restoreCheckpoint) {
-        services.restoreCheckpoint();
+    if (fromCheckpoint && checkpoint) {
+        cGame::restoreCheckpoint();
         cGame::applySaveOptions();
         if (cGame::s_hero && cGame::s_hero->classId() == CID_cHero) static_cast<cHero*>(cGame::s_hero)->energy = 100;
     } else {
         cGame::applySaveOptions();
-        if (services.writeSaveBuffer) services.writeSaveBuffer(0);
+        cGame::writeSaveBuffer(0);
     }
     BX_RETURN_IF_PENDING();
     updateInGame();
@@ -197,7 +196,7 @@ void cGameLevel::updateInGame() {
     cGame::updateActors(cActor::kListUpdate);
     BX_RETURN_IF_PENDING();
     cActor::advanceAnimations(cActor::kListUpdate);
-    if (cGame::s_levelServices.runTriggerScripts) cGame::s_triggerResult = cGame::s_levelServices.runTriggerScripts();
+    cGame::s_triggerResult = cGame::runTriggerScripts();
     BX_RETURN_IF_PENDING();
     cGame::updateCamera();
     jint& meter = cHero::s_gunEnergy;

@@ -3,7 +3,6 @@
 // step. Invariant: while s_loading is set, s_loadStep stays within 0..s_loadStepCount, and a run whose
 // level cannot load is cut short with s_loadDone set and the main menu as its target.
 #include <chrono>
-#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -31,7 +30,6 @@ jint cGameLoader::s_levelWidth = 0;
 jint cGameLoader::s_levelHeight = 0;
 Bsprite* cGameLoader::s_touchSprite = nullptr;
 IntArray* cGameLoader::s_arcTable = nullptr;
-cGame::LevelServices cGameLoader::s_levelServices{};
 
 namespace {
 
@@ -57,11 +55,6 @@ Clock::time_point g_runStart;
 Clock::duration g_stepTime{};
 jint g_stepsRun = 0;   // steps of this run that ran
 
-// The services whose absence was logged (names are literals): each is logged once.
-constexpr jint kMaxMissingServices = 16;
-const char* g_missingLogged[kMaxMissingServices] = {};
-jint g_missingLoggedCount = 0;
-
 jlong millis(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
 void enterLoading() {
@@ -75,7 +68,7 @@ void enterLoading() {
             figure->x = kFigureX;
             figure->y = kFigureY;
         }
-        if (auto* redraw = loader::service(cGame::s_levelServices.redrawSceneCache, "redrawSceneCache")) redraw();
+        cGame::redrawSceneCache();
     }
     cGame::startLoading();
     cGame::stopAllSounds();
@@ -207,19 +200,7 @@ void cGame::stateLoading(cGame*, jint message) {
     }
 }
 
-void cGame::resetLevelServices() {
-    s_levelServices = LevelServices{};
-    g_missingLoggedCount = 0;
-}
-
 namespace loader {
-
-void noteMissingService(const char* name) {
-    for (jint i = 0; i < g_missingLoggedCount; ++i)
-        if (std::strcmp(g_missingLogged[i], name) == 0) return;
-    if (g_missingLoggedCount < kMaxMissingServices) g_missingLogged[g_missingLoggedCount++] = name;
-    Log::warn("loader: no %s registered yet; its part of the load is skipped", name);
-}
 
 std::string packName(String* name) { return name ? name->toCString() : std::string("?"); }
 
@@ -246,13 +227,12 @@ void abandonLevel(const char* why) {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameLoader::s_levelServices, &cGameLoader::s_loadStep,
-                                     &cGameLoader::s_loadStepCount, &cGameLoader::s_loading, &cGameLoader::s_loadDone,
+const StaticStartValues kStartValues(&cGameLoader::s_loadStep, &cGameLoader::s_loadStepCount,
+                                     &cGameLoader::s_loading, &cGameLoader::s_loadDone,
                                      &cGameLoader::s_levelLoaded, &cGameLoader::s_levelRecords,
                                      &cGameLoader::s_spriteMask[0], &cGameLoader::s_spriteMask[1],
                                      &cGameLoader::s_levelWidth, &cGameLoader::s_levelHeight,
-                                     &cGameLoader::s_touchSprite, &cGameLoader::s_arcTable, &g_missingLogged,
-                                     &g_missingLoggedCount);
+                                     &cGameLoader::s_touchSprite, &cGameLoader::s_arcTable);
 
 }  // namespace
 

@@ -1,5 +1,5 @@
-// cGame's stepwise loader: the run's kind, step and progress, the services later subsystems register,
-// and what a level load leaves for the level.
+// cGame's stepwise loader: the run's kind, step and progress, and what a level load leaves for the
+// level.
 // cGame derives from cGameLoader, so `cGame::s_x` names them; the code that uses them is cGame's.
 #pragma once
 
@@ -15,22 +15,6 @@ struct cGameLoader {
     static constexpr jint kProgressBarLength = 667;   // portrait pixels at the end of a run
     static constexpr jint kLevelLoadFailedText = text_id::kLevelLoadFailed;  // the message box after a level failed to load
     static constexpr jint kMainPackLiteral = 283;
-    // What later subsystems do for a level load, registered by them. A service not registered yet
-    // is logged once by its name and its step does nothing else.
-    struct LevelServices {
-        void (*redrawSceneCache)();              // the play scene's cache drawn anew
-        void (*dropSceneCache)();                // the previous level's scene cache image
-        void (*clearFrameCaches)();              // frame caches, effect buffers and image tables
-        void (*buildFrameCaches)();              // the work buffer and frame caches (alternate-player levels)
-        void (*resetTriggers)();                 // the trigger tables
-        void (*resetLevelCounters)();
-        void (*loadTriggerScripts)(ByteArray* scripts);
-        jint (*runTriggerScripts)();             // one step of the running triggers; its answer for the hero
-        void (*fireTrigger)(jint id);            // the idle trigger of that id fired
-        void (*writeSaveBuffer)(jint slot);      // the level start into the save buffer
-        void (*restoreCheckpoint)();             // the checkpoint back into the rebuilt level
-    };
-    static LevelServices s_levelServices;
     static jint s_loadStep;        // the next step (0-based)
     static jint s_loadStepCount;
     static jbyte s_loading;        // a run is active

@@ -151,12 +151,11 @@ void (*const kGameStartSteps[])() = {
 // Kind 2 ---------------------------------------------------------------------------------------
 
 void releaseEffectsAndState() {
-    const cGame::LevelServices& s = cGame::s_levelServices;
-    if (auto* clear = loader::service(s.clearFrameCaches, "clearFrameCaches")) clear();
+    cGame::clearFrameCaches();
     cGame::s_effectImages = Runtime::newObjectArray(CID_Object, kEffectImageCount);
     cGame::resetLevelState(true);
-    if (auto* triggers = loader::service(s.resetTriggers, "resetTriggers")) triggers();
-    if (auto* counters = loader::service(s.resetLevelCounters, "resetLevelCounters")) counters();
+    cGame::resetTriggerStates();
+    cGame::resetLevelCounters();
 }
 
 void releaseActors() {

@@ -61,14 +61,12 @@ Bsprite* layerSprite(jint k) {
     return s && s->classId() == CID_Bsprite ? static_cast<Bsprite*>(s) : nullptr;
 }
 
-const cGame::LevelServices& services() { return cGame::s_levelServices; }
-
 // Step 0 -------------------------------------------------------------------------------------
 
 void releasePreviousLevel() {
-    if (auto* clear = loader::service(services().clearFrameCaches, "clearFrameCaches")) clear();
+    cGame::clearFrameCaches();
     cGame::resetLevelState(true);
-    if (auto* triggers = loader::service(services().resetTriggers, "resetTriggers")) triggers();
+    cGame::resetTriggerStates();
     cGame::clearActorTable();
     loader::dropLevelSprites();
     loader::dropLayerSprites();
@@ -94,7 +92,7 @@ void readReferenceTime() {
 
 void prepareLevel() {
     loader::resetModuleImageCache();
-    if (auto* drop = loader::service(services().dropSceneCache, "dropSceneCache")) drop();
+    cGame::dropSceneCache();
     // The menus' title picture; a menu loads it again when it needs it.
     if (cGame::s_interfaceSprite2) cGame::s_interfaceSprite2->Unload();
     cGame::s_interfaceSprite2 = nullptr;
@@ -220,7 +218,7 @@ void loadTileLayersAndRecords() {
         loader::logBadItem(pack, kTriggersItem, "the level has no trigger scripts");
         return loader::abandonLevel("its trigger scripts");
     }
-    if (auto* load = loader::service(services().loadTriggerScripts, "loadTriggerScripts")) load(triggers);
+    cGame::loadTriggerScripts(triggers);
 }
 
 // Steps 5 to 52 ------------------------------------------------------------------------------
@@ -281,22 +279,19 @@ void buildArcTable() {
 
 void buildAltLevelTables() {
     if (!cGame::s_altPlayerLevel) return;
-    if (auto* build = loader::service(services().buildFrameCaches, "buildFrameCaches")) build();
+    cGame::buildFrameCaches();
     BX_RETURN_IF_PENDING();
     buildArcTable();
 }
 
 void startPlay() {
-    const cGame::LevelServices& s = services();
     cGame::initLevelActors();
     BX_RETURN_IF_PENDING();
     cGame::setCameraBounds(0, 0, cGame::s_levelWidth - kViewWidth, cGame::s_levelHeight - kViewHeight);
-    if (auto* write = loader::service(s.writeSaveBuffer, "writeSaveBuffer")) {
-        write(0);
-        BX_RETURN_IF_PENDING();
-        cGame::saveData();
-        BX_RETURN_IF_PENDING();
-    }
+    cGame::writeSaveBuffer(0);
+    BX_RETURN_IF_PENDING();
+    cGame::saveData();
+    BX_RETURN_IF_PENDING();
     cGame::updateCamera();
     BX_RETURN_IF_PENDING();
     cGame::updateInGame();

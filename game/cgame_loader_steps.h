@@ -1,5 +1,5 @@
-// What the loader's files share: the steps of each load kind, the check-and-log of a pack item, the
-// registered services looked up by name, and the end of a level load that cannot go on.
+// What the loader's files share: the steps of each load kind, the check-and-log of a pack item, and
+// the end of a level load that cannot go on.
 // Everything here runs on the game thread, inside the loading state's update.
 #pragma once
 
@@ -19,15 +19,6 @@ void runUnloadStep(jint step);
 [[nodiscard]] std::string packName(jint literal);
 // One log line naming the pack and the item that is missing or malformed, and what follows.
 void logBadItem(const std::string& pack, jint item, const char* consequence);
-
-// The service when it is registered; otherwise its name is logged (once for the whole run of the
-// program, or until resetLevelServices) and null is answered.
-void noteMissingService(const char* name);
-template <class F>
-[[nodiscard]] F* service(F* fn, const char* name) {
-    if (!fn) noteMissingService(name);
-    return fn;
-}
 
 // Sprite n of the open pack (named by its pool literal) into the sprite table; a missing or refused
 // item is logged and its slot left empty.

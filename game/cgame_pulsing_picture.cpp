@@ -1,6 +1,7 @@
 // The pulsing picture of the alternate-player levels. The mask (the tile sprite's module 0 pixels),
 // its size and the arc table are level data: each is checked against the others before a frame is
 // built, and a missing one draws nothing rather than faulting every frame.
+#include "actors/actor_view.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -62,7 +63,7 @@ Image* buildFrame(jint colour) {
 void cGame::paintPulsingPicture() {
     if (!hasTileSprite()) return;
     PulseValues pulse{};
-    const bool altPlayer = s_actorView && s_actorView->pulseValues && s_actorView->pulseValues(&pulse);
+    const bool altPlayer = actor_view::pulseValues(&pulse);
     if (altPlayer && pulse.altPlayerState >= 196 && pulse.altPlayerState <= 201) return;
     jint colour = kPulseDark;
     if (altPlayer && pulse.threshold <= pulse.limit) {

@@ -180,8 +180,3 @@ void cGame::dropSceneCache() {
     s_sceneCache = nullptr;
     s_sceneCacheGraphics = nullptr;
 }
-
-void cGame::registerScenePainter() {
-    s_levelServices.redrawSceneCache = &cGame::redrawSceneCache;
-    s_levelServices.dropSceneCache = &cGame::dropSceneCache;
-}

@@ -6,7 +6,6 @@
 #include "game/cgame_text_ids.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
-#include "runtime/static_class.h"
 #include "runtime/string.h"
 
 namespace {
@@ -105,11 +104,3 @@ void cGame::stateLevelEnd(cGame*, jint message) {
             return;
     }
 }
-
-namespace {
-
-void registerLevelEndServices() { cGame::s_levelServices.resetLevelCounters = &cGame::resetLevelCounters; }
-
-const StaticInitRegistration kServices("cGame level-end services", &registerLevelEndServices);
-
-}  // namespace

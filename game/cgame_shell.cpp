@@ -143,7 +143,6 @@ void cGame::initStaticFields() {
     s_lastKeyCode = kNoKeyCode;
     s_touchButtonsShown = true;
     s_sprites = Runtime::newObjectArray(CID_Bsprite, 41);
-    registerScenePainter();
     initStaticData();
 }
 

@@ -3,6 +3,7 @@
 // handling), ending with the lift bookkeeping. Both sides hold the game lock, so a frame never sees
 // half of an event. The menu rows and picture pages are in cgame_touch_menu.cpp, the play screen's
 // buttons in cgame_touch_play.cpp.
+#include "actors/actor_view.h"
 #include "game/cgame.h"
 #include "promo/igp.h"
 #include "runtime/array.h"
@@ -22,7 +23,6 @@ jint cGameTouch::s_touchLayoutTested = 0;
 bool cGameTouch::s_touchButtonsShown = true;
 jint cGameTouch::s_softkeyTouchWidth = 80;
 jint cGameTouch::s_softkeyTouchHeight = 80;
-const cGame::ActorView* cGameTouch::s_actorView = nullptr;
 
 namespace {
 
@@ -127,8 +127,6 @@ void stepState() {
 
 }  // namespace
 
-void cGame::registerActorView(const ActorView* view) { s_actorView = view; }
-
 // Each handler also hands the landscape point to the promotion screen's handler of the same kind;
 // the promotion answers nothing while its screen is not running.
 void cGame::pointerPressed(jint x, jint y) {
@@ -178,7 +176,7 @@ void cGame::touchTap(jint keyCode) {
 
 jint cGame::touchHeroLives() {
     HudValues values{};
-    if (!s_actorView || !s_actorView->hudValues || !s_actorView->hudValues(&values)) return 0;
+    if (!actor_view::hudValues(&values)) return 0;
     return values.lives;
 }
 
@@ -236,7 +234,7 @@ void cGame::updateTouchInput() {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameTouch::s_actorView, &cGameTouch::s_touchX, &cGameTouch::s_touchY,
+const StaticStartValues kStartValues(&cGameTouch::s_touchX, &cGameTouch::s_touchY,
                                      &cGameTouch::s_touchDown, &cGameTouch::s_touchUp, &cGameTouch::s_touchButton,
                                      &cGameTouch::s_softkeyTouched, &cGameTouch::s_softkeyTapTimer,
                                      &cGameTouch::s_arrowTouched, &cGameTouch::s_touchLayout,

@@ -12,8 +12,8 @@ struct cGameTouch {
     static constexpr jint kTouchLayoutCount = 6;
     static constexpr jint kSoftkeyTapDelay = 4;      // frames from a soft-key square's lift to its key
     static constexpr jint kLeftSoftkeyX = 400, kRightSoftkeyX = 0, kSoftkeyY = 720;   // screen squares
-    // The hero as touch input and the HUD see it. The actors register it; until they do, the play
-    // screen's buttons follow the layout rules without a hero and the HUD draws nothing.
+    // The hero as touch input and the HUD see it (actors/actor_view.h): without a hero the play
+    // screen's buttons follow the layout rules without one and the HUD draws nothing.
     struct HudValues {
         jint lives;
         jint energy;            // the hero's hit points
@@ -33,16 +33,6 @@ struct cGameTouch {
         jint threshold;         // its threshold field
         jint limit;             // the level's limit value
     };
-    struct ActorView {
-        bool (*hudValues)(HudValues* out);   // false: no hero to show
-        jint (*heroState)();
-        jint (*heroSpeedY)();
-        void (*stopHero)();                  // both speed components to 0
-        bool (*heroBasicMode)();             // the hero's restricted move set
-        void (*steerSubmarine)(jint angle);  // the submarine the hero rides
-        bool (*pulseValues)(PulseValues* out);   // false: no alternate player
-    };
-    static const ActorView* s_actorView;
     static jint s_touchX, s_touchY;
     static bool s_touchDown;            // a finger landed; set until its lift is processed
     static bool s_touchUp;              // a lift waits to be processed

@@ -1,9 +1,10 @@
 // The play screen's touch buttons: six layouts of the touch-button sprite, the layout chosen each frame
 // from the level and the hero, and buttons that hold a keypad key while the finger rests on them.
-// The hero is reached through the actors' registered view; without it the layout rules run with no
-// hero (layout 0, or 1 on the alternate player's levels).
+// The hero is read through the actors' view; without a hero the layout rules run with none (layout
+// 0, or 1 on the alternate player's levels).
 #include <iterator>
 
+#include "actors/actor_view.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/class_ids.h"
@@ -95,29 +96,25 @@ void release(jint key) {
 
 // The layout the rules choose this frame, and whether the buttons show.
 jint chooseLayout(bool& shown) {
-    const cGame::ActorView* hero = cGame::s_actorView;
     jint layout = 0;
     shown = true;
-    if (hero && hero->heroState) {
-        const jint state = hero->heroState();
-        if (cGame::s_level == 8 && (state == kHeroLevel8Special1 || state == kHeroLevel8Special2)) layout = 2;
-        if (!cGame::s_altPlayerLevel) {
-            if (state == kHeroSingleButton) layout = 4;
-            if (state == kHeroInSubmarine) shown = false;
-        }
+    const jint state = actor_view::heroState();
+    if (cGame::s_level == 8 && (state == kHeroLevel8Special1 || state == kHeroLevel8Special2)) layout = 2;
+    if (!cGame::s_altPlayerLevel) {
+        if (state == kHeroSingleButton) layout = 4;
+        if (state == kHeroInSubmarine) shown = false;
     }
     if (cGame::s_altPlayerLevel) layout = 1;
-    if (hero && hero->heroBasicMode && hero->heroBasicMode()) layout = 5;
+    if (actor_view::heroBasicMode()) layout = 5;
     return layout;
 }
 
 // The finger steers the submarine the hero rides and holds fire: it heads from the picture's centre
 // (400, 240) towards the finger, whose picture point is (touchY, 480 - touchX).
 void steerSubmarine() {
-    const cGame::ActorView* hero = cGame::s_actorView;
     if (cGame::s_touchDown && !cGame::s_touchUp) {
         const jint angle = cGame::atan2(jt::sub(cGame::s_touchY, 400), jt::sub(240, cGame::s_touchX));
-        if (hero && hero->steerSubmarine) hero->steerSubmarine(angle);
+        actor_view::steerSubmarine(angle);
         press('5');
     } else if (cGame::s_touchUp) {
         release('5');
@@ -203,11 +200,8 @@ void cGame::touchPlayButtons() {
         press(rows->get(b * kButtonRow + 3));
         s_touchButton = b;
         const jint frame = rows->get(b * kButtonRow);
-        const ActorView* hero = s_actorView;
         // Pressing down while rising stops the climb at once.
-        if ((frame == 5 || frame == 9 || frame == 11) && hero && hero->heroSpeedY && hero->heroSpeedY() < 0 &&
-            hero->stopHero)
-            hero->stopHero();
+        if ((frame == 5 || frame == 9 || frame == 11) && actor_view::heroSpeedY() < 0) actor_view::stopHero();
         return;
     }
     if (s_touchDown) {

@@ -1,5 +1,5 @@
 // The trigger tables: the level's trigger item read into them, their reset, the look-up by id and
-// the services the loader and the actors reach them through. The item is level data: it is walked
+// the firing by id that the actors ask for. The item is level data: it is walked
 // whole before anything is built (counts not negative, every action inside the item, commands short
 // enough for a 16-bit resume position, spawn slots inside the loader's mask), and a faulty item
 // leaves the level without scripts rather than with part of them.
@@ -230,19 +230,7 @@ void cGameTriggers::fireTriggerById(jint id) {
     if (i >= 0 && s_triggerTime && s_triggerTime->get(i) < 0) activateTrigger(i);
 }
 
-void cGameTriggers::registerLevelServices() {
-    cGame::LevelServices& s = cGame::s_levelServices;
-    s.resetTriggers = &cGame::resetTriggerStates;
-    s.loadTriggerScripts = &cGame::loadTriggerScripts;
-    s.runTriggerScripts = &cGame::runTriggerScripts;
-    s.fireTrigger = &cGame::fireTriggerById;
-    s.writeSaveBuffer = &cGame::writeSaveBuffer;
-    s.restoreCheckpoint = &cGame::restoreCheckpoint;
-}
-
 namespace {
-
-const StaticInitRegistration kServices("cGame trigger services", &cGameTriggers::registerLevelServices);
 
 const StaticStartValues kStartValues(&cGameTriggers::s_triggerIds, &cGameTriggers::s_triggerCommands,
                                      &cGameTriggers::s_triggerTime, &cGameTriggers::s_triggerFlags);

@@ -41,8 +41,6 @@ struct cGameTriggers {
     // One frame of every running trigger; answers (and keeps in s_runningTriggers) how many ran.
     static jint runTriggerScripts();
     static void releaseTrigger(jint i);
-    // The trigger and checkpoint entry points put into cGame::s_levelServices (a start-up step).
-    static void registerLevelServices();
 
     static ShortArray* s_triggerIds;
     static ObjectArray* s_triggerCommands;  // per trigger an Object[C] of command byte arrays

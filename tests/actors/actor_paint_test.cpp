@@ -293,8 +293,7 @@ TEST_F(ActorPaintTest, WheelDrawsByDepthAndKeepsImagesPerFrameAndBand) {
     ASSERT_GT(left, 0);
     EXPECT_NE(right, left);
     // The next level's load drops the stored images with the caches they were made from.
-    cActor::registerPaintServices();
-    cGame::s_levelServices.clearFrameCaches();
+    cGame::clearFrameCaches();
     EXPECT_EQ(cachedImageCount(), 0);
     EXPECT_EQ(cGame::s_cacheFramesA, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "sprites/bxlib_player.h"
+#include "tests/game/trigger_script_bytes.h"
 #include "tests/support/actor_world.h"
 #include "tests/support/log_capture.h"
 
@@ -166,8 +167,6 @@ TEST_F(ActorTableTest, AnActorTakenOutByAnotherIsSkippedAndTheWalkGoesOn) {
 
 // An id whose holder cannot be woken (none, one made during play, a platform) fires its trigger.
 TEST_F(ActorTableTest, WakingAnIdNoActorCanAnswerFiresThatTrigger) {
-    static std::vector<jint> fired;
-    cGame::s_levelServices.fireTrigger = [](jint id) { fired.push_back(id); };
     const std::string line = std::string("\x01\0\x01\0\x01\0\x02\0", 8) + std::string("\x64\0\x2C\x01\x90\x01\x2C\x01", 8);
     startLevel(record({4, 5, 10, 20, 0, 0}), line);
     cActor* platform = actor(1);
@@ -176,6 +175,17 @@ TEST_F(ActorTableTest, WakingAnIdNoActorCanAnswerFiresThatTrigger) {
     cActor* spawned = cGame::spawnActor(61, -1, 0, 0);
     ASSERT_NE(spawned, nullptr);
     ASSERT_TRUE(spawned->hasFlag(cActor::kFlagSpawned));
+    // An idle trigger for every id the cases ask about; the ones fired are running.
+    std::vector<std::string> triggers;
+    for (jint id : {9, 0, 5, platform->id, spawned->id}) triggers.push_back(script::trigger(id, {}));
+    cGame::loadTriggerScripts(bytes(script::item(triggers)));
+    ASSERT_EQ(cGame::triggerCount(), 5);
+    auto fired = [] {
+        std::vector<jint> ids;
+        for (jint i = 0; i < cGame::triggerCount(); ++i)
+            if (cGame::s_triggerTime->get(i) >= 0) ids.push_back(cGame::s_triggerIds->get(i));
+        return ids;
+    };
     struct Case {
         const char* what;
         jint id;
@@ -191,13 +201,13 @@ TEST_F(ActorTableTest, WakingAnIdNoActorCanAnswerFiresThatTrigger) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fired.clear();
+        cGame::resetTriggerStates();
         cActor* woken = cGame::wakeActorById(c.id);
         EXPECT_EQ(woken != nullptr, c.woken);
         if (woken) {
             EXPECT_TRUE(woken->hasFlag(cActor::kFlagActive));
         }
-        EXPECT_EQ(fired, c.fired);
+        EXPECT_EQ(fired(), c.fired);
     }
 }
 

@@ -2,6 +2,7 @@
 // hero's counters and state, the submarine it rides, and the racer's values on a race level.
 #include <gtest/gtest.h>
 
+#include "actors/actor_view.h"
 #include "actors/cactor.h"
 #include "actors/cenemy.h"
 #include "actors/chero.h"
@@ -15,13 +16,11 @@ namespace {
 
 jint px(jint v) { return v << 8; }
 
-class ActorViewTest : public MotionWorld {
+class ViewOfActorsTest : public MotionWorld {
 protected:
     void SetUp() override {
         MotionWorld::SetUp();
         cHero::s_godMode = false;
-        cActor::registerActorView();
-        ASSERT_NE(cGame::s_actorView, nullptr);
         installSprite(0, 2, 1);
         installSprite(29, 75, 1);
     }
@@ -29,24 +28,23 @@ protected:
         cHero::s_godMode = false;
         MotionWorld::TearDown();
     }
-    static const cGame::ActorView& view() { return *cGame::s_actorView; }
     static cGame::HudValues hud() {
         cGame::HudValues v{};
-        EXPECT_TRUE(view().hudValues(&v));
+        EXPECT_TRUE(actor_view::hudValues(&v));
         return v;
     }
     static cHero* hero() { return static_cast<cHero*>(cGame::s_hero); }
 };
 
-TEST_F(ActorViewTest, HeroCountersStateAndStopComeFromTheHero) {
+TEST_F(ViewOfActorsTest, HeroCountersStateAndStopComeFromTheHero) {
     cGame::HudValues none{};
     cGame::PulseValues pulse{};
     startLevel(boxRecord(5, 100, 100));
-    EXPECT_FALSE(view().hudValues(&none));   // no hero, no alternate player
-    EXPECT_FALSE(view().pulseValues(&pulse));
-    EXPECT_EQ(view().heroState(), -1);
-    view().stopHero();
-    view().steerSubmarine(10);
+    EXPECT_FALSE(actor_view::hudValues(&none));   // no hero, no alternate player
+    EXPECT_FALSE(actor_view::pulseValues(&pulse));
+    EXPECT_EQ(actor_view::heroState(), -1);
+    actor_view::stopHero();
+    actor_view::steerSubmarine(10);
 
     startLevel(record({1, 1, 800, 600, 0, 0, 0}));
     ASSERT_NE(hero(), nullptr);
@@ -61,27 +59,27 @@ TEST_F(ActorViewTest, HeroCountersStateAndStopComeFromTheHero) {
     EXPECT_EQ(v.specialShots, 2);
     EXPECT_FALSE(v.inVehicle);
     EXPECT_EQ(v.raceTop, Z::DIST_36000PX);
-    EXPECT_FALSE(view().pulseValues(&pulse));
+    EXPECT_FALSE(actor_view::pulseValues(&pulse));
 
-    EXPECT_EQ(view().heroState(), hero()->state);
+    EXPECT_EQ(actor_view::heroState(), hero()->state);
     hero()->speedX = px(120);
     hero()->speedY = px(-300);
-    EXPECT_EQ(view().heroSpeedY(), px(-300));
-    view().stopHero();
+    EXPECT_EQ(actor_view::heroSpeedY(), px(-300));
+    actor_view::stopHero();
     EXPECT_EQ(hero()->speedX, 0);
     EXPECT_EQ(hero()->speedY, 0);
 
-    EXPECT_FALSE(view().heroBasicMode());
+    EXPECT_FALSE(actor_view::heroBasicMode());
     cHero::setBasicMode(true);
-    EXPECT_TRUE(view().heroBasicMode());
+    EXPECT_TRUE(actor_view::heroBasicMode());
     cHero::setBasicMode(false);
 }
 
-TEST_F(ActorViewTest, AboardTheSubmarineTheAirShowsAndTheFingerSteersIt) {
+TEST_F(ViewOfActorsTest, AboardTheSubmarineTheAirShowsAndTheFingerSteersIt) {
     startLevel(record({1, 1, 800, 600, 0, 0, 0}) + record({36, 2, 800, 600, 0, 0, 0}));
     auto* sub = static_cast<cSubmarine*>(actorById(2));
     ASSERT_NE(sub, nullptr);
-    view().steerSubmarine(10);   // not aboard yet: the waiting submarine keeps its heading
+    actor_view::steerSubmarine(10);   // not aboard yet: the waiting submarine keeps its heading
     EXPECT_EQ(sub->heading, 192);
     EXPECT_FALSE(hud().inVehicle);
 
@@ -92,18 +90,18 @@ TEST_F(ActorViewTest, AboardTheSubmarineTheAirShowsAndTheFingerSteersIt) {
     EXPECT_TRUE(v.inVehicle);
     EXPECT_LT(v.airMs, cSubmarine::kBoardedAirMs);
     EXPECT_EQ(v.airMs, cSubmarine::s_airMs);
-    EXPECT_EQ(view().heroState(), hero()->state);
+    EXPECT_EQ(actor_view::heroState(), hero()->state);
 
-    view().steerSubmarine(300);   // a whole turn and 44
+    actor_view::steerSubmarine(300);   // a whole turn and 44
     EXPECT_EQ(sub->heading, 44);
-    view().steerSubmarine(-20);
+    actor_view::steerSubmarine(-20);
     EXPECT_EQ(sub->heading, 236);
 }
 
-class RaceViewTest : public ActorViewTest {
+class RaceViewTest : public ViewOfActorsTest {
 protected:
     void SetUp() override {
-        ActorViewTest::SetUp();
+        ViewOfActorsTest::SetUp();
         chooseLevel(1);
         ASSERT_TRUE(cGame::s_altPlayerLevel);
         installSprite(10, 16, 1);
@@ -146,12 +144,12 @@ TEST_F(RaceViewTest, RacerValuesHeightsAndPulseFollowTheRace) {
 
     // Cruising the picture stays dark; at the boost's top speed it is bright.
     cGame::PulseValues pulse{};
-    ASSERT_TRUE(view().pulseValues(&pulse));
+    ASSERT_TRUE(actor_view::pulseValues(&pulse));
     EXPECT_EQ(pulse.altPlayerState, racer->state);
     EXPECT_GT(pulse.threshold, pulse.limit);
     racer->typeData->set(2, 5000);
     stepMs(140, 30);   // 4200 of its 5000 ms
-    ASSERT_TRUE(view().pulseValues(&pulse));
+    ASSERT_TRUE(actor_view::pulseValues(&pulse));
     EXPECT_EQ(pulse.threshold, px(-800));
     EXPECT_LE(pulse.threshold, pulse.limit);
 

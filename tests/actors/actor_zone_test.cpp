@@ -24,7 +24,6 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 std::vector<Message> g_messages;
-std::vector<jint> g_checkpoints, g_firedTriggers;
 
 // The hero as the zones see it: a box 20 wide and 40 high above its feet, standing on ground id 0,
 // recording the messages sent to it.
@@ -44,16 +43,14 @@ protected:
     void SetUp() override {
         ActorWorld::SetUp();
         g_messages.clear();
-        g_checkpoints.clear();
-        g_firedTriggers.clear();
     }
 
-    // The level with the zones (those in view run in its first frame), and the probe hero at (x, y) followed by the
-    // camera.
+    // The level with the zones (those in view run in its first frame), an empty save buffer, and the
+    // probe hero at (x, y) followed by the camera.
     ProbeHero* start(const std::string& zones, jint x, jint y, const std::string& lines = {}) {
         startLevel(zones, lines, 1600, 960);
-        cGame::s_levelServices.writeSaveBuffer = [](jint id) { g_checkpoints.push_back(id); };
-        cGame::s_levelServices.fireTrigger = [](jint id) { g_firedTriggers.push_back(id); };
+        cGame::s_saveBuffer = Runtime::newByteArray(cGame::kSaveBufferSize);
+        EXPECT_NE(cGame::s_saveBuffer, nullptr);
         auto* hero = Runtime::make<ProbeHero>();
         EXPECT_NE(hero, nullptr);
         hero->type = 1;
@@ -66,6 +63,10 @@ protected:
         cGame::s_cameraFollow = hero;
         return hero;
     }
+    // The checkpoint the save buffer holds, 0 for none.
+    static jint checkpoint() { return cGame::getShortLE(cGame::s_saveBuffer, cGame::kCheckpointIdByte); }
+    // The running time of the trigger of this id: -1 idle, frames run, -2 released.
+    static jint triggerTime(jint id) { return cGame::s_triggerTime->get(cGame::findTriggerById(id)); }
     static void moveHero(cActor* hero, jint x, jint y) {
         hero->x = x << 8;
         hero->y = y << 8;
@@ -92,7 +93,7 @@ TEST_F(ActorZoneTest, EachTriggerKindActsOnTheHeroInsideAndOnlyThere) {
          }},
         {"checkpoint: written once with the zone's id", 1, 0, 0,
          [](cActor* zone, cActor*, bool inside) {
-             EXPECT_EQ(g_checkpoints, inside ? std::vector<jint>{kZoneId} : std::vector<jint>{});
+             EXPECT_EQ(checkpoint(), inside ? kZoneId : 0);
              EXPECT_EQ(zone->hasFlag(cActor::kFlagActive), !inside);
          }},
         {"grab edge, right side: the box's right edge and top", 2, 1, 0, messages({{30, 300 << 8, 100 << 8, 0}})},
@@ -129,10 +130,10 @@ TEST_F(ActorZoneTest, CheckpointWaitsWhileTheHeroWaitsOnAnEffect) {
     cActor* hero = start(zone(5, kZoneId, 1), 200, 250);
     hero->setFlag(cActor::kFlagWaiting);
     step(3);
-    EXPECT_TRUE(g_checkpoints.empty());
+    EXPECT_EQ(checkpoint(), 0);
     hero->clearFlag(cActor::kFlagWaiting);
     step(3);
-    EXPECT_EQ(g_checkpoints, std::vector<jint>{kZoneId});
+    EXPECT_EQ(checkpoint(), kZoneId);
 }
 
 TEST_F(ActorZoneTest, ExitNeedsTheHeroOnTheGroundAndBarrierHoldsItBack) {
@@ -174,8 +175,10 @@ TEST_F(ActorZoneTest, InfoScreenShowsItsPageBelowTheHardestDifficultyAndGoesEith
 
 TEST_F(ActorZoneTest, ScrollingTextMovesTwoPixelsAFrameReleasesItsTriggerAndFiresItsFollowUpAfterwards) {
     auto* hero = start(zone(5, kZoneId, 12, 43, 44), 500, 250);  // the level start ran its first frame
-    // Trigger 43 runs while the text scrolls (its one entry lies far ahead).
-    cGame::loadTriggerScripts(bytes(script::item({script::trigger(43, {script::command(4, 0, {{1000, {}}})})})));
+    // Trigger 43 runs while the text scrolls, as would its follow-up 44 (their one entry lies far ahead).
+    const std::string farAhead = script::command(4, 0, {{1000, {}}});
+    cGame::loadTriggerScripts(
+        bytes(script::item({script::trigger(43, {farAhead}), script::trigger(44, {farAhead})})));
     hero->energy = 100;
     const jint running = cGame::findTriggerById(43);
     ASSERT_EQ(running, 0);
@@ -187,11 +190,12 @@ TEST_F(ActorZoneTest, ScrollingTextMovesTwoPixelsAFrameReleasesItsTriggerAndFire
     // It stops once y has reached -height; the next frame removes it and fires trigger 44.
     const int frames = (448 + height) / 2 - 10;
     step(frames);
-    EXPECT_TRUE(g_firedTriggers.empty());
-    EXPECT_EQ(cGame::s_triggerTime->get(running), 0) << "still running";
+    EXPECT_EQ(triggerTime(44), -1);
+    EXPECT_EQ(triggerTime(43), 10 + frames) << "still running, a frame on each step";
     step(1);
-    EXPECT_EQ(g_firedTriggers, std::vector<jint>{44});
-    EXPECT_EQ(cGame::s_triggerTime->get(running), -2) << "released";
+    // Fired in the zone's update, then run one frame by the trigger step after it.
+    EXPECT_EQ(triggerTime(44), 1);
+    EXPECT_EQ(triggerTime(43), -2) << "released";
     EXPECT_FALSE(actorById(kZoneId)->hasFlag(cActor::kFlagActive));
 }
 

@@ -377,7 +377,7 @@ TEST_F(RaceActorsTest, ARacerHurtWithoutHitPointsDiesAndTheRaceIsLost) {
 TEST_F(RaceActorsTest, ARaceFrameShowsTheRacersAndWhatLiesAhead) {
     startRace(450, 20400, rival(650, 20250) + item(19, 5, 300, 20000, 0) + item(19, 6, 700, 19950, 0) +
                               item(20, 7, 520, 20100, 0) + item(20, 8, 380, 20150, 1));
-    cGame::buildFrameCaches();   // the loader's service for these levels' obstacles and coins
+    cGame::buildFrameCaches();   // as the loader does for these levels' obstacles and coins
     stepMs(60, 4);
     auto render = [] {
         cGame::s_g = cGame::s_frameImage->getGraphics();

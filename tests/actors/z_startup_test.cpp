@@ -43,7 +43,6 @@ TEST_F(ZStartupTest, StartupBuildsTheTablesInOrderAndTheyOutliveCollections) {
     EXPECT_TRUE(objectManager().isRegistered(cActor::s_lists));
     EXPECT_EQ(cActor::s_enemyAngleWide, 113);
     EXPECT_EQ(cActor::s_enemyAngleNarrow, 14);
-    EXPECT_NE(cGame::s_actorView, nullptr);   // the heads-up display and touch play see the actors
 
     objectManager().gc(1);
     objectManager().gc(1);
@@ -71,9 +70,6 @@ TEST_F(ZStartupTest, StartupBuildsTheTablesInOrderAndTheyOutliveCollections) {
     EXPECT_EQ(Z::s_typeSprite->get(53), 38);
     ASSERT_NE(cGame::s_levelNames, nullptr);  // the game's own static data, made by its initialiser
     EXPECT_EQ(cGame::s_levelNames->get(9), 95);
-    // The loader's level services, registered by their own steps.
-    EXPECT_EQ(cGame::s_levelServices.resetTriggers, &cGame::resetTriggerStates);
-    EXPECT_EQ(cGame::s_levelServices.resetLevelCounters, &cGame::resetLevelCounters);
 }
 
 }  // namespace

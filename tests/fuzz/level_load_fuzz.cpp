@@ -1,7 +1,6 @@
 // libFuzzer target for a whole level's load over untrusted bytes: the level pack (actor records,
 // trigger scripts, tile layers) and the level's geometry item, written into a data file and loaded
-// by the loading state's level run (kind 1) frame by frame, with the services the program
-// registers. Invariants checked: nothing stays pending; the run ends within its 53 steps, in play
+// by the loading state's level run (kind 1) frame by frame, as the program loads it. Invariants checked: nothing stays pending; the run ends within its 53 steps, in play
 // or, for a level it refuses, back at the main menu; the next input's load releases this level.
 //
 // An input is a level byte (its value mod 10), then chunks of a 16-bit little-endian length and
@@ -15,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "actors/cactor.h"
 #include "classlib/constant_pool_loader.h"
 #include "classlib/io/javax_microedition_io_resource_input_stream.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
@@ -124,11 +122,6 @@ World* start() {
     ASprite::InitCachePool(0, 300);
     cGame::s_frameImage = Image::createImage(480, 800);   // a static root
     if (Runtime::pending() || !cGame::s_frameImage) __builtin_trap();
-    // The services the program's static initialisers register.
-    cGame::registerLevelServices();
-    cGame::registerScenePainter();
-    cActor::registerPaintServices();
-    cGame::s_levelServices.resetLevelCounters = &cGame::resetLevelCounters;
     return w;
 }
 

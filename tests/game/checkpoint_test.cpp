@@ -35,7 +35,6 @@ protected:
         ActorWorld::SetUp();
         installSprite(0, 1, 1);  // the hero's
         cGame::createKeyTables();
-        cGame::registerLevelServices();
         cGame::s_saveBuffer = Runtime::newByteArray(cGame::kSaveBufferSize);
         cGame::s_saveBuffer->set(7, -1);
     }

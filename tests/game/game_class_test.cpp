@@ -62,7 +62,6 @@ TEST_F(GameClassTest, ResetAllStaticsPutsEveryBaseBackToItsStart) {
     for (const Case& c : cases) *c.slot = 12345;
     cGame::s_effectsEnabled = 0;
     cGame::s_spriteMask[1] = 7;
-    cGame::s_levelServices.resetTriggers = [] {};
     const cGame::StateHandler boot = cGame::setStateHandler(cGame::kStateBoot, nullptr);
     cGame::s_cheatMode = true;
 
@@ -70,7 +69,6 @@ TEST_F(GameClassTest, ResetAllStaticsPutsEveryBaseBackToItsStart) {
     for (const Case& c : cases) EXPECT_EQ(*c.slot, c.start) << c.name;
     EXPECT_EQ(cGame::s_effectsEnabled, 1);
     EXPECT_EQ(cGame::s_spriteMask[1], 0);
-    EXPECT_EQ(cGame::s_levelServices.resetTriggers, nullptr);
     EXPECT_NE(boot, nullptr);
     EXPECT_EQ(cGame::stateHandler(cGame::kStateBoot), boot);
     EXPECT_FALSE(cGame::s_cheatMode);

@@ -8,12 +8,14 @@
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
+#include "actors/z.h"
 #include "game/cgame.h"
 #include "platform/graphics/landscape_view.h"
 #include "platform/graphics/png_writer.h"
 #include "runtime/array.h"
 #include "sprites/bsprite.h"
 #include "tests/game/shipped_data_fixture.h"
+#include "tests/support/hud_actors.h"
 
 namespace {
 
@@ -45,16 +47,6 @@ protected:
         cGamePacks::packOpen(Runtime::ldcString(kSpritesPack));
         for (jint item : {2, 7}) cGamePacks::loadSpriteWithPalettes(item);
         cGamePacks::packClose();
-    }
-
-    static inline cGame::HudValues values{};
-    static const cGame::ActorView* view() {
-        static const cGame::ActorView v{[](cGame::HudValues* out) {
-                                            *out = values;
-                                            return true;
-                                        },
-                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        return &v;
     }
 
     // A test scene: a sky gradient over a darker ground band, so the display's contrast shows.
@@ -93,13 +85,13 @@ TEST_F(HudPictureTest, HeroAndRaceLayoutsOverAScene) {
     cGame::s_frameCounter = 1;
     const auto plain = picture(background(), "hud_background.png");
 
-    cGame::registerActorView(view());
-    values = {};
+    cGame::HudValues values{};
     values.lives = 3;
     values.energy = 86;
     values.meter = 1250;
     values.inVehicle = true;
     values.airMs = 42000;
+    hud_actors::show(values);
     Image* hero = background();
     cGame::paintHud();
     EXPECT_GT(drawn(picture(hero, "hud_hero.png"), plain), 500);
@@ -108,9 +100,10 @@ TEST_F(HudPictureTest, HeroAndRaceLayoutsOverAScene) {
     values.altHealth = 40;
     values.altValues[0] = 12;
     values.altValues[1] = 3;
-    values.raceTop = 9216000;
     values.raceHeightRival = 5000000;
     values.raceHeightPlayer = 3000000;
+    hud_actors::show(values, true);
+    Z::setFixedPointConstants();   // the gauge's top: the actors' 36000-pixel distance
     Image* race = background();
     cGame::paintHud();
     EXPECT_GT(drawn(picture(race, "hud_race.png"), plain), 500);

@@ -1,16 +1,18 @@
 // The heads-up display: what it draws from the actors' values (recorded per sprite), the blinking of
 // low energy, meter and air, the clock frozen outside play, the race gauge's places and ticks, and
-// nothing without a registered view.
+// nothing without a hero.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "tests/game/touch_fixture.h"
 #include "tests/sprites/text_fixture.h"
+#include "tests/support/hud_actors.h"
 
 namespace {
 
@@ -73,7 +75,6 @@ protected:
         values.lives = 3;
         values.energy = 50;
         values.meter = 500;
-        cGame::registerActorView(view());
         m_screen = screen(0xFF204060);
         cGame::s_g = m_screen->getGraphics();
     }
@@ -83,20 +84,14 @@ protected:
     }
 
     using HudValues = cGame::HudValues;
+    // What the actors hold for the next paint; on the alternate player's levels that player too.
     static inline HudValues values{};
-    static const cGame::ActorView* view() {
-        static const cGame::ActorView v{[](HudValues* out) {
-                                            *out = values;
-                                            return true;
-                                        },
-                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        return &v;
-    }
 
-    // One paint of the display at frame counter `clock`, as items: "h9" a frame of the HUD sprite
+    // One paint of the display at frame counter `clock`, with the actors showing `values`, as items: "h9" a frame of the HUD sprite
     // (its module), "e" the energy icon, "x3@116,36" a text with its first glyph's place (the test
     // font draws its glyphs 2 pixels below the pen), "#20" the digits drawn with the digit font.
     static std::vector<std::string> paint(jint clock = 0) {
+        hud_actors::show(values, cGame::s_altPlayerLevel != 0);
         painted().clear();
         cGame::s_frameCounter = clock;
         cGame::paintHud();
@@ -227,7 +222,7 @@ TEST_F(HudTest, RaceGaugePlacesBothRacersIncludingPastTheTop) {
     values.altHealth = 30;
     values.altValues[0] = 2;
     values.altValues[1] = 5;
-    values.raceTop = 9216000;
+    Z::setFixedPointConstants();   // the gauge's top: the actors' 36000-pixel distance, 9216000
     struct Case {
         jlong rival, player;
         jint dRival, dPlayer;
@@ -265,9 +260,12 @@ TEST_F(HudTest, RaceGaugePlacesBothRacersIncludingPastTheTop) {
     }
 }
 
-TEST_F(HudTest, NothingWithoutTheActorsView) {
-    cGame::registerActorView(nullptr);
-    EXPECT_TRUE(paint(3).empty());
+TEST_F(HudTest, NothingWithoutAHero) {
+    ASSERT_EQ(cGame::s_hero, nullptr);
+    cGame::s_frameCounter = 3;
+    painted().clear();
+    cGame::paintHud();
+    EXPECT_TRUE(painted().empty());
     EXPECT_EQ(cGame::s_hudClock, 3);   // the clock still runs in play
 }
 

@@ -54,8 +54,6 @@ std::string s32(uint32_t v) {
     return out;
 }
 
-std::string g_scripts;   // what the loader handed to the trigger loader
-
 class LevelSourceLoadTest : public LoaderTest {
 protected:
     void SetUp() override {
@@ -91,11 +89,6 @@ protected:
 
 TEST_F(LevelSourceLoadTest, TheGamesLevelRunGivesBackWhatTheSourceWrote) {
     writeData(entries());
-    g_scripts = "none";
-    cGame::s_levelServices.loadTriggerScripts = [](ByteArray* data) {
-        g_scripts = data ? std::string(static_cast<const char*>(data->data), static_cast<size_t>(data->length)) : "";
-        cGame::loadTriggerScripts(data);
-    };
     cGame::setLevel(5);
     ASSERT_EQ(items.geometryItem, 3);
     EXPECT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
@@ -162,8 +155,8 @@ TEST_F(LevelSourceLoadTest, TheGamesLevelRunGivesBackWhatTheSourceWrote) {
     }
 
     // The trigger scripts reach their loader as compiled, and it takes them: trigger 9 with its
-    // camera, actor and other commands, idle.
-    EXPECT_EQ(g_scripts, items.levelPack[1]);
+    // camera, actor and other commands, idle, the commands the item's bytes after its one trigger's
+    // head (count, id, command count, two spare bytes), each with its own two-byte resume place.
     ASSERT_EQ(cGame::triggerCount(), 1);
     const jint t = cGame::findTriggerById(9);
     ASSERT_EQ(t, 0);
@@ -171,6 +164,13 @@ TEST_F(LevelSourceLoadTest, TheGamesLevelRunGivesBackWhatTheSourceWrote) {
     ASSERT_NE(commands, nullptr);
     EXPECT_EQ(commands->length, 3);
     EXPECT_EQ(cGame::s_triggerTime->get(t), cGame::kTriggerIdle);
+    std::string taken;
+    for (jint c = 0; c < commands->length; ++c) {
+        auto* command = static_cast<ByteArray*>(commands->get(c));
+        ASSERT_NE(command, nullptr);
+        taken.append(static_cast<const char*>(command->data), static_cast<size_t>(command->length - 2));
+    }
+    EXPECT_EQ(taken, items.levelPack[1].substr(6));
 }
 
 }  // namespace

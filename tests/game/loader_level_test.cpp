@@ -1,7 +1,7 @@
 // Level runs (kind 1) and their release (kind 2) over small packs written here with the project's
 // pack and sprite writers: a level loads in its 53 frames and ends in its target state with its tile
-// layers, size, records, reference time, touch buttons and the sprites its mask names; the later
-// subsystems' services are called in order (and each missing one is logged once); a release and a
+// layers, size, records, reference time, touch buttons and the sprites its mask names, and what the
+// scene, the triggers and the save do for it; a release and a
 // new level keep the game-wide sprites, fonts and interface sprites; equal layer items share one
 // sprite; an alternate-player level takes the open extent and the arc table; a level's trigger
 // scripts load with it and bring their sprites, and malformed ones leave it playing without them;
@@ -60,25 +60,6 @@ std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers, const 
     return items;
 }
 
-// What the fake services saw.
-std::vector<std::string>* g_calls = nullptr;
-void note(const std::string& what) {
-    if (g_calls) g_calls->push_back(what);
-}
-
-cGame::LevelServices fakeServices() {
-    cGame::LevelServices s{};
-    s.redrawSceneCache = [] { note("redrawSceneCache"); };
-    s.dropSceneCache = [] { note("dropSceneCache"); };
-    s.clearFrameCaches = [] { note("clearFrameCaches"); };
-    s.buildFrameCaches = [] { note("buildFrameCaches"); };
-    s.resetTriggers = [] { note("resetTriggers"); };
-    s.resetLevelCounters = [] { note("resetLevelCounters"); };
-    s.loadTriggerScripts = [](ByteArray* data) { note("loadTriggerScripts " + std::to_string(data ? data->length : -1)); };
-    s.writeSaveBuffer = [](jint slot) { note("writeSaveBuffer " + std::to_string(slot)); };
-    return s;
-}
-
 constexpr Layer kLevel0Layer0{5, 3}, kLevel0Layer2{30, 15}, kLevel0Layer3{25, 14};
 // The level's own mask (sprites 0, 2, 8, 13 and 15; its records make no actor) of which the pack
 // holds 2 and 13.
@@ -87,15 +68,6 @@ constexpr jint kKeptSprites[] = {7, 16, 18, 25, 33};
 
 class LoaderLevelTest : public LoaderTest {
 protected:
-    void SetUp() override {
-        LoaderTest::SetUp();
-        g_calls = &calls;
-    }
-    void TearDown() override {
-        g_calls = nullptr;
-        LoaderTest::TearDown();
-    }
-
     // Tile sprites by item (level 0 uses 1 for layer 0 and 0 for layers 2 and 3, level 1 uses 2 for
     // layer 0, level 5 uses 6 for layer 0 and 5 for layers 2, 3 and 4), the sprites pack (the five kept sprites, the mask's
     // sprites and the touch buttons at 40), one reference time per level, and the level packs.
@@ -119,14 +91,20 @@ protected:
     }
     static Bsprite* spriteAt(jint n) { return static_cast<Bsprite*>(cGame::s_sprites->get(n)); }
     static Object* layerSprite(jint k) { return cGame::s_layerSprites->get(k); }
-    [[nodiscard]] size_t count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
-
-    std::vector<std::string> calls;
 };
 
 TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
-    writeData(entries());
-    cGame::s_levelServices = fakeServices();
+    std::vector<tools::PackItem> level0 = levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3});
+    level0[1] = item(script::item({script::trigger(9, {})}));
+    writeData(entries(level0));
+    // The previous level's scene, drawn; a save with no level reached yet.
+    cGame::s_sceneCache = Image::createImage(4, 4);
+    cGame::s_sceneCacheRedraw = 0;
+    cGame::s_saveBuffer = Runtime::newByteArray(cGame::kSaveBufferSize);
+    ASSERT_NE(cGame::s_saveBuffer, nullptr);
+    cGame::s_saveBuffer->set(cGame::kSaveHighestLevelByte, -1);
+    cGame::s_saveBuffer->set(cGame::kCheckpointIdByte, 5);   // a checkpoint of that level
+    cGame::s_difficulty = 2;
     cGame::setLevel(0);
     cGame::setSoftkeys(55, cGame::kSoftkeyIcon, false);   // the screen before: the loading screen shows none
     cGame::s_levelComplete = 1;                            // the level before was won
@@ -170,9 +148,15 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
     ASSERT_NE(cGame::s_touchSprite, nullptr);
     EXPECT_EQ(cGame::s_touchSprite->cachePoolIndex, 1) << "the touch buttons' own cache";
 
-    const std::vector<std::string> expected{"redrawSceneCache", "dropSceneCache", "loadTriggerScripts 3",
-                                            "writeSaveBuffer 0"};
-    EXPECT_EQ(calls, expected);
+    // The scene is drawn anew from its cache, which the previous level's went with; the level's
+    // trigger scripts are loaded; its start is saved: no checkpoint, its setting, level 0 reached.
+    EXPECT_EQ(cGame::s_sceneCacheRedraw, 1);
+    EXPECT_EQ(cGame::s_sceneCache, nullptr);
+    ASSERT_EQ(cGame::triggerCount(), 1);
+    EXPECT_EQ(cGame::findTriggerById(9), 0);
+    EXPECT_EQ(cGame::getShortLE(cGame::s_saveBuffer, cGame::kCheckpointIdByte), 0);
+    EXPECT_EQ(cGame::s_saveBuffer->get(cGame::kSaveSettingByte), 2);
+    EXPECT_EQ(cGame::s_saveBuffer->get(cGame::kSaveHighestLevelByte), 0);
     EXPECT_EQ(cGame::s_cameraMaxX, 200);
     EXPECT_EQ(cGame::s_cameraMaxY, 80);
     EXPECT_EQ(cGame::s_cameraSnap, 1) << "the camera jumps to its target on its next move";
@@ -204,15 +188,13 @@ TEST_F(LoaderLevelTest, ReleaseThenNewLevelKeepsTheGameWideSprites) {
         EXPECT_EQ(cGame::s_menuSprite, menu);
     };
 
-    LogCapture log;
     EXPECT_EQ(runLoad(cGame::kLoadKindUnload, cGame::kStateMainMenu), 4);
     EXPECT_EQ(cGame::s_state, cGame::kStateMainMenu);
     expectKept();
     EXPECT_EQ(spriteAt(2), nullptr);
     EXPECT_EQ(spriteAt(13), nullptr);
 
-    // No service is registered: the level still loads, sprite 7 is not read again, and each
-    // missing service is logged once, however many steps ask for it.
+    // The level loads, and sprite 7 is not read again.
     cGame::setLevel(0);
     cGame::s_spriteMask[0] = (1 << 2) | (1 << 7);
     EXPECT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
@@ -220,12 +202,6 @@ TEST_F(LoaderLevelTest, ReleaseThenNewLevelKeepsTheGameWideSprites) {
     expectKept();
     ASSERT_NE(spriteAt(2), nullptr);
     EXPECT_GT(spriteAt(2)->moduleCount, 0);
-    for (const char* name : {"clearFrameCaches", "resetTriggers", "writeSaveBuffer"}) {
-        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                                [&](const std::string& l) { return l.find(std::string("no ") + name + " registered") != std::string::npos; }),
-                  1)
-            << name;
-    }
 }
 
 TEST_F(LoaderLevelTest, LayerItemsEqualToLayerTwosShareItsSprite) {
@@ -243,12 +219,16 @@ TEST_F(LoaderLevelTest, LayerItemsEqualToLayerTwosShareItsSprite) {
 
 TEST_F(LoaderLevelTest, AlternatePlayerLevelTakesTheOpenExtentAndTheArcTable) {
     writeData(entries());
-    cGame::s_levelServices = fakeServices();
+    // Sprite 16, kept from the game start, is cache B's.
+    cGame::packOpen(Runtime::ldcString(138));
+    cGame::loadSpriteWithPalettes(cGame::kCacheSpriteB);
+    cGame::packClose();
+    ASSERT_NE(spriteAt(cGame::kCacheSpriteB), nullptr);
     cGame::setLevel(1);   // layer 0 only, no polylines
     EXPECT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
     EXPECT_EQ(cGame::s_levelWidth, 256000);
     EXPECT_EQ(cGame::s_levelHeight, 9216000);
-    EXPECT_EQ(count("buildFrameCaches"), 1u);
+    EXPECT_NE(cGame::s_cacheFramesB, nullptr) << "the frame caches are built for the level";
     EXPECT_EQ(cGame::s_polyCount, 0);
     ASSERT_NE(cGame::s_arcTable, nullptr);
     ASSERT_EQ(cGame::s_arcTable->length, 306);
@@ -278,7 +258,6 @@ TEST_F(LoaderLevelTest, TriggerScriptsComeWithTheirSpritesAndMalformedOnesLeaveT
         std::vector<tools::PackItem> level0 = levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3});
         level0[1] = item(c.scripts);
         writeData(entries(level0));
-        cGame::registerLevelServices();
         cGame::setLevel(0);
         LogCapture log;
         EXPECT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);

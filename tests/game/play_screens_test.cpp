@@ -14,6 +14,7 @@
 #include "runtime/array.h"
 #include "platform/graphics/surface.h"
 #include "sprites/bsprite.h"
+#include "tests/game/touch_fixture.h"
 #include "tests/support/actor_world.h"
 #include "tools/sprite_writer.h"
 
@@ -149,14 +150,28 @@ TEST_F(PlayScreensTest, PauseComesFromTheSoftKeyOrAShowAndResumesWhereItWasLeft)
     }
 }
 
+// An actor of the level that asks for a state in its update, as the hero asks for the loss screen
+// and the racer for the level's end.
+class AskingActor : public cActor {
+public:
+    static inline jint asked = -1;
+    void update() override {
+        if (asked >= 0) cGame::setState(asked);
+    }
+};
+
 // The hero lost (or the level won) in the very step the pause key is released: the loss goes on,
 // not a pause that would come back to a level whose hero never asks again.
 TEST_F(PlayScreensTest, ALevelEndedInTheStepOfThePauseKeyIsNotPaused) {
-    static jint asked = -1;
-    cGame::s_levelServices.runTriggerScripts = [] {
-        if (asked >= 0) cGame::setState(asked);
-        return jint{0};
-    };
+    auto* asking = Runtime::make<AskingActor>();
+    ASSERT_NE(asking, nullptr);
+    asking->x = kHeroX << 8;
+    asking->y = kHeroY << 8;
+    asking->flags |= cActor::kFlagKeptActive;
+    asking->addToList(cActor::kListLevel);
+    asking->activate();
+    jint& asked = AskingActor::asked;
+    asked = -1;
     for (jint ending : {cGame::kStateHeroLost, cGame::kStateLevelEnd}) {
         SCOPED_TRACE(ending);
         enter(cGame::kStatePlay);
@@ -447,14 +462,17 @@ TEST_F(PlayScreensTest, LevelEndGoesToTheNextLevelOrAfterTheLastToTheCredits) {
 // The scene: level 0's meadow colour held in the cache and drawn from it until a load asks for a
 // redraw, the layers move or a draw effect is on; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
 // not the actors; the heads-up display is left out only under an information page.
+// The heads-up display's sprite: it counts the modules it is asked for and paints none.
+struct CountingHudSprite : Bsprite {
+    static inline int paints = 0;
+    void PaintModule(javax_microedition_lcdui_Graphics*, jint, jint, jint, jint) override { ++paints; }
+};
+
 TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverIt) {
-    static int hudCalls = 0;
-    static const cGame::ActorView view{[](cGame::HudValues*) {
-                                           ++hudCalls;
-                                           return false;
-                                       },
-                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    cGame::registerActorView(&view);
+    auto* hud = loadBoxSprite<CountingHudSprite>(std::vector<BoxFrame>(22, BoxFrame{0, 0, 4, 4}));
+    ASSERT_NE(hud, nullptr);
+    cGame::s_sprites->set(2, hud);   // the heads-up display's slot
+    CountingHudSprite::paints = 0;
     constexpr uint16_t kMeadow = ((0x50 >> 3) << 11) | ((0xC0 >> 2) << 5) | (0x40 >> 3);
     auto fillScreen = [](jint rgb) {
         auto* g = cGame::s_frameImage->getGraphics();
@@ -477,7 +495,7 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     EXPECT_EQ(cGame::s_sceneCacheRedraw, 0);
     EXPECT_EQ(corner(), kMeadow);
     EXPECT_GT(heroPixel(), 0) << "the hero over the background";
-    EXPECT_EQ(hudCalls, 1);
+    EXPECT_GT(CountingHudSprite::paints, 0) << "the heads-up display over the scene";
     javax_microedition_lcdui_Image* cache = cGame::s_sceneCache;
     // The cache alone restores the background: nothing fills the screen any more.
     cGame::s_sceneCacheGraphics->setColor(0x0000FF);
@@ -501,27 +519,26 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
         drawFrame();
         EXPECT_EQ(corner(), f.corner) << &f - frames;
     }
-    // A level load asks for the cache to be drawn anew, through the loader's service.
-    ASSERT_NE(cGame::s_levelServices.redrawSceneCache, nullptr);
-    cGame::s_levelServices.redrawSceneCache();
+    // A level load asks for the cache to be drawn anew.
+    cGame::redrawSceneCache();
     drawFrame();
     EXPECT_EQ(corner(), kMeadow);
 
     // Blackout: the background black, the hero still drawn; no HUD under an information page.
     cGame::s_blackout = 1;
     cGame::s_state = cGame::kStateInfoPages;
-    const int hudBefore = hudCalls;
+    const int hudBefore = CountingHudSprite::paints;
     fillScreen(0xFF0000);
     drawFrame();
     EXPECT_EQ(corner(), 0);
     EXPECT_GT(heroPixel(), 0);
-    EXPECT_EQ(hudCalls, hudBefore);
+    EXPECT_EQ(CountingHudSprite::paints, hudBefore);
     cGame::s_blackout = 0;
 
     // Level 8: no cache; the black fill every frame.
-    cGame::s_levelServices.dropSceneCache();
+    cGame::dropSceneCache();
     chooseLevel(8);
-    cGame::s_levelServices.redrawSceneCache();   // as the level's load does
+    cGame::redrawSceneCache();   // as the level's load does
     cGame::s_state = cGame::kStatePlay;
     for (int i = 0; i < 2; ++i) {
         fillScreen(0xFF0000);
@@ -572,7 +589,7 @@ TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
 
     // One play frame on the screen; `anew` draws the scene image again first (no still scene).
     auto paint = [](bool anew) {
-        if (anew) cGame::s_levelServices.redrawSceneCache();
+        if (anew) cGame::redrawSceneCache();
         cGame::s_g = cGame::s_frameImage->getGraphics();
         cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
         cGame::s_g = nullptr;

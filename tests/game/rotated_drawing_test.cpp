@@ -20,6 +20,7 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 #include "tests/sprites/paint_sprite.h"
+#include "tests/support/hud_actors.h"
 #include "tests/support/test_world.h"
 
 // Rectangles print as (x,y,w,h) in failures.
@@ -367,17 +368,17 @@ TEST_F(RotatedDrawingTest, RenderedLandscapeSceneLandsOnThePortraitScreen) {
 }
 
 // The pulsing picture's inputs for a 4 x 3 mask whose top-left pixel is hidden: the alternate
-// player as a registered view, and an arc table lit only at the entries `lit` names.
+// player as a real actor (none until altPlayer places it), and an arc table lit only at the entries
+// `lit` names.
 struct PulseFixture {
-    static inline cGame::PulseValues values{};
-    static inline bool present = false;
-    static const cGame::ActorView* view() {
-        static const cGame::ActorView v{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        [](cGame::PulseValues* out) {
-                                            *out = values;
-                                            return present;
-                                        }};
-        return &v;
+    // The racer's boosted climbing speed (8.8 px/s): at or below it the picture is bright.
+    static constexpr jint kLimit = -800 * 256;
+    // The alternate player in this state, rising at this speed.
+    static void altPlayer(jint state, jint speedY) {
+        cEnemy* alt = hud_actors::altPlayer();
+        ASSERT_NE(alt, nullptr);
+        alt->state = state;
+        alt->speedY = speedY;
     }
     static void setUp(const std::vector<jint>& lit) {
         cGame::s_sprites = Runtime::newObjectArray(CID_Object, 41);
@@ -391,11 +392,10 @@ struct PulseFixture {
         cGame::s_pulsePhase = cGame::s_pulseStep = 0;
         cGame::s_pulseImages = nullptr;
         cGame::s_state = cGame::kStatePlay;
-        present = false;
-        cGame::registerActorView(view());
+        cGame::s_altPlayer = nullptr;
     }
     static void tearDown() {
-        cGame::registerActorView(nullptr);
+        cGame::s_altPlayer = nullptr;
         cGame::s_sprites = nullptr;
         cGame::s_tilePixels = nullptr;
         cGame::s_arcTable = nullptr;
@@ -431,36 +431,36 @@ TEST_F(RotatedDrawingTest, PulsingPictureIsFourMirroredQuartersAroundItsPoint) {
 TEST_F(RotatedDrawingTest, PulsingPictureFollowsThePhaseTheArcAndTheAlternatePlayer) {
     struct Case {
         const char* what;
-        jint state, phase, step, altState, threshold, limit;
+        jint state, phase, step, altState, speedY;
         bool present;
         std::vector<jint> lit;    // arc entries at 255
         bool drawn;
         jint colour;              // of a shown pixel when drawn
         jint phaseAfter, frame;   // the phase after the paint and the cached frame
     };
-    const jint limit = -2048;   // bright: the step becomes (2048 + 128) >> 11 = 1
+    // Bright: the step becomes (204800 + 128) >> 11 = 100, and phase 30 + 100 shows frame 130 / 31 = 4.
+    const jint limit = PulseFixture::kLimit;
     const Case cases[] = {
-        {"the phase moves by the step in play", cGame::kStatePlay, 300, 40, 0, 0, 0, false, allEntries(), true,
+        {"the phase moves by the step in play", cGame::kStatePlay, 300, 40, 0, 0, false, allEntries(), true,
          0x0000C0, 34, 1},
-        {"and stands still in any other state", cGame::kStatePauseMenu, 300, 40, 0, 0, 0, false, allEntries(), true,
+        {"and stands still in any other state", cGame::kStatePauseMenu, 300, 40, 0, 0, false, allEntries(), true,
          0x0000C0, 300, 9},
-        {"the arc entry of phase + the mask's alpha", cGame::kStatePauseMenu, 62, 0, 0, 0, 0, false, {(62 + 255) % 306},
+        {"the arc entry of phase + the mask's alpha", cGame::kStatePauseMenu, 62, 0, 0, 0, false, {(62 + 255) % 306},
          true, 0x0000C0, 62, 2},
-        {"another entry of the arc", cGame::kStatePauseMenu, 63, 0, 0, 0, 0, false, {(62 + 255) % 306}, false, 0, 63,
+        {"another entry of the arc", cGame::kStatePauseMenu, 63, 0, 0, 0, false, {(62 + 255) % 306}, false, 0, 63,
          2},
-        {"at or below the limit: bright, step from the limit", cGame::kStatePlay, 30, 40, 5, limit, limit, true,
-         allEntries(), true, 0xFFFFFF, 31, 1},
-        {"above the limit: dark", cGame::kStatePlay, 30, 0, 5, limit + 1, limit, true, allEntries(), true, 0x0000C0,
+        {"at or below the limit: bright, step from the limit", cGame::kStatePlay, 30, 40, 5, limit, true,
+         allEntries(), true, 0xFFFFFF, 130, 4},
+        {"above the limit: dark", cGame::kStatePlay, 30, 0, 5, limit + 1, true, allEntries(), true, 0x0000C0,
          30, 0},
-        {"state 196 hides it", cGame::kStatePlay, 0, 0, 196, 0, 0, true, allEntries(), false, 0, 0, -1},
-        {"state 201 hides it", cGame::kStatePlay, 0, 0, 201, 0, 0, true, allEntries(), false, 0, 0, -1},
-        {"state 202 shows it", cGame::kStatePlay, 0, 0, 202, 1, 0, true, allEntries(), true, 0x0000C0, 0, 0},
+        {"state 196 hides it", cGame::kStatePlay, 0, 0, 196, 0, true, allEntries(), false, 0, 0, -1},
+        {"state 201 hides it", cGame::kStatePlay, 0, 0, 201, 0, true, allEntries(), false, 0, 0, -1},
+        {"state 202 shows it", cGame::kStatePlay, 0, 0, 202, 1, true, allEntries(), true, 0x0000C0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PulseFixture::setUp(c.lit);
-        PulseFixture::present = c.present;
-        PulseFixture::values = {c.altState, c.threshold, c.limit};
+        if (c.present) PulseFixture::altPlayer(c.altState, c.speedY);
         cGame::s_state = c.state;
         cGame::s_pulsePhase = c.phase;
         cGame::s_pulseStep = c.step;
@@ -487,9 +487,8 @@ TEST_F(RotatedDrawingTest, PulsingPictureRemakesItsFramesForAnotherColourAndDraw
     PulseFixture::setUp(allEntries());
     Image* image = screen(480, 800);
     cGame::paintPulsingPicture();   // dark, frame 0 cached
-    PulseFixture::present = true;
-    PulseFixture::values = {0, -5000, -4000};
-    cGame::s_pulseStep = 0;
+    PulseFixture::altPlayer(0, PulseFixture::kLimit - 1);
+    cGame::s_state = cGame::kStatePauseMenu;   // the phase stands still
     image = screen(480, 800);
     cGame::paintPulsingPicture();   // the same frame, now bright
     EXPECT_EQ(pixel(image, 277, 397), 0xFFFFFF);

@@ -12,6 +12,7 @@
 #include "sprites/bxlib_player.h"
 #include "tests/game/touch_fixture.h"
 #include "tests/game/touch_points.h"
+#include "tests/support/hud_actors.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -41,26 +42,6 @@ std::vector<BoxFrame> touchFrames() {
     return f;
 }
 
-// The hero the tests steer through the actors' view.
-struct FakeHero {
-    static inline jint state = 0;
-    static inline jint speedY = 0;
-    static inline bool basic = false;
-    static inline bool stopped = false;
-    static inline jint angle = -1;
-    static inline jint lives = 3;
-    static const cGame::ActorView* view() {
-        static const cGame::ActorView v{
-            [](cGame::HudValues* out) {
-                out->lives = lives;
-                return true;
-            },
-            [] { return state; }, [] { return speedY; }, [] { stopped = true; }, [] { return basic; },
-            [](jint a) { angle = a; }, nullptr};
-        return &v;
-    }
-};
-
 class TouchInputTest : public TestWorld {
 protected:
     void SetUp() override {
@@ -89,10 +70,6 @@ protected:
         cGame::s_dialogType = 0;
         cGame::s_dialogChoice = -1;
         cGame::s_dialogTextHeight = 40;
-        FakeHero::state = FakeHero::speedY = 0;
-        FakeHero::basic = FakeHero::stopped = false;
-        FakeHero::angle = -1;
-        cGame::registerActorView(nullptr);
     }
     void TearDown() override {
         objectManager().removeRoot(&m_gameRoot);
@@ -233,10 +210,10 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 1000 + c.heroState);
-        cGame::registerActorView(c.hero ? FakeHero::view() : nullptr);
+        cGame::s_hero = c.hero ? hud_actors::hero() : nullptr;
         cGame::setLevel(c.level);
-        FakeHero::state = c.heroState;
-        FakeHero::basic = c.basic;
+        if (c.hero) cGame::s_hero->state = c.heroState;
+        cHero::s_basicMode = c.basic ? 1 : 0;
         frame();
         EXPECT_EQ(cGame::s_touchLayout, c.layout);
         EXPECT_EQ(cGame::s_touchButtonsShown, c.shown);
@@ -244,6 +221,9 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
 
     // Riding the submarine the finger steers it towards itself from the picture's centre (400, 240)
     // and holds fire; the lift lets go. Screen (x, y) shows picture point (y, 480 - x).
+    cSubmarine* submarine = hud_actors::submarine();
+    ASSERT_NE(submarine, nullptr);
+    cGame::s_inVehicle = true;
     struct Finger {
         const char* where;
         TapPoint at;
@@ -254,7 +234,7 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
         SCOPED_TRACE(f.where);
         down(f.at);
         frame();
-        EXPECT_EQ(FakeHero::angle, f.heading);
+        EXPECT_EQ(submarine->heading, f.heading);
         EXPECT_EQ(live(5), 1);
         up(f.at);
         frame();
@@ -263,12 +243,13 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
     }
 
     // A button held when the hero's state changes the layout is let go.
+    cGame::s_inVehicle = false;
     cGame::setLevel(0);
-    FakeHero::state = 0;
+    cGame::s_hero->state = 0;
     down(button(0, 8));   // '0': the second action key
     frame();
     EXPECT_EQ(live(6), 1);
-    FakeHero::state = 138;   // layout 4's fire button lies under the finger
+    cGame::s_hero->state = 138;   // layout 4's fire button lies under the finger
     frame();
     EXPECT_LT(live(6), 0);
     EXPECT_EQ(live(5), 1);
@@ -277,11 +258,13 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
     // Pressing a down sector while rising stops the hero.
     up({0, 0});
     frame();
-    FakeHero::state = 0;
-    FakeHero::speedY = -300;
+    cGame::s_hero->state = 0;
+    cGame::s_hero->speedX = 200;
+    cGame::s_hero->speedY = -300;
     down(button(0, 1));
     frame();
-    EXPECT_TRUE(FakeHero::stopped);
+    EXPECT_EQ(cGame::s_hero->speedX, 0);
+    EXPECT_EQ(cGame::s_hero->speedY, 0);
 }
 
 TEST_F(TouchInputTest, AButtonHeldOnAnAlternatePlayerLevelStaysHeld) {

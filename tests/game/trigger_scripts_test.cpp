@@ -45,7 +45,6 @@ protected:
         installSprite(30, 1, 1);  // a sprite a spawn command names
         cGame::createKeyTables();
         startLevel(record({4, 7, 100, 200, 0, 0, 0}) + record({4, 8, 300, 200, 0, 0}));
-        cGame::registerLevelServices();
         cGame::s_cameraX = cGame::s_cameraY = 0;
     }
 

@@ -28,7 +28,6 @@ protected:
         installSprite(1, 4, 2, 100);
         cGame::createKeyTables();
         startLevel(record({4, kNear, 100, 200, 0, 0, 0}) + record({4, kFar, 3000, 200, 0, 0, 0}));
-        cGame::registerLevelServices();
         cGame::s_cameraX = cGame::s_cameraY = 0;
     }
     // Trigger 50 of these commands, loaded and fired.

@@ -66,7 +66,6 @@ public:
 
 protected:
     void SetUp() override {
-        m_services = cGame::s_levelServices;   // what the program registered before main
         ASSERT_TRUE(Runtime::initHeaps(16 << 20, 32 << 20));
         m_objects = std::make_unique<ObjectManager>();
         resetActorWorldStatics();
@@ -81,7 +80,6 @@ protected:
     void TearDown() override {
         Runtime::clearPendingException();
         resetActorWorldStatics();
-        cGame::s_levelServices = m_services;
         resetSoundEngine();
         StaticClass::releaseStatics();
         Runtime::destroyHeaps();
@@ -90,10 +88,9 @@ protected:
     [[nodiscard]] ObjectManager& objects() { return *m_objects; }
 
     // Every static back to its start value (each layer registers its own), then what an actor test
-    // starts from: the services it needs registered by the test itself, normal difficulty.
+    // starts from: normal difficulty.
     static void resetActorWorldStatics() {
         ::resetWorldStatics();
-        cGame::s_levelServices = cGame::LevelServices{};
         cGame::s_difficulty = 1;
     }
 
@@ -297,5 +294,4 @@ protected:
 
 private:
     std::unique_ptr<ObjectManager> m_objects;
-    cGame::LevelServices m_services{};
 };
