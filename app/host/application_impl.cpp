@@ -137,8 +137,11 @@ void ApplicationImpl::run() {
 // window closed) ends them in order instead of stopping them mid-frame.
 void ApplicationImpl::endApplicationThreads() {
     if (otherRegisteredThreads() == 0) return;
-    m_application->destoryMIDlet();
     ClockSource& clock = m_device->clock();
+    // What is due now is finished first: the frame the game thread ends on, and so the last
+    // picture and log line of a headless run, must not depend on how the threads were scheduled.
+    Runtime::runParked([&clock] { clock.settleOthers(); });
+    m_application->destoryMIDlet();
     for (int pass = 0; pass < kEndingPasses && otherRegisteredThreads() > 0; ++pass)
         Runtime::runParked([&clock] { clock.sleepMillis(kPassSleepMillis); });
 }

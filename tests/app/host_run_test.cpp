@@ -214,4 +214,34 @@ TEST_F(HostRunTest, AnEventDueOnAFramesStepIsSeenByThatFrameEvenUnderLoad) {
     for (std::thread& t : load) t.join();
 }
 
+// A run ended by its frame limit: the game thread finishes the frame due at the limit before it is
+// asked to end, however busy the machine is, so the last frame (and picture) of a headless run is
+// the same every time. 25 passes of 10 ms end at 250 ms: frames at 0, 50, ..., 250.
+TEST_F(HostRunTest, AFrameLimitEndsTheGameOnTheSameFrameEvenUnderLoad) {
+    std::atomic<bool> spinning{true};
+    std::vector<std::thread> load;
+    for (int i = 0; i < 3; ++i)
+        load.emplace_back([&spinning] {
+            while (spinning.load(std::memory_order_relaxed)) {
+            }
+        });
+    const char* stress = std::getenv("BRINDLEX_GC_STRESS");
+    const int runs = stress && std::string(stress) == "1" ? 2 : 20;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TestMIDletLog::reset();
+        TestMIDletLog::setGameThread(100, 50);
+        makeDevice();
+        HostOptions options;
+        options.frames = 25;
+        EXPECT_EQ(WinMain(*device, options), 0);
+        Host::cleanup();
+        const std::vector<TestMIDletLog::FrameSeen> frames = TestMIDletLog::framesSeen();
+        ASSERT_EQ(frames.size(), 6u);
+        EXPECT_EQ(frames.back().time, 250);
+    }
+    spinning.store(false);
+    for (std::thread& t : load) t.join();
+}
+
 }  // namespace

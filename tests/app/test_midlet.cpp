@@ -22,6 +22,7 @@ std::vector<std::string> g_log;
 std::atomic<int> g_counter{0};
 std::atomic<int> g_paints{0};
 std::atomic<int> g_keysPressed{0};
+std::atomic<bool> g_destroyed{false};
 std::vector<TestMIDletLog::FrameSeen> g_frames;
 int g_gameFrames = 0;
 int64_t g_gameSleep = 0;
@@ -63,6 +64,8 @@ void gameFrames(int frames, int64_t sleepMillis) {
         g_counter.fetch_add(1);
         javax_microedition_lcdui_Canvas::repaint(nullptr);
         if (sleepMillis > 0) java_lang_Thread::sleep(sleepMillis);
+        // As the game's loop: a destroyed MIDlet's thread leaves at the end of its frame.
+        if (g_destroyed.load()) return;
     }
 }
 
@@ -87,7 +90,10 @@ public:
         }
     }
     void pauseApp() override { TestMIDletLog::add("pauseApp"); }
-    void destroyApp(jboolean unconditional) override { TestMIDletLog::add("destroyApp " + std::to_string(unconditional)); }
+    void destroyApp(jboolean unconditional) override {
+        g_destroyed.store(true);
+        TestMIDletLog::add("destroyApp " + std::to_string(unconditional));
+    }
 
     CounterCanvas* m_canvas;
     java_lang_Thread* m_game;
@@ -119,6 +125,7 @@ void reset() {
     g_counter.store(0);
     g_paints.store(0);
     g_keysPressed.store(0);
+    g_destroyed.store(false);
     g_frames.clear();
     g_gameFrames = 0;
     g_gameSleep = 0;

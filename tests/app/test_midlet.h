@@ -14,7 +14,7 @@ void add(std::string line);
 // Clears the log and the game settings below.
 void reset();
 // The game thread the MIDlet's first startApp starts: `frames` repaints `sleepMillis` apart, then
-// notifyDestroyed. 0 frames: no game thread.
+// notifyDestroyed; once destroyApp has run, it ends after the frame it is in. 0 frames: no game thread.
 void setGameThread(int frames, int64_t sleepMillis);
 // Frames the canvas has painted since the last reset.
 [[nodiscard]] int paints();
