@@ -8,21 +8,21 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using namespace actor_names;
+
 namespace {
 
 constexpr jint px(jint v) { return v << 8; }
 
 constexpr jint kInvulnerableMs = 1000, kLiftHitWindowMs = 500;
 constexpr jint kHurtSound = 12;
-constexpr jint kStateFatal = 21, kStateGrab = 131, kStateHooked = 135, kStateCarried = 106,
-               kStateHold = 138, kStateHeld = 137;
 constexpr jint kFlagLandingSpeed = 32768, kFlagBouncePad = 0x100000;
 constexpr jint kLiftTopDrop = px(90);
 constexpr jint kReleaseJumpSpeed = px(-1060);
 constexpr jint kKnockSpeed = px(600), kKnockAccel = px(200), kKnockRise = px(-1200);
 constexpr jint kLiftKnockRise = px(-600), kRamSpeed = px(2400);
 
-bool isFatalState(jint s) { return s >= 20 && s <= 22; }
+bool isFatalState(jint s) { return s >= kStateDying && s <= kStateDyingLast; }
 
 // Two effects thrown apart from the hero when a type-48 attacker takes it.
 void spawnFatalEffects(cActor* hero) {
@@ -46,10 +46,10 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
     switch (message) {
         case kMsgHit: return onHit(sender, c);
         case kMsgGrabPoint: {
-            if (state == kStateGrab || speedY < 0 || !sender || !sender->localBox || !localBox) return;
+            if (state == kStateGrabPoint || speedY < 0 || !sender || !sender->localBox || !localBox) return;
             cActor* ground = cGame::findActorById(groundId);
             if (ground && ground->type == 29) return;
-            setState(kStateGrab);
+            setState(kStateGrabPoint);
             BX_RETURN_IF_PENDING();
             x = sender->x + ((sender->localBox->get(0) + sender->localBox->get(2)) >> 1);
             y = sender->y - localBox->get(1);
@@ -66,7 +66,7 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
         case kMsgHook:
             if (speedY < 0 || !sender) return;
             snapTo(sender, false, false);
-            setState(kStateHooked);
+            setState(kStateHookCatch);
             BX_RETURN_IF_PENDING();
             linked = sender;
             sender->onMessage(cGame::s_hero, kMsgHookedPulling, 0, 0, 0);
@@ -78,7 +78,7 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
             if (c == 2) speedY = kReleaseJumpSpeed;
             return;
         case kMsgCarry:
-            if (state != 108 && state != 111) return;
+            if (state != kStateStrike && state != kStateAirStrike) return;
             linked = sender;
             snapTo(sender, false, false);
             setState(kStateCarried);
@@ -113,20 +113,24 @@ void cHero::onHit(cActor* sender, jint damage) {
         invulnerableMs = kInvulnerableMs;
         return;
     }
-    if (state == kStateHold && linked) {
+    if (state == kStateHolding && linked) {
         linked->linked = nullptr;
     }
     if (sender->type == 41 || sender->type == 38) invulnerableMs = -1;
     if (isFatalState(state)) return;
-    if (invulnerableMs >= 0 && !((state == 132 || state == 133) && invulnerableMs < kLiftHitWindowMs)) return;
+    if (invulnerableMs >= 0 &&
+        !((state == kStateLiftRise || state == kStateLiftDrift) && invulnerableMs < kLiftHitWindowMs))
+        return;
     if (cGame::s_runningTriggers > 0 && (flags & kFlagHeld)) return;
     addEnergy(jt::neg(damage));
     if (damage > 0) cGame::playSfx(kHurtSound);
     invulnerableMs = kInvulnerableMs;
 
     const jint t = sender->type;
-    if (t == 8 && (state == 115 || state == 116 || (state >= 119 && state <= 124))) return setState(125);
-    if (t == 32) return setState(127);
+    if (t == 8 && (state == kStateHangShot || state == kStateHangShotEnd ||
+                   (state >= kStateHang && state <= kStateLoweringToHang)))
+        return setState(kStateHangHit);
+    if (t == 32) return setState(kStateBossHit);
     if (t == 38 || t == 41) {
         setFlipped(t == 38);
         setState(t == 38 ? 129 : 128);
@@ -137,20 +141,20 @@ void cHero::onHit(cActor* sender, jint damage) {
         return;
     }
     if (t == 48) {
-        setState(kStateFatal);
+        setState(kStateFatalFall);
         BX_RETURN_IF_PENDING();
         energy = 0;
         spawnFatalEffects(this);
         invulnerableMs = -1;
         return;
     }
-    if (state == kStateHold || state == 130) return setState(kStateHurt);
+    if (state == kStateHolding || state == kStateThrownAway) return setState(kStateHurt);
     if (!isOnGround()) {
-        if ((state == 132 || state == 133) && t == 58 && sender->y >= y) speedY = kLiftKnockRise;
+        if ((state == kStateLiftRise || state == kStateLiftDrift) && t == 58 && sender->y >= y) speedY = kLiftKnockRise;
         return;
     }
     if (t == 4 && sender->param(11) == 1 && sender->state == 150) {
-        setState(126);
+        setState(kStateStunned);
         BX_RETURN_IF_PENDING();
         invulnerableMs = 0;
         return;

@@ -18,11 +18,13 @@ namespace {
 const StaticStartValues kStartValues(&cHero::s_aimDegrees);
 }  // namespace
 
+using enum cHero::HeroState;
+
 namespace {
 
 constexpr jint kWideWindow = 40, kNarrowWindow = 22;
 
-bool isLongReachState(jint s) { return s == 113 || s == 115 || s == 117; }
+bool isLongReachState(jint s) { return s == kStateShot || s == kStateHangShot || s == kStateHookShot; }
 
 // The angle, in degrees 0..360, from a to b.
 jint degreesTo(const cActor* a, const cActor* b) {
@@ -111,7 +113,7 @@ cActor* cHero::findBestTarget(cActor* caller) {
 void cHero::computeAttackRect() {
     IntArray* r = attackRect();
     BX_RETURN_IF_NULL(r);
-    if (state == 106 || state == 108 || state == 111) {
+    if (state == kStateCarried || state == kStateStrike || state == kStateAirStrike) {
         getFrameBoxRect(0, r);
         offsetRect(r);
         return;
