@@ -136,12 +136,12 @@ void cActor::activate() {
 }
 
 void cActor::deactivate(bool kill) {
-    const bool kept = type == 5 && (param(8) == 2 || (param(8) == 0 && cGame::s_level == 9));
+    const bool kept = type == kTypeZone && (param(8) == 2 || (param(8) == 0 && cGame::s_level == 9));
     const bool wasActive = (flags & kFlagActive) != 0;
     if (wasActive) {
         onMessage(this, kMsgDeactivated, 0, 0, 0);
         BX_RETURN_IF_PENDING();
-        if (!kept && type != 51) removeFromList(kListUpdate);
+        if (!kept && type != kTypeNightKing) removeFromList(kListUpdate);
     }
     if (kill) {
         flags |= kFlagKilled;
@@ -150,7 +150,7 @@ void cActor::deactivate(bool kill) {
         if (flags & kFlagSpawned) cGame::removeActor(this);
     }
     if (wasActive && kept) return;
-    if (type != 51) flags &= ~kFlagActive;
+    if (type != kTypeNightKing) flags &= ~kFlagActive;
 }
 
 void cActor::update() {

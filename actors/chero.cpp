@@ -257,7 +257,7 @@ void cHero::updateShot() {
     if (s_target) {
         s_target->onMessage(this, kMsgHit, x, y, kGunDamage);
         BX_RETURN_IF_PENDING();
-        if (!s_impactEffect && !(s_target->type == 32 && s_enemyBossFlag) && s_target->collisionRect) {
+        if (!s_impactEffect && !(s_target->type == kTypeDroppingBoss && s_enemyBossFlag) && s_target->collisionRect) {
             IntArray* t = s_target->collisionRect;
             cActor* fx = cGame::spawnActor(kTypeEffect, kEffectSprite, (t->get(0) + t->get(2)) >> 1,
                                            (t->get(1) + t->get(3)) >> 1);
@@ -285,8 +285,8 @@ bool cHero::isGroundState(jint s) {
 
 bool cHero::isMotionState(jint s) {
     switch (s) {
-        case 2:
-        case 3:
+        case kStateJump:
+        case kStateFall:
         case kStateAirStrikeWindUp:
         case kStateAirStrike:
         case kStateAirStrikeUnused:

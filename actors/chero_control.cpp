@@ -27,12 +27,12 @@ constexpr jint kHangDropOffset = px(20);
 constexpr jint kHookRightShift = px(4), kHookLeftShift = px(8), kHookFlippedShift = px(11);
 constexpr jint kDropStep = px(1);
 constexpr jint kJumpAnim = 6, kTumbleAnim = 7;
-constexpr jint kGrabbedState = 280, kGrabSound = 16;
+constexpr jint kGrabSound = 16;
 
 // States in which the hero hangs, holds on or is held: no gravity and no vertical motion.
 bool isHeldInPlace(jint s) {
     switch (s) {
-        case 8:
+        case kStateThrown:
         case kStateCarried:
         case kStateSeizedByLurker:
         case kStateSeizedByPatroller:
@@ -105,36 +105,36 @@ void cHero::startJump(jint key) {
 
 void cHero::runStateRule() {
     switch (state) {
-        case 0:
+        case kStateIdle:
         case kStateLanding: return updateWalk();
-        case 1: {
+        case kStateWalk: {
             const jint speed = s_basicMode ? kBasicWalkSpeed : kWalkSpeed;
             speedX = facingValue(speed);
             updateWalk();
             BX_RETURN_IF_PENDING();
             return limitSpeedXFacing(speed);
         }
-        case 2:
+        case kStateJump:
             if (speedY >= 0) {
                 setState(kStateFall);
                 BX_RETURN_IF_PENDING();
             }
             faceByKeys(true, false);
             return airSteer();
-        case 3:
+        case kStateFall:
             faceByKeys(true, false);
             airSteer();
             if (!s_basicMode && isJumpKeyPressed()) s_floatRequest = true;
             return;
-        case 5:
+        case kStateHurt:
             if (isOnGround()) {
                 speedX = 0;
                 return;
             }
             faceByKeys(true, false);
             return airSteer();
-        case 20: return cGame::setState(cGame::kStateHeroLost);
-        case 21:
+        case kStateDying: return cGame::setState(cGame::kStateHeroLost);
+        case kStateFatalFall:
             if (stateTime >= 2000) {
                 energy = 0;
                 setState(kStateDying);
@@ -167,7 +167,7 @@ void cHero::runStateRule() {
             return;
         case kStateHolding:
             if (down(K::kKeyFire) && linked) {
-                linked->setState(kGrabbedState);
+                linked->setState(kRideCharging);
                 BX_RETURN_IF_PENDING();
                 cGame::playSfx(kGrabSound);
             }

@@ -70,12 +70,12 @@ void cHero::onEvent(cActor* sender, jint event, jint a, jint b, jint c) {
 
 void cHero::onStateEntered(jint s) {
     switch (s) {
-        case 1: setMotion(facingValue(s_basicMode ? kBasicWalkSpeed : kWalkSpeed), angle); break;
-        case 2:
+        case kStateWalk: setMotion(facingValue(s_basicMode ? kBasicWalkSpeed : kWalkSpeed), angle); break;
+        case kStateJump:
             speedY = kJumpSpeed;
             s_kickLockMs = 0;
             break;
-        case 21: flags |= kFlagHidden; break;
+        case kStateFatalFall: flags |= kFlagHidden; break;
         case kStateStrike:
         case kStateShot:
         case kStateHangShot:

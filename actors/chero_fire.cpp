@@ -35,7 +35,7 @@ bool hasAmmunition() { return cHero::s_gunEnergy > 0 || cHero::s_specialShots > 
 // States in which the fire keys do nothing: held, carried, seized, thrown, leaving.
 bool firesLocked(jint s) {
     switch (s) {
-        case 8:
+        case kStateThrown:
         case kStateCarried:
         case kStateHangHit:
         case kStateBossHit:
@@ -175,7 +175,8 @@ void cHero::aimOnEntry(jint s) {
         BX_RETURN_IF_PENDING();
         if (!s_target) {
             s_aimDegrees = 0;
-        } else if (!(s_target->type == 30 && s_target->param(7) == 0) && collisionRect && s_target->collisionRect) {
+        } else if (!(s_target->type == kTypeGate && s_target->param(7) == 0) && collisionRect &&
+                   s_target->collisionRect) {
             setFlipped(s_target->x < x);
             IntArray* t = s_target->collisionRect;
             const jint targetY = (t->get(1) + t->get(3)) >> 1;

@@ -17,7 +17,7 @@ using enum cHero::HeroState;
 
 namespace {
 
-constexpr jint kGateClosing = 242, kHazardDamage = 5, kGateThrowSpeed = -900 << 8;
+constexpr jint kHazardDamage = 5, kGateThrowSpeed = -900 << 8;
 constexpr jint kWallKickMin = 14;   // 20 degrees in units of 256 per turn
 constexpr jint kKickLockMs = 200;
 constexpr jint kKickSteer = 300 << 8;
@@ -49,11 +49,11 @@ void cHero::moveWithGround() {
     if (!(flags & kFlagGround) || groundId < 0) return;
     cActor* ground = s_groundActor = cGame::findActorById(groundId);
     if (!ground) return;
-    if (ground->type == 29) {
+    if (ground->type == kTypeLift) {
         const jint carried = ground->typeData && ground->typeData->length > 0 ? ground->typeData->get(0) : 0;
         moveX += static_cast<jint>((jlong{carried} * cGame::s_speedFactor + 128) >> 8);
         moveY += ground->moveY;
-    } else if (ground->type == 53) {
+    } else if (ground->type == kTypeOrbiter) {
         moveY += ground->moveY;
     }
 }

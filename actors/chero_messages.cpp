@@ -2,6 +2,7 @@
 // reaction by attacker), grab points, zones, hooks, release, carrying, knock-back, bounce pads and
 // being held still.
 // Invariant: a hit that costs energy leaves the hero invulnerable for kInvulnerableMs.
+#include "actors/cenemy.h"
 #include "actors/chero.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -48,7 +49,7 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
         case kMsgGrabPoint: {
             if (state == kStateGrabPoint || speedY < 0 || !sender || !sender->localBox || !localBox) return;
             cActor* ground = cGame::findActorById(groundId);
-            if (ground && ground->type == 29) return;
+            if (ground && ground->type == kTypeLift) return;
             setState(kStateGrabPoint);
             BX_RETURN_IF_PENDING();
             x = sender->x + ((sender->localBox->get(0) + sender->localBox->get(2)) >> 1);
@@ -101,7 +102,7 @@ void cHero::onMessage(cActor* sender, jint message, jint a, jint b, jint c) {
 
 void cHero::onHit(cActor* sender, jint damage) {
     if (s_godMode || state == kStateCarried || !sender) return;
-    if (sender->type == 2) {
+    if (sender->type == kTypePlatform) {
         if (invulnerableMs >= 0) return;
         setState(kStateHurt);
         BX_RETURN_IF_PENDING();
@@ -116,7 +117,7 @@ void cHero::onHit(cActor* sender, jint damage) {
     if (state == kStateHolding && linked) {
         linked->linked = nullptr;
     }
-    if (sender->type == 41 || sender->type == 38) invulnerableMs = -1;
+    if (sender->type == kTypeLurker || sender->type == kTypePatroller) invulnerableMs = -1;
     if (isFatalState(state)) return;
     if (invulnerableMs >= 0 &&
         !((state == kStateLiftRise || state == kStateLiftDrift) && invulnerableMs < kLiftHitWindowMs))
@@ -127,20 +128,20 @@ void cHero::onHit(cActor* sender, jint damage) {
     invulnerableMs = kInvulnerableMs;
 
     const jint t = sender->type;
-    if (t == 8 && (state == kStateHangShot || state == kStateHangShotEnd ||
+    if (t == kTypeGrabber && (state == kStateHangShot || state == kStateHangShotEnd ||
                    (state >= kStateHang && state <= kStateLoweringToHang)))
         return setState(kStateHangHit);
-    if (t == 32) return setState(kStateBossHit);
-    if (t == 38 || t == 41) {
-        setFlipped(t == 38);
-        setState(t == 38 ? 129 : 128);
+    if (t == kTypeDroppingBoss) return setState(kStateBossHit);
+    if (t == kTypePatroller || t == kTypeLurker) {
+        setFlipped(t == kTypePatroller);
+        setState(t == kTypePatroller ? kStateSeizedByPatroller : kStateSeizedByLurker);
         BX_RETURN_IF_PENDING();
         invulnerableMs = -1;
         x = sender->x;
         y = sender->y;
         return;
     }
-    if (t == 48) {
+    if (t == kTypeTrap) {
         setState(kStateFatalFall);
         BX_RETURN_IF_PENDING();
         energy = 0;
@@ -150,21 +151,22 @@ void cHero::onHit(cActor* sender, jint damage) {
     }
     if (state == kStateHolding || state == kStateThrownAway) return setState(kStateHurt);
     if (!isOnGround()) {
-        if ((state == kStateLiftRise || state == kStateLiftDrift) && t == 58 && sender->y >= y) speedY = kLiftKnockRise;
+        if ((state == kStateLiftRise || state == kStateLiftDrift) && t == kTypeRock && sender->y >= y)
+            speedY = kLiftKnockRise;
         return;
     }
-    if (t == 4 && sender->param(11) == 1 && sender->state == 150) {
+    if (t == kTypeCharger && sender->param(11) == 1 && sender->state == cEnemy::kChargerDive) {
         setState(kStateStunned);
         BX_RETURN_IF_PENDING();
         invulnerableMs = 0;
         return;
     }
-    if (t == 47) {
+    if (t == kTypeSentry) {
         setState(kStateHurt);
         BX_RETURN_IF_PENDING();
         speedX = sender->x < x ? kRamSpeed : jt::neg(kRamSpeed);
         return;
     }
-    if (t == 61 && sender->player && sender->player->anim == 6) return;
+    if (t == kTypeEffect && sender->player && sender->player->anim == 6) return;
     setState(kStateHurt);
 }

@@ -14,6 +14,8 @@
 
 jint cHero::s_aimDegrees = -1;
 
+using namespace actor_names;
+
 namespace {
 const StaticStartValues kStartValues(&cHero::s_aimDegrees);
 }  // namespace
@@ -41,10 +43,10 @@ bool withinWindow(jint angle, jint aim, jint window) {
 }
 
 bool skippedByLongReach(cActor* o) {
-    if (o->type == 58 && o->linked && o->linked->type == 59) return true;
-    if (o->type == 16 || o->type == 1) return true;
-    if (o->type == 60 && !o->isOnGround()) return true;
-    return o->type == 48 && o->state == 0;
+    if (o->type == kTypeRock && o->linked && o->linked->type == kTypeRockPartner) return true;
+    if (o->type == kTypeType16 || o->type == kTypeHero) return true;
+    if (o->type == kTypeType60 && !o->isOnGround()) return true;
+    return o->type == kTypeTrap && o->state == kStateIdle;
 }
 
 // The vertical centres (top + bottom sums) of the two world boxes less than the reach apart.
@@ -74,8 +76,8 @@ bool qualifies(cActor* hero, cActor* o, jint window) {
 
 // 2 for most types; the lesser targets rank below them.
 jint targetClass(const cActor* o) {
-    if (o->type == 41) return 1;
-    if (o->type == 47) return o->param(11) == 0 ? 0 : 1;
+    if (o->type == kTypeLurker) return 1;
+    if (o->type == kTypeSentry) return o->param(11) == 0 ? 0 : 1;
     return 2;
 }
 
