@@ -6,6 +6,7 @@
 // is not in the list changes nothing.
 #include "actors/cactor.h"
 
+#include "actors/actor_kinds.h"
 #include "actors/update_list_index.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -43,14 +44,9 @@ jint cActor::getDrawDepth() {
     if (cGame::s_altPlayerLevel) return y;
     if (flags & kFlagFront) return 100;
     if (flags & kFlagBehind) return 0;
-    switch (type) {
-        case kTypeType33: return player && player->frame == 0 ? 49 : 50;
-        case kTypeGate: return 49;
-        case kTypeLift:
-        case kTypeOrbiter: return 48;
-        case kTypeSubmarine: return 101;
-        default: return 50;
-    }
+    // Type 33 goes behind its neighbours on its first frame only.
+    const jint depth = actor_kinds::depthOf(type);
+    return type == kTypeType33 && player && player->frame == 0 ? depth - 1 : depth;
 }
 
 void cActor::addToList(jint list) {
