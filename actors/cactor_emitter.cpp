@@ -37,7 +37,7 @@ bool countDown(IntArray* v) {
 }
 
 cActor* fireShot(jint x, jint y, jint state) {
-    cActor* shot = cGame::spawnActor(24, kShotSprite, x, y);
+    cActor* shot = cGame::spawnActor(kTypeHazard, kShotSprite, x, y);
     if (!shot) return nullptr;  // a full table refuses the shot
     shot->setState(state);
     return shot;

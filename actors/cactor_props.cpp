@@ -23,7 +23,7 @@ bool heroInRecordRect(cActor* a) {
 }  // namespace
 
 cActor* cActor::spawnSpark(jint sx, jint sy, jint anim) {
-    cActor* spark = cGame::spawnActor(61, kSparkSprite, sx, sy);
+    cActor* spark = cGame::spawnActor(kTypeEffect, kSparkSprite, sx, sy);
     if (spark && spark->player) cGame::startPlayerAnim(spark->player, anim, 1);
     return spark;
 }

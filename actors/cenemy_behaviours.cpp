@@ -45,7 +45,7 @@ bool onLastFrame(BXLibPlayer* p, jint anim) {
 
 cActor* cEnemy::attackHeroSide() {
     s_targetMask[0] = s_targetMask[1] = s_targetMask[2] = s_targetMask[3] = 0;
-    setTargetTypes({1, 31});
+    setTargetTypes({kTypeHero, kTypeAltTarget});
     s_lastHit = attack(damage);
     return s_lastHit;
 }

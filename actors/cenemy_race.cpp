@@ -110,7 +110,7 @@ void cEnemy::updateType14() {
                 cActor::setTypeValueOf(this, kShieldLeftMs, kShieldMs);
                 cActor::setTypeValueOf(this, kShieldCharges, cActor::typeValueOf(this, kShieldCharges) - 1);
                 removeShield(this);
-                cActor* shield = cGame::spawnActor(61, 13, x, y);
+                cActor* shield = cGame::spawnActor(kTypeEffect, 13, x, y);
                 BX_RETURN_IF_PENDING();
                 if (shield && shield->player) shield->player->SetAnim(6, -1);
                 linked = shield;
@@ -217,7 +217,7 @@ void cEnemy::updateType21() {
 
     if (state == kRaceRacing) {
         for (jint& m : s_targetMask) m = 0;
-        setTargetTypes({19});
+        setTargetTypes({kTypeObstacle});
         if (findNearestAbove()) {
             speedX = x > kCourseMiddle ? -kRivalDodge : kRivalDodge;
             stateTime = 0;

@@ -30,7 +30,7 @@ void spawnFatalEffects(cActor* hero) {
     const jint anims[] = {63, 61};
     const jint speeds[] = {px(-300), px(300)};
     for (jint i = 0; i < 2; ++i) {
-        cActor* fx = cGame::spawnActor(61, 0, hero->x, hero->y);
+        cActor* fx = cGame::spawnActor(kTypeEffect, 0, hero->x, hero->y);
         if (!fx) return;
         if (fx->player) fx->player->SetAnim(anims[i], -1);
         fx->flags &= ~cActor::kFlagGravity;

@@ -329,7 +329,7 @@ cActor* cGameActors::spawnActor(jint type, jint spriteSlot, jint x, jint y) {
 }
 
 cActor* cGameActors::spawnType12(jint x, jint y, jint animation) {
-    cActor* a = spawnActor(12, 7, x, y);
+    cActor* a = spawnActor(actor_names::kTypePickup, 7, x, y);
     if (!a) return nullptr;
     if (a->player) a->player->SetAnim(animation, -1);
     a->updateBoxes();
@@ -338,7 +338,7 @@ cActor* cGameActors::spawnType12(jint x, jint y, jint animation) {
 }
 
 cActor* cGameActors::spawnType24(jint x, jint y, jint a, jint b, jint c, jint d, jint e) {
-    cActor* actor = spawnActor(24, 22, x, y);
+    cActor* actor = spawnActor(actor_names::kTypeHazard, 22, x, y);
     if (!actor) return nullptr;
     ShortArray* record = Runtime::newShortArray(12);
     BX_RETURN_IF_NULL(record, actor);
@@ -357,7 +357,7 @@ cActor* cGameActors::spawnType24(jint x, jint y, jint a, jint b, jint c, jint d,
 
 cActor* cGameActors::spawnDust(jint x, jint y) {
     if (jt::rem(cGame::s_frameCounter, 15) != 0) return nullptr;
-    cActor* a = spawnActor(61, 13, x, y);
+    cActor* a = spawnActor(actor_names::kTypeEffect, 13, x, y);
     if (!a) return nullptr;
     if (a->player) a->player->SetAnim(9, -1);
     a->speedY = Z::T85;
