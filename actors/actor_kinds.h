@@ -22,6 +22,8 @@ struct EnemyStats {
 };
 inline constexpr EnemyStats kNoStats = {-1, -1, -1};
 inline constexpr int kNoSprite = -1, kNoBehaviour = -1;
+// The draw list's depth of a kind that gives none (higher draws later, over the rest).
+inline constexpr int kDefaultDepth = 50;
 
 struct ActorKind {
     int type;
@@ -38,10 +40,11 @@ struct ActorKind {
     // The record values it reads from index 7 on, in order, by name: a trailing '?' may be left out
     // (written 0), a leading '@' holds an id of an actor or trigger (0 names none).
     const char* fields;
+    int depth = kDefaultDepth;  // its place in the draw list, unless a flag puts it in front or behind
 };
 
 inline constexpr ActorKind kActorKinds[] = {
-    // type, name, class, placed, sprite, behaviour, stats at difficulty 1, at others, boxed, fields
+    // type, name, class, placed, sprite, behaviour, stats at difficulty 1, at others, boxed, fields, depth
     {0, nullptr, kNoClass, false, kNoSprite, kNoBehaviour, kNoStats, kNoStats, false, ""},
     {1, "hero", kHero, true, 0, 0, {100, 50, 0}, {100, 50, 0}, false, ""},
     {2, "platform", kActor, true, kNoSprite, kNoBehaviour, kNoStats, kNoStats, false, "polyline box-left box-top box-width box-height"},
@@ -71,14 +74,14 @@ inline constexpr ActorKind kActorKinds[] = {
     {26, nullptr, kActor, false, kNoSprite, kNoBehaviour, {300, 5, 150}, {300, 10, 150}, false, ""},
     {27, nullptr, kActor, false, kNoSprite, kNoBehaviour, {750, 5, 5000}, {750, 10, 5000}, false, ""},
     {28, nullptr, kEnemy, true, 24, kNoBehaviour, {300, 5, 0}, {300, 10, 0}, false, ""},
-    {29, "lift", kActor, true, 25, 17, kNoStats, kNoStats, false, "travel mode @partner?"},
-    {30, "gate", kActor, true, 26, 16, kNoStats, kNoStats, false, "lever @partner"},
+    {29, "lift", kActor, true, 25, 17, kNoStats, kNoStats, false, "travel mode @partner?", 48},
+    {30, "gate", kActor, true, 26, 16, kNoStats, kNoStats, false, "lever @partner", 49},
     {31, nullptr, kEnemy, true, kNoSprite, kNoBehaviour, {100, 0, 0}, {100, 0, 0}, false, ""},
     {32, "dropping-boss", kEnemy, true, 24, 15, {900, 5, 10000}, {900, 10, 10000}, false, ""},
     {33, nullptr, kActor, true, 27, kNoBehaviour, kNoStats, kNoStats, false, ""},
     {34, nullptr, kActor, true, 0, kNoBehaviour, kNoStats, kNoStats, false, ""},
     {35, "watcher", kActor, true, 28, 18, kNoStats, kNoStats, false, "rect-left rect-top rect-width rect-height"},
-    {36, "submarine", kSubmarine, true, 29, 21, kNoStats, kNoStats, false, ""},
+    {36, "submarine", kSubmarine, true, 29, 21, kNoStats, kNoStats, false, "", 101},
     {37, "spinner", kEnemy, true, 30, kNoBehaviour, {10, 5, 50}, {10, 10, 50}, false, ""},
     {38, "patroller", kEnemy, true, 31, 19, {300, 5, 150}, {300, 10, 150}, false, "rect-left rect-top rect-width rect-height"},
     {39, "releaser", kActor, true, 19, 22, kNoStats, kNoStats, false, "@drop-1? @drop-2? @drop-3? @ride?"},
@@ -95,7 +98,7 @@ inline constexpr ActorKind kActorKinds[] = {
     {50, nullptr, kActor, false, kNoSprite, kNoBehaviour, {350, 0, 0}, {350, 0, 0}, false, ""},
     {51, "night-king", kEnemy, true, 38, 28, {2000, 0, 10000}, {2000, 0, 10000}, false, "@companion"},
     {52, "fountain", kEnemy, true, 39, 30, {30, 5, 50}, {30, 10, 50}, false, ""},
-    {53, "orbiter", kActor, true, 38, kNoBehaviour, kNoStats, kNoStats, false, "radius spin start-angle"},
+    {53, "orbiter", kActor, true, 38, kNoBehaviour, kNoStats, kNoStats, false, "radius spin start-angle", 48},
     {54, nullptr, kActor, true, kNoSprite, kNoBehaviour, kNoStats, kNoStats, false, ""},
     {55, nullptr, kActor, true, kNoSprite, kNoBehaviour, kNoStats, kNoStats, false, ""},
     {56, nullptr, kActor, true, kNoSprite, kNoBehaviour, kNoStats, kNoStats, false, ""},
@@ -153,6 +156,10 @@ constexpr int behaviourOf(int type, ActorClass c) {
 constexpr ActorClass classOf(int type) {
     const ActorKind* k = kindOf(type);
     return k ? k->made : kNoClass;
+}
+constexpr int depthOf(int type) {
+    const ActorKind* k = kindOf(type);
+    return k ? k->depth : kDefaultDepth;
 }
 constexpr bool isPlaced(int type) {
     const ActorKind* k = kindOf(type);

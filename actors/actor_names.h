@@ -69,6 +69,7 @@ enum State : int {
     kStateIdle = 0,
     kStateHurt = 5,
     kStateDying = 20,
+    kStateDyingLast = 22,       // 20..22 are the dying states: attacks pass over them
 };
 
 // Messages (slot 10); a, b, c as the sender passes them.

@@ -78,7 +78,6 @@ const NewInstanceRegistration kSubmarineNew(CID_cSubmarine, &newInstanceOf<cSubm
 // The two type masks of the set-up: gravity, and ground contact.
 constexpr jlong kGravityTypes = 0x0400024184000300LL;
 constexpr jlong kGroundTypes = 0x040002418C000302LL;
-constexpr jint kLevelEndState = 19, kHeroLostState = 15;
 
 IntArray* intArray(jint n, std::initializer_list<jint> values = {}) {
     IntArray* a = Runtime::newIntArray(n);
@@ -89,7 +88,7 @@ IntArray* intArray(jint n, std::initializer_list<jint> values = {}) {
 // The player's meters at a level's start, for the hero and the racer alike; a retry after a loss
 // keeps the lives left, so losing the level again and again ends the game.
 void startPlayerMeters() {
-    if (cGame::s_prevState != kHeroLostState) cHero::s_lives = 5 - cGame::s_difficulty;
+    if (cGame::s_prevState != cGame::kStateHeroLost) cHero::s_lives = 5 - cGame::s_difficulty;
     cHero::s_gunEnergy = cGame::s_difficulty == 1 ? 1500 : 1000;
     cHero::s_savedEnergy = 100;
 }
@@ -198,7 +197,7 @@ void cActor::initFromParams(jint t, ShortArray* p) {
     paramFlags = param(5);
     animOffsetX = animOffsetY = 0;
     createAnimPlayer();
-    if ((type == 1 || type == 14) && cGame::s_cameraFollow != this) {
+    if ((type == kTypeHero || type == kTypeRacer) && cGame::s_cameraFollow != this) {
         cGame::s_cameraFollow = this;
         cGame::s_cameraSnap = 1;
     }
@@ -207,7 +206,7 @@ void cActor::initFromParams(jint t, ShortArray* p) {
 void cActor::initByType() {
     if (typeInMask(kGravityTypes, type)) flags |= kFlagGravity;
     if (typeInMask(kGroundTypes, type)) flags |= kFlagGround;
-    const bool levelGoesOn = cGame::s_prevState == kLevelEndState;
+    const bool levelGoesOn = cGame::s_prevState == cGame::kStateLevelEnd;
     switch (type) {
         case kTypeHero: {
             if (!levelGoesOn) {

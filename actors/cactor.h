@@ -55,6 +55,46 @@ public:
     using enum actor_names::Message;
     using enum actor_names::Event;
 
+    // States of the level-object types that more than one file enters (a type's other states are
+    // named beside its routine). Type 7, the hook carriage:
+    enum CarriageState : jint {
+        kCarriageWaiting = 156,
+        kCarriageRolling = 157,
+        kCarriageCoasting = 158,  // struck by the hero: pushed back
+        kCarriageRunOut = 159,    // past its run's end: the rider lets go, it falls
+    };
+    enum ZoneState : jint { kZoneRunning = 1, kTitleSinking = 3 };  // type 5: a trigger kind's steps
+    enum CameraZoneState : jint { kCameraZoneHolding = 194 };       // type 11: it holds the camera
+    // Type 24: a timed hazard counting down; a dropper watching for the hero.
+    enum HazardState : jint { kHazardTimedWait = 214, kHazardDropWatch = 218 };
+    // Type 30, the gate and its lever: the gate opens as the lever enters kLeverPulled and closes as
+    // it leaves it.
+    enum GateState : jint {
+        kLeverRest = 238,
+        kLeverPulled = 239,
+        kGateRest = 240,
+        kGateOpening = 241,
+        kGateClosing = 242,
+    };
+    enum WatcherState : jint { kWatcherWaiting = 245, kWatcherStarted = 246 };  // type 35, hidden while waiting
+    enum SpawnerState : jint { kSpawnerRunning = 254, kSpawnerBetweenRuns = 255, kSpawnerFinished = 256 };  // type 63
+    enum BulletState : jint { kBulletLanded = 259 };                            // type 64
+    // Type 40, the air station.
+    enum AirStationState : jint { kAirStationReady = 262, kAirStationRefilling = 263, kAirStationSpent = 264 };
+    enum ReleaserState : jint { kReleaserWaiting = 267, kReleaserDone = 268 };  // type 39
+    enum DropState : jint { kDropWaiting = 271, kDropReleased = 272 };          // type 43, what a releaser drops
+    // Type 42, the ride; while the rider holds fire it charges, attacking lurkers.
+    enum RideState : jint {
+        kRideStart = 275,
+        kRideRollIn = 276,
+        kRideRolling = 277,
+        kRideWaiting = 278,
+        kRideRiding = 279,
+        kRideCharging = 280,
+        kRideRunOff = 281,
+    };
+    enum OrbiterState : jint { kOrbiterSwinging = 284, kOrbiterHolding = 285 };  // type 53
+
     // --- Construction and set-up ---
     void init();   // the constructor body: the -1 fields, the three rectangles and the list arrays
     void* getInterface(jint classId) override;

@@ -19,6 +19,8 @@
 
 jint cActor::s_targetAngle = 0;
 
+using namespace actor_names;
+
 namespace {
 const StaticStartValues kStartValues(&cActor::s_targetAngle);
 }  // namespace
@@ -35,7 +37,8 @@ bool hasFrameData(const cActor* a) { return a->player && a->player->sprite && a-
 
 // Types 8 never hit the hero while it is in these states.
 bool heroSpared(const cActor* attacker, const cActor* o) {
-    return attacker->type == 8 && o == cGame::s_hero && o->state >= 122 && o->state <= 124;
+    return attacker->type == kTypeGrabber && o == cGame::s_hero && o->state >= cHero::kStateHangPulledUp &&
+           o->state <= cHero::kStateLoweringToHang;
 }
 
 }  // namespace
@@ -59,7 +62,7 @@ bool cActor::attackHits(cActor* o, IntArray* rect) {
     if (o == this || !o->isInList(kListUpdate) || !isTargetType(o->type)) return false;
     if (!rectsTouch(o->toWorldRect(o->localBox), rect)) return false;
     if (o->isDying() || o->state == kStateDead || o->hasFlag(kFlagHidden)) return false;
-    return !heroSpared(this, o) && !(o->type == 48 && o->state == 0);
+    return !heroSpared(this, o) && !(o->type == kTypeTrap && o->state == kStateIdle);
 }
 
 cActor* cActor::attack(jint damage) {
@@ -70,7 +73,7 @@ cActor* cActor::attack(jint damage) {
         return nullptr;
     }
     auto hit = [&](cActor* o) {
-        const jint d = (damage == kHeavyDamage && o->type == 32) ? kHeavyDamageOnType32 : damage;
+        const jint d = (damage == kHeavyDamage && o->type == kTypeDroppingBoss) ? kHeavyDamageOnType32 : damage;
         o->onMessage(this, kMsgHit, x, y, d);
     };
     // Until the first hit nothing changes: only the actors of the target types need a look, in
@@ -135,7 +138,7 @@ void cActor::computeAttackRect() {
             if (!hasFrameData(this)) return;
             getAnimRect(r);
             offsetRect(r);
-            if (type == 61 && this == cHero::s_shotEffect) {
+            if (type == kTypeEffect && this == cHero::s_shotEffect) {
                 // The hero's special shot reaches half its height above and below its frame.
                 const jint half = (r->get(3) - r->get(1)) / 2;
                 r->set(1, r->get(1) - half);

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr jint kWaiting = 156, kRolling = 157, kCoasting = 158, kRunOver = 159;
 constexpr jint kRideSpeed = 300 << 8, kHomeMargin = 80, kRunOverMargin = 160;
 
 void goHome(cActor* c) {
@@ -27,39 +26,39 @@ void cActor::updateType7() {
     const jint startX = v->get(0), endX = v->get(2);
     const bool startsOnTouch = v->get(4) != 0;
     cActor* hero = cGame::s_hero;
-    if (hero && hero->linked != this && state != kRunOver) {
+    if (hero && hero->linked != this && state != kCarriageRunOut) {
         IntArray* box = toWorldRect(localBox);
         if (box && hero->cornerTouchesRect(box, true, false)) {
             hero->onMessage(this, kMsgHook, 0, 0, 0);
             BX_RETURN_IF_PENDING();
-            if (startsOnTouch && state != kRolling) setState(kRolling);
+            if (startsOnTouch && state != kCarriageRolling) setState(kCarriageRolling);
             BX_RETURN_IF_PENDING();
         }
     }
     switch (state) {
-        case kWaiting:
+        case kCarriageWaiting:
             if (!startsOnTouch && isOutsideView(kHomeMargin)) goHome(this);
             return;
-        case kRolling:
+        case kCarriageRolling:
             moveType7();
             limitSpeed(kRideSpeed, angle);
-            if (endX > startX ? x >= endX : x <= endX) setState(kRunOver);
+            if (endX > startX ? x >= endX : x <= endX) setState(kCarriageRunOut);
             return;
-        case kCoasting:
+        case kCarriageCoasting:
             moveType7();
             limitSpeed(kRideSpeed, angle);
             if ((angle == 256 && speedX < 1) || (angle == 128 && speedX >= 0)) {
-                setState(kWaiting);
+                setState(kCarriageWaiting);
                 BX_RETURN_IF_PENDING();
                 stopMotion();
             }
-            if (!(x >= std::min(startX, endX) && x <= std::max(startX, endX))) setState(kRunOver);
+            if (!(x >= std::min(startX, endX) && x <= std::max(startX, endX))) setState(kCarriageRunOut);
             return;
-        case kRunOver:
+        case kCarriageRunOut:
             if (!isOutsideView(kRunOverMargin)) return;
             goHome(this);
             clearFlag(kFlagGravity);
-            setState(kWaiting);
+            setState(kCarriageWaiting);
             BX_RETURN_IF_PENDING();
             stopMotion();
             return;

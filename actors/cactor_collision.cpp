@@ -73,10 +73,10 @@ void cActor::runContactPasses() {
 }
 
 jint cActor::contactKindOf(cActor* other) const {
-    if (type == 1) {
-        if (other->type == 29 || other->type == 53) return 2;
-        if (other->type == 30 && other->param(7) == 0) return 15;
-        if (other->type == 43) return 5;
+    if (type == kTypeHero) {
+        if (other->type == kTypeLift || other->type == kTypeOrbiter) return 2;
+        if (other->type == kTypeGate && other->param(7) == 0) return 15;
+        if (other->type == kTypeDropper) return 5;
         if (other->flags & kFlagContactKind) return other->contactKind;
     }
     if ((flags & kFlagGround) && (other->paramFlags & kParamFlagPolyline)) return 13;
@@ -111,7 +111,7 @@ void cActor::checkActorContacts() {
             addContact(kind | o->id << 16 | kContactActor);
         }
     };
-    if (type == 1) {
+    if (type == kTypeHero) {
         for (cActor* o = listHead(kListUpdate); o; o = o->nextIn(kListUpdate)) look(o);
         return;
     }
@@ -235,7 +235,7 @@ bool cActor::testCollision(cActor* platform, jint k) {
                 moveY = ((jt::mul(cGame::cos(64 - a), oy) + 128) >> 8) - py + iy;
             }
             if (growSearchRect()) {
-                if (type == 36) moveX = moveY = 0;
+                if (type == kTypeSubmarine) moveX = moveY = 0;
                 return true;
             }
             refreshCollisionRect();
@@ -264,7 +264,7 @@ bool cActor::testCollision(cActor* platform, jint k) {
             nx = cGame::cos(a) - px + ix;
             ny = cGame::cos(64 - a) - py + iy + s_cornerY->get(c);
             updateCollisionRect(nx, ny, false);
-            if (growSearchRect() && type == 36) {
+            if (growSearchRect() && type == kTypeSubmarine) {
                 moveX = moveY = 0;
                 return true;
             }
@@ -278,7 +278,7 @@ bool cActor::testCollision(cActor* platform, jint k) {
         refreshCollisionRect();
         if (r != 5) setContact(platform->id, bits, k);
         angle = (a0 < 64 || a0 > 192) ? a0 : a0 - 128;
-        if (growSearchRect() && type == 36) {
+        if (growSearchRect() && type == kTypeSubmarine) {
             moveX = moveY = 0;
             return true;
         }
@@ -365,7 +365,7 @@ bool cActor::pushApart(cActor* other, jint code, bool swept, bool fromDispatch) 
     BX_RETURN_IF_PENDING(false);
     if (r != 4) {
         moveX = chosenX;
-        if (other->type != 30) moveY = chosenY;
+        if (other->type != kTypeGate) moveY = chosenY;
         if (r != 3 && (f & kDirFloor)) speedY = 0;
         if (f & kDirCeiling) {
             rideOn(other);
@@ -378,9 +378,9 @@ bool cActor::pushApart(cActor* other, jint code, bool swept, bool fromDispatch) 
 }
 
 void cActor::rideOn(cActor* other) {
-    if (other->type == 29) {
+    if (other->type == kTypeLift) {
         moveY += other->moveY;
-    } else if (other->type == 53 && type == 1 && !s_heroCarried) {
+    } else if (other->type == kTypeOrbiter && type == kTypeHero && !s_heroCarried) {
         s_heroCarried = 1;
         moveX += other->moveX;
         if (other->moveY >= 0) moveY += other->moveY;

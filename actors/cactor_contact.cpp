@@ -14,9 +14,11 @@ namespace {
 
 constexpr jint kAccept = 1, kPass = 4, kClipOnly = 5, kStep = 6;
 constexpr jint kHarmDamage = 10;
-constexpr jint kStateLanding = 101, kStateHang = 120, kStateType64Landed = 259;
 
-bool isLandingState(jint s) { return s == 3 || s == 105 || s == 111 || s == 112; }
+bool isLandingState(jint s) {
+    return s == cHero::kStateFall || s == cHero::kStateFloat || s == cHero::kStateAirStrike ||
+           s == cHero::kStateAirStrikeUnused;
+}
 
 // The hero's rules for a segment contact (kind 5) of a platform that is switched on.
 jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint dy) {
@@ -24,7 +26,7 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
     const bool wall = (bits & (cActor::kDirWallBehind | cActor::kDirWallFront)) != 0;
     cHero* asHero = hero->classId() == CID_cHero ? static_cast<cHero*>(hero) : nullptr;
     cActor* ground = cActor::s_groundActor = cGame::findActorById(hero->groundId);
-    const bool onCarrier = ground && ground->type == 29;
+    const bool onCarrier = ground && ground->type == cActor::kTypeLift;
 
     if (bits & cActor::kPolyWallKick) {
         if (floor && hero->speedY >= 0 && asHero) asHero->wallKick(dx, dy);
@@ -34,7 +36,7 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
         if (onCarrier) return kPass;
         if (ceiling && hero->speedY >= 0) {
             hero->linked = platform;
-            hero->setState(kStateHang);
+            hero->setState(cHero::kStateGrabIntoHang);
             return kAccept;
         }
         return kPass;
@@ -69,13 +71,13 @@ jint heroSegmentContact(cActor* hero, cActor* platform, jint bits, jint dx, jint
     if (onCarrier && ceiling) return kPass;
     if (onCarrier && floor && ground->speedY < 0) return kPass;
     if (floor) {
-        if (isLandingState(hero->state)) hero->setState(kStateLanding);
+        if (isLandingState(hero->state)) hero->setState(cHero::kStateLanding);
         else if ((hero->flags & cActor::kFlagSliding) && hero->prevGroundId < 0 && asHero)
             asHero->landingSpeed = hero->speedY;
         return kAccept;
     }
     if (wall) {
-        if (hero->state == 1 || hero->state == 132) cHero::s_wallContact = true;
+        if (hero->state == cHero::kStateWalk || hero->state == cHero::kStateLiftRise) cHero::s_wallContact = true;
         return ground && (ground->paramFlags & cActor::kParamFlagPolyline) && hero->moveY < 0 ? kStep : kAccept;
     }
     return kAccept;
@@ -104,7 +106,7 @@ jint cActor::applyContact(cActor* other, jint kind, jint contactBits, jint dx, j
         case kTypeDropped:
             if (kind != 5) return kAccept;
             if ((contactBits & kDirFloor) && !(contactBits & 0x380)) {
-                setState(kStateType64Landed);
+                setState(kBulletLanded);
                 return kAccept;
             }
             return kPass;

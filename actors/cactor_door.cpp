@@ -15,7 +15,6 @@ namespace {
 
 constexpr jint kFlagJustArrived = 0x20000000;
 constexpr jint kWarpAnim = 3, kArriveAnim = 4;
-constexpr jint kLevelWonState = 19;
 
 bool heroInside(cActor* door, cActor* hero) {
     return hero && hero->collisionRect && door->collisionRect &&
@@ -25,7 +24,7 @@ bool heroInside(cActor* door, cActor* hero) {
 void arrive(cActor* door, cActor* hero, cActor* effect) {
     if (door->param(18) >= 0) {
         cGame::s_levelComplete = 1;
-        cGame::setState(kLevelWonState);
+        cGame::setState(cGame::kStateLevelEnd);
         door->setFlag(cActor::kFlagHidden);
         return;
     }
@@ -42,7 +41,7 @@ void arrive(cActor* door, cActor* hero, cActor* effect) {
     hero->x = tx;
     hero->y = ty;
     if (door->param(14) == 1) cHero::setBasicMode(true);
-    hero->setState(0);
+    hero->setState(cActor::kStateIdle);
     BX_RETURN_IF_PENDING();
     const jint destRoomId = dest ? dest->param(12) : door->param(12);
     cActor* zone = cGame::s_cameraZone;

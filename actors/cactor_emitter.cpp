@@ -11,13 +11,14 @@
 #include "sprites/bxlib_player.h"
 
 using namespace actor_names;
+using enum cActor::HazardState;
 
 namespace {
 
 constexpr jint kShotSprite = 22, kShotHalfHurt = 224, kShotHurts = 225, kShotIdle = 226;
-constexpr jint kTimedWait = 214, kTimedDone = 215;
+constexpr jint kTimedDone = 215;
 constexpr jint kPairWatch = 216, kPairFiring = 217;
-constexpr jint kDropWatch = 218, kDropArmed = 219, kDropRolling = 220, kDropFalling = 221;
+constexpr jint kDropArmed = 219, kDropRolling = 220, kDropFalling = 221;
 constexpr jint kSprayFiring = 222;
 constexpr jint kStep = 40, kPairHalfGap = 10, kPairReach = 80, kSprayRise = 100;
 constexpr jint kRollSpeed = 320 << 8, kBossEscortMargin = 80;
@@ -36,7 +37,7 @@ bool countDown(IntArray* v) {
 }
 
 cActor* fireShot(jint x, jint y, jint state) {
-    cActor* shot = cGame::spawnActor(24, kShotSprite, x, y);
+    cActor* shot = cGame::spawnActor(kTypeHazard, kShotSprite, x, y);
     if (!shot) return nullptr;  // a full table refuses the shot
     shot->setState(state);
     return shot;
@@ -106,9 +107,9 @@ void dropper(cActor* e, IntArray* v) {
     const jint dir = e->param(7);
     switch (e->state) {
         case 0:
-            e->setState(kDropWatch);
+            e->setState(kHazardDropWatch);
             return;
-        case kDropWatch: {
+        case kHazardDropWatch: {
             cActor* hero = cGame::s_hero;
             const bool heroInside = hero && strictlyBetween(hero->x, e->x, e->x + pixels(dir)) &&
                                     strictlyBetween(hero->y, e->y, e->y + pixels(e->param(8)));
@@ -142,7 +143,7 @@ void dropper(cActor* e, IntArray* v) {
             dropperFire(e, v);
             BX_RETURN_IF_PENDING();
             if (!e->isOutsideView(0)) return;
-            e->setState(kDropWatch);
+            e->setState(kHazardDropWatch);
             BX_RETURN_IF_PENDING();
             e->x = pixels(e->param(2));
             e->y = pixels(e->param(3));
@@ -186,8 +187,8 @@ void cActor::updateType24() {
         case 0:
             hurtHeroSide(this);
             BX_RETURN_IF_PENDING();
-            if (state == 0) setState(kTimedWait);
-            else if (state == kTimedWait && countDown(v)) setState(kTimedDone);
+            if (state == 0) setState(kHazardTimedWait);
+            else if (state == kHazardTimedWait && countDown(v)) setState(kTimedDone);
             return;
         case 1:
             if (v->length >= 2) rowEmitter(this, v);

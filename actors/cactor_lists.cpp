@@ -6,6 +6,7 @@
 // is not in the list changes nothing.
 #include "actors/cactor.h"
 
+#include "actors/actor_kinds.h"
 #include "actors/update_list_index.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -43,14 +44,9 @@ jint cActor::getDrawDepth() {
     if (cGame::s_altPlayerLevel) return y;
     if (flags & kFlagFront) return 100;
     if (flags & kFlagBehind) return 0;
-    switch (type) {
-        case kTypeType33: return player && player->frame == 0 ? 49 : 50;
-        case kTypeGate: return 49;
-        case kTypeLift:
-        case kTypeOrbiter: return 48;
-        case kTypeSubmarine: return 101;
-        default: return 50;
-    }
+    // Type 33 goes behind its neighbours on its first frame only.
+    const jint depth = actor_kinds::depthOf(type);
+    return type == kTypeType33 && player && player->frame == 0 ? depth - 1 : depth;
 }
 
 void cActor::addToList(jint list) {
@@ -136,12 +132,12 @@ void cActor::activate() {
 }
 
 void cActor::deactivate(bool kill) {
-    const bool kept = type == 5 && (param(8) == 2 || (param(8) == 0 && cGame::s_level == 9));
+    const bool kept = type == kTypeZone && (param(8) == 2 || (param(8) == 0 && cGame::s_level == 9));
     const bool wasActive = (flags & kFlagActive) != 0;
     if (wasActive) {
         onMessage(this, kMsgDeactivated, 0, 0, 0);
         BX_RETURN_IF_PENDING();
-        if (!kept && type != 51) removeFromList(kListUpdate);
+        if (!kept && type != kTypeNightKing) removeFromList(kListUpdate);
     }
     if (kill) {
         flags |= kFlagKilled;
@@ -150,7 +146,7 @@ void cActor::deactivate(bool kill) {
         if (flags & kFlagSpawned) cGame::removeActor(this);
     }
     if (wasActive && kept) return;
-    if (type != 51) flags &= ~kFlagActive;
+    if (type != kTypeNightKing) flags &= ~kFlagActive;
 }
 
 void cActor::update() {

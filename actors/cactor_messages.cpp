@@ -37,21 +37,21 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
                 case kTypeGate:
                     // A strike lands on every frame it lasts; a pull under way is not restarted, as
                     // each restart sends the gate down and up again and it never gets moving.
-                    if (param(7) == 1 && state != 239) {
+                    if (param(7) == 1 && state != kLeverPulled) {
                         playOnce(this, 2);
-                        setState(239);
+                        setState(kLeverPulled);
                     }
                     return;
                 case kTypeReleaser: return releaseDrops();
                 case kTypeAirStation:
-                    if (state != 262 || !sender) return;
-                    setState(263);
+                    if (state != kAirStationReady || !sender) return;
+                    setState(kAirStationRefilling);
                     linked = sender;
                     sender->linked = this;
                     cSubmarine::s_airMaxMs = (param(7) - 10 * cGame::s_difficulty + 10) * 1000;
                     return;
                 case kTypeRock:
-                    if (sender && sender == hero && linked && linked->type == 59) {
+                    if (sender && sender == hero && linked && linked->type == kTypeRockPartner) {
                         linked->speedX = Z::T122;
                         linked->linked = nullptr;
                         linked = nullptr;
@@ -69,8 +69,8 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
                 default: return;
             }
         case kMsgDeactivated:
-            if (type != 11) return;
-            setState(0);
+            if (type != kTypeCameraZone) return;
+            setState(kStateIdle);
             BX_RETURN_IF_PENDING();
             if (cGame::s_cameraZone == this) {
                 onMessage(this, kMsgCameraZoneReleased, 0, 0, 0);
@@ -86,7 +86,7 @@ void cActor::onMessage(cActor* sender, jint message, jint, jint, jint) {
             return;
         case kMsgStruck:
             if (!typeData || typeData->length < 5 || typeData->get(4) != 0 || cHero::s_shotEffect) return;
-            setState(158);
+            setState(kCarriageCoasting);
             BX_RETURN_IF_PENDING();
             angle = sender && sender->isFlipped() ? Z::DIR_RIGHT : Z::DIR_LEFT;
             if (hero) {
@@ -102,8 +102,8 @@ void cActor::onEvent(cActor*, jint event, jint, jint, jint c) {
     switch (event) {
         case kEventInit: behaviourId = behaviourIdOfType(type); return;
         case kEventStateEntered:
-            if (c == kStateDead && type == 20) {
-                cActor* effect = cGame::spawnActor(61, 16, x, y);
+            if (c == kStateDead && type == kTypeCollectable) {
+                cActor* effect = cGame::spawnActor(kTypeEffect, 16, x, y);
                 if (!effect) return;
                 playOnce(effect, 3);
                 effect->updateBoxes();
@@ -111,31 +111,31 @@ void cActor::onEvent(cActor*, jint event, jint, jint, jint c) {
                 return;
             }
             switch (c) {
-                case 159:
+                case kCarriageRunOut:
                     stopMotion();
                     if (cGame::s_hero && cGame::s_hero->linked == this)
-                        cGame::s_hero->onMessage(this, kMsgRelease, 0, 0, 3);
+                        cGame::s_hero->onMessage(this, kMsgRelease, 0, 0, cHero::kStateFall);
                     flags |= kFlagGravity;
                     return;
-                case 214:
+                case kHazardTimedWait:
                     if (typeData && typeData->length >= 1) typeData->set(0, cGame::getRandom(param(10), param(11)));
                     return;
-                case 239:
-                    if (linked) linked->setState(241);
+                case kLeverPulled:
+                    if (linked) linked->setState(kGateOpening);
                     return;
-                case 241:
+                case kGateOpening:
                     if (y - (param(3) << 8) > Z::T187) speedY = Z::T188;
                     return;
-                case 245: flags |= kFlagHidden; return;
-                case 246: flags &= ~kFlagHidden; return;
-                case 272:
+                case kWatcherWaiting: flags |= kFlagHidden; return;
+                case kWatcherStarted: flags &= ~kFlagHidden; return;
+                case kDropReleased:
                     flags |= kFlagGravity;
                     flags &= ~kFlagContactKind;
                     return;
                 default: return;
             }
         case kEventStateLeft:
-            if (c == 239 && linked) linked->setState(242);
+            if (c == kLeverPulled && linked) linked->setState(kGateClosing);
             return;
         default: return;
     }

@@ -70,23 +70,23 @@ void cActor::updateMovement() {
     if (flags & kFlagNoMove) return;
     if (flags & kFlagGravity) {
         jint g = Z::GRAVITY;
-        if (type == 1) {
+        if (type == kTypeHero) {
             if (cGame::s_level == 8 && s_strongGravity) g = jt::mul(g, 5);
             flags &= ~kFlagCarried;
-        } else if (type == 58 && player && player->anim == 4) {
+        } else if (type == kTypeRock && player && player->anim == 4) {
             g = jt::div(jt::mul(g, 2), 3);
-        } else if (type == 61 && spriteSlotShows(this, 13, 7)) {
+        } else if (type == kTypeEffect && spriteSlotShows(this, 13, 7)) {
             g >>= 1;
         }
         accelY = g;
     }
-    if (type == 1 && classId() == CID_cHero) {
+    if (type == kTypeHero && classId() == CID_cHero) {
         static_cast<cHero*>(this)->moveWithGround();
     } else {
         moveX = integrateAxis(speedX, accelX);
         moveY = integrateAxis(speedY, accelY);
     }
-    if (type == 53 || type == 54) moveType53();
+    if (type == kTypeOrbiter || type == kTypeType54) moveType53();
     if (flags & kFlagAnimMotion) {
         moveX += (getFrameOffsetX() << 8) - animOffsetX;
         moveY += (getFrameOffsetY() << 8) - animOffsetY;
@@ -121,7 +121,7 @@ void cActor::probeGround() {
     rollContactState();
     const bool hero = this == cGame::s_hero;
     for (cActor* p = listHead(kListLevel); p; p = p->nextIn(kListLevel)) {
-        if (p->type != 2 || p == this) continue;
+        if (p->type != kTypePlatform || p == this) continue;
         jint kind = 13;
         if (hero && (p->flags & kFlagContactKind)) {
             kind = p->contactKind;

@@ -6,6 +6,7 @@
 // b < kFrameImageBands; the frames past the table are scaled anew each time.
 #include "actors/cactor.h"
 
+#include "actors/chero.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -20,7 +21,6 @@ namespace {
 
 using Image = javax_microedition_lcdui_Image;
 
-constexpr jint kHeroHeldState = 137;   // aboard the submarine (message 39)
 constexpr jint kZoneKindScroll = 12, kZoneKindTitle = 14;
 constexpr jint kScrollFont = 1, kTitleFont = 2;
 constexpr jint kTextX = 400, kTitleY = 240, kTitleBlinkPeriod = 10, kTitleShown = 5;
@@ -32,22 +32,22 @@ constexpr jint kBehindLayer = 2, kSceneryLayer = 3;
 
 void paintZoneText(cActor* zone) {
     const jint kind = zone->param(8);
-    if (kind == kZoneKindScroll && zone->state == 1) {
+    if (kind == kZoneKindScroll && zone->state == cActor::kZoneRunning) {
         Bsprite* font = cGame::fontSprite(kScrollFont);
         if (!font || !cGame::s_wrappedText || !cGame::s_scrollLines) return;
         font->DrawPageB(cGame::s_g, cGame::s_wrappedText, cGame::s_scrollLines, kTextX, cGame::s_loadStep, 0, 999,
                         kAnchorTopHCentre, -1);
         return;
     }
-    if (kind != kZoneKindTitle || (zone->state != 1 && zone->state != 3)) return;
+    if (kind != kZoneKindTitle || (zone->state != cActor::kZoneRunning && zone->state != cActor::kTitleSinking)) return;
     // The title blinks while it is coming (state 1) and stays once it is there (state 3).
-    if (zone->state == 1 && cGame::s_frameCounter % kTitleBlinkPeriod >= kTitleShown) return;
+    if (zone->state == cActor::kZoneRunning && cGame::s_frameCounter % kTitleBlinkPeriod >= kTitleShown) return;
     String* text = cGame::getString(cGame::s_titleTextId);
     if (text) text = text->toUpperCase();
     BX_RETURN_IF_PENDING();
     cGame::drawTextPerChar(text, kTitleFont, kTextX, kTitleY, 34, 10, zone->state);
     BX_RETURN_IF_PENDING();
-    if (zone->state == 1) ++cGame::s_titleFrames;
+    if (zone->state == cActor::kZoneRunning) ++cGame::s_titleFrames;
 }
 
 // The cache row of frame f, or null when f is past the table.
@@ -66,7 +66,7 @@ void cActor::paint() {
     if (type == kTypeWatcher || !player) return;
     // Aboard the submarine the hero looks out of its porthole, drawn in the vehicle's own frames:
     // drawn again here it would stand on top of the hull.
-    if (type == kTypeHero && state == kHeroHeldState && cGame::s_inVehicle) return;
+    if (type == kTypeHero && state == cHero::kStateHeld && cGame::s_inVehicle) return;
     placePlayerOnScreen();
     player->Render();
     BX_RETURN_IF_PENDING();
@@ -111,8 +111,8 @@ void cActor::paintOnWheel() {
         player->Render();
         return;
     }
-    const bool cacheable = type == 19 || (type == 20 && player->anim == 0);
-    const jint frame = type == 19 ? player->frame : 0;
+    const bool cacheable = type == kTypeObstacle || (type == kTypeCollectable && player->anim == 0);
+    const jint frame = type == kTypeObstacle ? player->frame : 0;
     // Frames past the table's five are scaled every time rather than stored out of its bounds.
     ObjectArray* row = cacheable ? frameImageRow(frame) : nullptr;
     const jint band = scale / kFrameImageBand;

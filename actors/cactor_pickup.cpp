@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr jint kCollected = 20;
 constexpr jint kPull = 40 << 8, kMaxPull = 400 << 8;
 constexpr jint kScoreStat = 3;
 constexpr jint kEnergyGain = 4, kMeterCharge = 250;
@@ -74,5 +73,5 @@ void cActor::updateType12() {
     if (anim >= 0 && anim < kGiftCount) give(anim, hero);
     // The pickup a boss dropped is gone: it may drop another.
     if (cHero::s_dropItem == this) cHero::s_dropItem = nullptr;
-    setState(kCollected);
+    setState(kStateDying);  // collected
 }

@@ -20,7 +20,6 @@ constexpr jint kHeldByMechanism = cActor::kFlagWaiting;
 constexpr jint kPartnerHeld = 0x8000008;
 constexpr jint kTiltStart = 200, kTiltEnd = 400, kTiltRate = 400, kTippedMs = 1000;
 constexpr jint kSinkSpeed = 40 << 8, kRiseSpeed = -100 << 8, kLiftUpSpeed = -120 << 8, kLiftDownSpeed = 200 << 8;
-constexpr jint kLeverRest = 238, kGateRest = 240, kGateOpening = 241, kGateClosing = 242;
 constexpr jint kGateTravel = 160 << 8, kGateSlow = -40 << 8, kGateFast = -100 << 8, kGateDrop = 600 << 8;
 
 bool heroStandsOn(const cActor* a) {

@@ -13,9 +13,7 @@ using namespace actor_names;
 
 namespace {
 
-constexpr jint kSpawnerStart = 255;
 constexpr jint kPropSound = 11, kPropChannel = 2, kBulletSound = 9;
-constexpr jint kReleaserWaiting = 267, kReleaserDone = 268, kDropFalling = 272, kRideRollIn = 276;
 
 bool heroInRecordRect(cActor* a) {
     cActor* hero = cGame::s_hero;
@@ -25,7 +23,7 @@ bool heroInRecordRect(cActor* a) {
 }  // namespace
 
 cActor* cActor::spawnSpark(jint sx, jint sy, jint anim) {
-    cActor* spark = cGame::spawnActor(61, kSparkSprite, sx, sy);
+    cActor* spark = cGame::spawnActor(kTypeEffect, kSparkSprite, sx, sy);
     if (spark && spark->player) cGame::startPlayerAnim(spark->player, anim, 1);
     return spark;
 }
@@ -44,21 +42,21 @@ void cActor::updateType22() {
 void cActor::updateType35() {
     IntArray* v = typeData;
     if (!v || v->length < 1) return;
-    if (state == 0) return setState(245);
-    if (state == 245) {
+    if (state == kStateIdle) return setState(kWatcherWaiting);
+    if (state == kWatcherWaiting) {
         if (s_spawnerActive || !heroInRecordRect(this)) return;
-        setState(246);
+        setState(kWatcherStarted);
         BX_RETURN_IF_PENDING();
         v->set(0, 0);
         s_spawnerActive = 1;
         return;
     }
-    if (state != 246 || v->get(0) != 0) return;
+    if (state != kWatcherStarted || v->get(0) != 0) return;
     cActor* spawner = cGame::spawnActor(kTypeSpawner, -1, x, y);
     if (!spawner) return;  // a full table: tried again next frame
     spawner->setFlag(kFlagKeptActive);
     spawner->typeData = Runtime::newIntArray(4);
-    spawner->setState(kSpawnerStart);
+    spawner->setState(kSpawnerBetweenRuns);
     BX_RETURN_IF_PENDING();
     v->set(0, 1);
 }
@@ -77,7 +75,7 @@ void cActor::releaseDrops() {
         cActor* drop = cGame::findActorById(param(k));
         if (!drop) continue;
         s_groundActor = drop;
-        drop->setState(kDropFalling);
+        drop->setState(kDropReleased);
         BX_RETURN_IF_PENDING();
     }
     if (param(10) <= 0) return;
@@ -88,15 +86,15 @@ void cActor::releaseDrops() {
 }
 
 void cActor::updateType43() {
-    if (state == 0) return setState(271);
-    if (state == kDropFalling && isOutsideView(0)) cGame::removeActor(this);
+    if (state == kStateIdle) return setState(kDropWaiting);
+    if (state == kDropReleased && isOutsideView(0)) cGame::removeActor(this);
 }
 
 void cActor::updateType64() {
     if (state == 0) {
         setTargetTypes({kTypeHero, kTypeAltTarget});
         attack(jt::mul(5, cGame::s_difficulty));
-    } else if (state == 259) {
+    } else if (state == kBulletLanded) {
         spawnSpark(x, y, 0);
         BX_RETURN_IF_PENDING();
         cGame::removeActor(this);

@@ -24,7 +24,7 @@ void addScore(jint points) {
 bool touches(cActor* a, cActor* b) { return a && b && cActor::rectsOverlap(a->collisionRect, b->collisionRect); }
 
 cActor* spawnDebris(jint x, jint y, jint animation) {
-    cActor* spark = cGame::spawnActor(61, 13, x, y);
+    cActor* spark = cGame::spawnActor(cActor::kTypeEffect, 13, x, y);
     if (!spark) return nullptr;
     if (spark->player) {
         spark->player->SetAnimForced(animation, 1, true);
@@ -41,8 +41,8 @@ void cActor::updateType19() {
     cActor* rival = cGame::s_type21Actor;
     for (jint& m : s_targetMask) m = 0;
     // A boosting racer rides over obstacles, and so does a blinking rival.
-    if (cActor::typeValueOf(racer, kBoostMs) <= 0) setTargetTypes({14});
-    if (cActor::typeValueOf(rival, kRivalBlink) <= 0) setTargetTypes({21});
+    if (cActor::typeValueOf(racer, kBoostMs) <= 0) setTargetTypes({kTypeRacer});
+    if (cActor::typeValueOf(rival, kRivalBlink) <= 0) setTargetTypes({kTypeRival});
     cActor* hit = attack(5 * cGame::s_difficulty);
     BX_RETURN_IF_PENDING();
     if (!hit || hit != racer) return;

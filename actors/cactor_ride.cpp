@@ -4,6 +4,8 @@
 // Fields of type 42 (pixels from its home x): 7 its stop, 8 where the ride ends.
 #include "actors/cactor.h"
 
+#include "actors/chero.h"
+#include "actors/csubmarine.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -11,12 +13,10 @@
 
 namespace {
 
-constexpr jint kStart = 275, kRollIn = 276, kRolling = 277, kWaiting = 278, kRiding = 279, kRidingOn = 280,
-               kRunOff = 281;
 constexpr jint kRollSpeed = -300 << 8, kRunOffSpeed = 600 << 8;
 constexpr jint kMarkerSprite = 18, kMarkerAnim = 8;
-constexpr jint kHeroRiding = 138, kRiddenType = 41, kRideDamage = 50;
-constexpr jint kCarriedState = 143, kDustX = 31 << 8, kDustY = -14 << 8, kSparkSound = 9;
+constexpr jint kRideDamage = 50;
+constexpr jint kDustX = 31 << 8, kDustY = -14 << 8, kSparkSound = 9;
 
 void goHome(cActor* r) {
     r->setFlipped(false);
@@ -34,23 +34,23 @@ void dropMarker(cActor* r) {
 void cActor::updateType42() {
     cActor* hero = cGame::s_hero;
     switch (state) {
-        case 0:
-            setState(kStart);
+        case kStateIdle:
+            setState(kRideStart);
             BX_RETURN_IF_PENDING();
             setFlag(kFlagGravity | kFlagGround);
             probeGround();
             return;
-        case kRollIn:
-            setState(kRolling);
+        case kRideRollIn:
+            setState(kRideRolling);
             BX_RETURN_IF_PENDING();
             speedX = kRollSpeed;
             return;
-        case kRolling: {
+        case kRideRolling: {
             if (!isOnGround() || x > (param(2) + param(7)) << 8) return;
-            setState(kWaiting);
+            setState(kRideWaiting);
             BX_RETURN_IF_PENDING();
             const jint top = localBox ? localBox->get(1) : 0;
-            cActor* marker = cGame::spawnActor(61, kMarkerSprite, x, y + 2 * top);
+            cActor* marker = cGame::spawnActor(kTypeEffect, kMarkerSprite, x, y + 2 * top);
             if (marker) {
                 if (marker->player) cGame::startPlayerAnim(marker->player, kMarkerAnim, -1);
                 marker->clearFlag(kFlagGravity);
@@ -59,23 +59,23 @@ void cActor::updateType42() {
             stopMotion();
             return;
         }
-        case kWaiting:
+        case kRideWaiting:
             if (!hero || !hero->collisionRect || !rectsOverlap(hero->collisionRect, collisionRect)) return;
             if (hero->isOnGround() || hero->speedY <= 0) return;
-            setState(kRiding);
+            setState(kRideRiding);
             BX_RETURN_IF_PENDING();
             dropMarker(this);
             speedX = kRollSpeed;
             linked = hero;
-            hero->setState(kHeroRiding);
+            hero->setState(cHero::kStateHolding);
             BX_RETURN_IF_PENDING();
             hero->setFlipped(true);
             hero->linked = this;
             return;
-        case kRiding:
-        case kRidingOn: {
-            if (state == kRidingOn) {
-                setTargetTypes({kRiddenType});
+        case kRideRiding:
+        case kRideCharging: {
+            if (state == kRideCharging) {
+                setTargetTypes({kTypeLurker});
                 attack(kRideDamage);
                 BX_RETURN_IF_PENDING();
             }
@@ -84,27 +84,27 @@ void cActor::updateType42() {
                 rider->x = x;
                 rider->y = y;
                 if (x > (param(2) + param(8)) << 8) return;
-                setState(kRunOff);
+                setState(kRideRunOff);
                 BX_RETURN_IF_PENDING();
                 setFlipped(true);
                 speedX = kRunOffSpeed;
                 rider->setFlipped(false);
-                rider->setState(0);
+                rider->setState(kStateIdle);
                 BX_RETURN_IF_PENDING();
                 rider->linked = nullptr;
                 linked = nullptr;
                 return;
             }
             if (!isOutsideView(0)) return;
-            setState(kRollIn);
+            setState(kRideRollIn);
             BX_RETURN_IF_PENDING();
             goHome(this);
             probeGround();
             return;
         }
-        case kRunOff:
+        case kRideRunOff:
             if (!isOutsideView(0)) return;
-            setState(kRollIn);
+            setState(kRideRollIn);
             BX_RETURN_IF_PENDING();
             goHome(this);
             updateMovement();
@@ -118,19 +118,19 @@ void cActor::updateType42() {
 
 void cActor::updateType40() {
     switch (state) {
-        case 0:
-            setState(262);
+        case kStateIdle:
+            setState(kAirStationReady);
             break;
-        case 263:
+        case kAirStationRefilling:
             if (cActor* carried = linked) {
-                carried->setState(kCarriedState);
+                carried->setState(cSubmarine::kStateRefilling);
                 BX_RETURN_IF_PENDING();
                 const jint cx = localBox ? (localBox->get(0) + localBox->get(2)) >> 1 : 0;
                 const jint cy = localBox ? (localBox->get(1) + localBox->get(3)) >> 1 : 0;
                 carried->centerOnPoint(x + cx, y + cy);
             }
             break;
-        case 264:
+        case kAirStationSpent:
             spawnSpark(x, y, 0);
             BX_RETURN_IF_PENDING();
             cGame::removeActor(this);

@@ -19,7 +19,6 @@ const StaticStartValues kStartValues(&cActor::s_spawnerActive);
 
 namespace {
 
-constexpr jint kBetweenRuns = 255, kRunning = 254, kFinished = 256;
 constexpr jint kRunPause = 700, kDropInterval = 151, kFinalPause = 3000;
 constexpr jint kDropStep = 40 << 8, kRunLength = 800 << 8, kRuns = 6;
 constexpr jint kDroppedSprite = 28, kDroppedAnim = 2;
@@ -33,15 +32,15 @@ void cActor::updateSpawner() {
     const jint runs = v->get(0);
     const bool even = (runs & 1) == 0;
     switch (state) {
-        case kBetweenRuns:
+        case kSpawnerBetweenRuns:
             if (stateTime < kRunPause && runs != 0) return;
             v->set(1, 0);
             // Even runs start at the right edge and go left; odd ones the other way.
             v->set(2, view->get(0) + (even ? cGame::kViewWidth << 8 : 0));
             v->set(3, 0);
-            setState(kRunning);
+            setState(kSpawnerRunning);
             return;
-        case kRunning: {
+        case kSpawnerRunning: {
             v->set(1, v->get(1) + cGame::s_frameTime);
             if (v->get(1) < kDropInterval) return;
             if (cActor* a = cGame::spawnActor(kTypeDropped, kDroppedSprite, v->get(2), view->get(1))) {
@@ -54,10 +53,10 @@ void cActor::updateSpawner() {
             v->set(2, v->get(2) + (even ? -kDropStep : kDropStep));
             if (v->get(3) <= kRunLength) return;
             v->set(0, runs + 1);
-            setState(runs + 1 < kRuns ? kBetweenRuns : kFinished);
+            setState(runs + 1 < kRuns ? kSpawnerBetweenRuns : kSpawnerFinished);
             return;
         }
-        case kFinished:
+        case kSpawnerFinished:
             if (stateTime < kFinalPause) return;
             s_spawnerActive = 0;
             setState(kStateDead);

@@ -130,26 +130,26 @@ void cActor::chooseStateAnim(jint animation, jint loops) {
         }
     }
     jint chosen = animation;
-    if (type == 1) {
+    if (type == kTypeHero) {
         jint& i = cHero::s_aimIndex;
         switch (state) {
-            case 113: chosen = (i + 15) * 2; break;
-            case 114: chosen = i * 2 + 31; break;
-            case 115:
-            case 117: chosen = i * 2 + 11; break;
-            case 116:
-            case 118: chosen = (i + 6) * 2; break;
-            case 108:
+            case cHero::kStateShot: chosen = (i + 15) * 2; break;
+            case cHero::kStateShotEnd: chosen = i * 2 + 31; break;
+            case cHero::kStateHangShot:
+            case cHero::kStateHookShot: chosen = i * 2 + 11; break;
+            case cHero::kStateHangShotEnd:
+            case cHero::kStateHookShotEnd: chosen = (i + 6) * 2; break;
+            case cHero::kStateStrike:
                 if (i == 4) i = 3;
                 chosen = i + 45;
                 break;
             default: break;
         }
-    } else if (type == 14) {
+    } else if (type == kTypeRacer) {
         const jint d = x >= Z::HALF_WIDTH ? x - Z::HALF_WIDTH : Z::HALF_WIDTH - x;
         if (animation == 0) chosen = (cGame::isKeyDown(2) ? 9 : 0) + 6 - jt::div(6 * d, 128000);
         else if (animation == 7) chosen = 8 - jt::div(d, 128000);
-    } else if (type == 21 && animation == 0) {
+    } else if (type == kTypeRival && animation == 0) {
         chosen = (Z::T156 < x && x < Z::T157) ? 1 : 0;
         loops = -1;
     }

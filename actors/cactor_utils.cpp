@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "actors/chero.h"
 #include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -61,7 +62,7 @@ void cActor::faceActor(cActor* other) {
 
 bool cActor::isOnGround() const { return (flags & kFlagGround) && groundId >= 0; }
 
-bool cActor::isDying() const { return state == 20 || state == 21 || state == 22; }
+bool cActor::isDying() const { return state >= kStateDying && state <= kStateDyingLast; }
 
 IntArray* cActor::toWorldRect(IntArray* box) {
     BX_RETURN_IF_NULL(box, nullptr);
@@ -184,7 +185,9 @@ jint cActor::predictPosition(jint v, jint a) {
     return scaleBySpeedFactor(v) + static_cast<jint>(t * t * a / 2 / 1000000);
 }
 
-jint cActor::clampMagnitude(jint v, jint limit) { return std::clamp(v, std::min(jt::neg(limit), limit), std::max(limit, jt::neg(limit))); }
+jint cActor::clampMagnitude(jint v, jint limit) {
+    return std::clamp(v, std::min(jt::neg(limit), limit), std::max(limit, jt::neg(limit)));
+}
 
 void cActor::polarOffset(jint len, jint a, jint dx, jint dy) {
     BX_RETURN_IF_NULL(s_vec2);
@@ -216,7 +219,7 @@ bool cActor::isHeroRidingLinked() {
     cActor* hero = cGame::s_hero;
     if (!hero || !typeData || typeData->length < 1) return false;
     cActor* platform = findInList(typeData->get(0), kListLevel);
-    return platform && hero->groundId == platform->id && hero->state == 1 && hero->speedX != 0;
+    return platform && hero->groundId == platform->id && hero->state == cHero::kStateWalk && hero->speedX != 0;
 }
 
 void cActor::findZoneSegment() {
@@ -262,12 +265,12 @@ void cActor::moveType7() {
 }
 
 void cActor::moveType53() {
-    if (type != 53 || state == 285 || !typeData || typeData->length < 3) return;
+    if (type != kTypeOrbiter || state == kOrbiterHolding || !typeData || typeData->length < 3) return;
     jint a = typeData->get(0);
     while (a < 0) a += 256;
     a %= 256;
     typeData->set(0, a + param(8));
-    if (state == 284 && linked && linked->typeData && linked->typeData->length >= 3) {
+    if (state == kOrbiterSwinging && linked && linked->typeData && linked->typeData->length >= 3) {
         const jint limit = linked->typeData->get(2);
         if (limit == s_enemyAngleNarrow && a >= s_enemyAngleNarrow)
             typeData->set(0, std::max(typeData->get(0), s_enemyAngleNarrow));

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "actors/chero.h"
+#include "actors/csubmarine.h"
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -14,6 +15,8 @@
 #include "runtime/constant_pool.h"
 #include "runtime/string.h"
 #include "sprites/bsprite.h"
+
+using enum cActor::ZoneState;
 
 namespace {
 
@@ -35,10 +38,8 @@ enum Kind : jint {
     kTitleText
 };
 
-constexpr jint kHeroLeaving = 136, kHeroWalking = 1;
-constexpr jint kVehicleDriven = 142, kVehicleLeaving = 144;
-constexpr jint kZoneHolding = 194, kLockingZone = 4, kCameraFollowMode = 2;
-constexpr jint kInfoState = 26, kInfoPageBase = 102, kTitleTextBase = 130;
+constexpr jint kLockingZone = 4, kCameraFollowMode = 2;
+constexpr jint kInfoPageBase = 102, kTitleTextBase = 130;
 constexpr jint kScrollTextId = 81, kScrollPropertyLiteral = 70, kScrollFont = 1, kScrollWidth = 780;
 constexpr jint kScrollStartY = 448, kScrollStep = 2;
 constexpr jint kTitleFramesPerPhase = 10;
@@ -69,7 +70,7 @@ IntArray* heroBox(cActor* hero) {
 
 cActor* drivenVehicle() {
     for (cActor* a = cActor::listHead(cActor::kListUpdate); a; a = a->nextIn(cActor::kListUpdate))
-        if (a->classId() == CID_cSubmarine && a->state == kVehicleDriven) return a;
+        if (a->classId() == CID_cSubmarine && a->state == cSubmarine::kStateDriving) return a;
     return nullptr;
 }
 
@@ -114,7 +115,7 @@ void startScrollText(cActor* zone) {
     }
     cGame::s_loadStep = kScrollStartY;
     cGame::s_scrollHeight = (lineHeight + 1) * lines;
-    zone->setState(1);
+    zone->setState(kZoneRunning);
 }
 
 void stepScrollText(cActor* zone) {
@@ -131,7 +132,7 @@ void stepScrollText(cActor* zone) {
 }
 
 void stepTitleText(cActor* zone) {
-    if (zone->state == 0) {
+    if (zone->state == cActor::kStateIdle) {
         cGame::s_titleFrames = 0;
         cGame::s_titleTextId = zone->param(9) + kTitleTextBase;
         String* text = cGame::getString(cGame::s_titleTextId);
@@ -140,14 +141,14 @@ void stepTitleText(cActor* zone) {
         BX_RETURN_IF_NULL(offsets);
         for (jint i = 0; i < offsets->length; ++i) offsets->set(i, cGame::getRandom(5, 10));
         cGame::s_titleOffsets = offsets;
-        zone->setState(1);
-    } else if (zone->state == 1) {
+        zone->setState(kZoneRunning);
+    } else if (zone->state == kZoneRunning) {
         // The painter counts the frames while the title blinks in.
         if (cGame::s_titleFrames > kTitleFramesPerPhase) {
             cGame::s_titleFrames = 0;
-            zone->setState(3);
+            zone->setState(kTitleSinking);
         }
-    } else if (zone->state == 3) {
+    } else if (zone->state == kTitleSinking) {
         IntArray* offsets = cGame::s_titleOffsets;
         for (jint i = 0; offsets && i < offsets->length; ++i) offsets->set(i, offsets->get(i) + 1);
         if (++cGame::s_titleFrames > kTitleFramesPerPhase) {
@@ -174,7 +175,7 @@ void cActor::updateTrigger() {
             }
             cActor* leaving = hero ? hero : cGame::s_altPlayer;
             if (!reached || !leaving) return;
-            leaving->setState(kHeroLeaving);
+            leaving->setState(cHero::kStateExit);
             BX_RETURN_IF_PENDING();
             leaving->setFlipped(false);
             setState(kStateDead);
@@ -207,7 +208,7 @@ void cActor::updateTrigger() {
                 v->set(4, 0);
                 return;
             }
-            const bool walking = hero->state == kHeroWalking && hero->moveX != 0;
+            const bool walking = hero->state == cHero::kStateWalk && hero->moveX != 0;
             if (v->get(4) == 1 || !walking || hero->groundId != v->get(0)) return;
             v->set(4, 1);
             runTrackSwitch(this, hero);
@@ -225,9 +226,9 @@ void cActor::updateTrigger() {
             cGame::s_overdrawActive = 1;
             return;
         case kBarrier:
-            if (state == 0) {
-                if (heroInside) setState(1);
-            } else if (state == 1 && hero && hero->x > box.r) {
+            if (state == kStateIdle) {
+                if (heroInside) setState(kZoneRunning);
+            } else if (state == kZoneRunning && hero && hero->x > box.r) {
                 hero->x = box.r;
             }
             return;
@@ -241,25 +242,25 @@ void cActor::updateTrigger() {
             cActor* vehicle = drivenVehicle();
             IntArray* vb = vehicle ? heroBox(vehicle) : nullptr;
             if (!box.overlaps(vb)) return;
-            if (vb->get(0) > box.l && vb->get(2) < box.r) vehicle->setState(kVehicleLeaving);
+            if (vb->get(0) > box.l && vb->get(2) < box.r) vehicle->setState(cSubmarine::kStateLeaving);
             return;
         }
         case kRemoteSwitch: {
             if (!box.overlaps(heroBox(hero))) return;
             cActor* target = cGame::findActorById(param(9));
-            if (target && target->type == 5 && target->param(8) == kTrackSwitch) target->findSwitchPlatforms();
+            if (target && target->type == kTypeZone && target->param(8) == kTrackSwitch) target->findSwitchPlatforms();
             return;
         }
         case kScrollText:
-            if (state == 0) startScrollText(this);
-            else if (state == 1) stepScrollText(this);
+            if (state == kStateIdle) startScrollText(this);
+            else if (state == kZoneRunning) stepScrollText(this);
             return;
         case kInfoScreen:
             if (state != 0) return;
             if (cGame::s_difficulty != 2) {
                 cGame::s_infoPage = param(9) + kInfoPageBase;
                 cGame::s_infoPageArg = param(10) > 1 ? param(10) : 0;
-                cGame::setState(kInfoState);
+                cGame::setState(cGame::kStateInfoPages);
             }
             setState(kStateDead);
             return;
@@ -283,11 +284,11 @@ void cActor::updateCameraZone() {
             cGame::s_cameraZone = nullptr;
         }
         cGame::s_cameraZone = this;
-        state = kZoneHolding;
+        state = kCameraZoneHolding;
         onMessage(this, kMsgCameraZoneTaken, 0, 0, 0);
         return;
     }
-    if (state != kZoneHolding) return;
+    if (state != kCameraZoneHolding) return;
     cActor* hero = cGame::s_hero;
     if (param(8) != kLockingZone && !(hero && box.contains(hero->x, hero->y))) {
         if (cGame::s_cameraZone == this) {

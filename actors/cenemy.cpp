@@ -58,14 +58,14 @@ void cEnemy::onEvent(cActor*, jint event, jint, jint, jint c) {
     switch (event) {
         case kEventInit:
             applyParams();
-            if (type == 32 && longTextLanguage()) maxHealth = health = 700;
+            if (type == kTypeDroppingBoss && longTextLanguage()) maxHealth = health = 700;
             state = 0;
             behaviourId = behaviourIdOf(type);
-            if (type == 14) health = cHero::s_savedEnergy;
+            if (type == kTypeRacer) health = cHero::s_savedEnergy;
             // A new level's rock giant has dropped nothing yet.
-            if (type == 9) cHero::s_dropItem = nullptr;
+            if (type == kTypeRockGiant) cHero::s_dropItem = nullptr;
             // The night king's first phase ends 300 hit points down.
-            if (type == 51) setTypeValueOf(this, 0, jt::sub(maxHealth, 300));
+            if (type == kTypeNightKing) setTypeValueOf(this, 0, jt::sub(maxHealth, 300));
             return;
         case kEventStateEntered: return onStateEntered(c);
         case kEventStateLeft: return onStateLeft(c);
@@ -92,19 +92,21 @@ const StaticStartValues kStartValues(&cEnemy::s_bossMinionRelease);
 
 void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
     if (message != kMsgHit) return;
-    if (state == 20 || state == 21 || state == 22 || hitTimer >= 0) return;
-    if (sender && sender == cHero::s_shotEffect && type != 25) {
+    if ((state >= kStateDying && state <= kStateDyingLast) || hitTimer >= 0) return;
+    if (sender && sender == cHero::s_shotEffect && type != kTypeFlyer) {
         spawnSpark((collisionRect->get(0) + collisionRect->get(2)) >> 1,
                    (collisionRect->get(1) + collisionRect->get(3)) >> 1, 5);
         BX_RETURN_IF_PENDING();
     }
-    if (type == 14 && typeData && typeData->length > 3 && typeData->get(3) > 0) return;
-    if (type == 41 && sender && sender->type == 42) return setState(kStateDying);
-    if (type == 51 && (state == 165 || state == 166 || state == 167 || (linked && linked->state == 284))) return;
+    if (type == kTypeRacer && typeData && typeData->length > 3 && typeData->get(3) > 0) return;
+    if (type == kTypeLurker && sender && sender->type == kTypeRide) return setState(kStateDying);
+    if (type == kTypeNightKing && (state == kKingGuarded || state == kKingAiming || state == kKingFiring ||
+                                   (linked && linked->state == kOrbiterSwinging)))
+        return;
     health = jt::sub(health, c);
     if (health < 1) {
         health = 0;
-        setState(type == 14 ? kStateHurt : type == 65 ? kStateDead : kStateDying);
+        setState(type == kTypeRacer ? kStateHurt : type == kTypeMinion ? kStateDead : kStateDying);
         BX_RETURN_IF_PENDING();
         IntArray* stats = cGame::s_levelStats;
         if (stats && stats->length > kStatScore) stats->set(kStatScore, jt::add(stats->get(kStatScore), scoreValue));
@@ -113,12 +115,12 @@ void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
     switch (type) {
         case kTypeSentry:
             health = maxHealth;
-            if (param(11) == 1) setState(177);
+            if (param(11) == 1) setState(kSentryDucking);
             return;
         case kTypeRockGiant:
             if (typeData && typeData->length > 0) typeData->set(0, jt::add(typeData->get(0), c));
             if (speedY == 0) speedY = -600 << 8;
-            if (state == 12) setState(187);
+            if (state == kGiantSitting) setState(kGiantStunned);
             BX_RETURN_IF_PENDING();
             hitTimer = kHitInvulnerableMs;
             return;
@@ -126,13 +128,13 @@ void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {
             health = maxHealth;
             if (sender) setFlipped(sender->x < x);
             speedX = 0;
-            setState(18);
+            setState(kPatrollerRecoil);
             BX_RETURN_IF_PENDING();
             if (!heroShooting()) hitTimer = kHitInvulnerableMs;
             return;
         case kTypeRival: {
             IntArray* v = cGame::s_viewRect;
-            if (state != 2 || !v || y <= v->get(1) || y >= v->get(3)) return;
+            if (state != kRaceBumped || !v || y <= v->get(1) || y >= v->get(3)) return;
             setState(kStateHurt);
             BX_RETURN_IF_PENDING();
             hitTimer = kHitInvulnerableMs;

@@ -9,6 +9,57 @@
 
 class cEnemy : public cActor {
 public:
+    // The race's states: the player (type 14) and its rival (type 21) race; the rival is bumped
+    // aside; the player's finish and flight out of view.
+    enum RaceState : jint {
+        kRaceRacing = 1,
+        kRaceBumped = 2,
+        kRaceWonFlyingOff = 197,
+        kRaceLostFalling = 198,
+        kRaceLost = 199,
+        kRaceFinishedFirst = 200,
+    };
+    // Each enemy type's own states (a number means one thing within its type's table).
+    enum EnemyState : jint {
+        // Type 4, the charger.
+        kChargerApproach = 1, kChargerClimb = 12, kChargerDive = 150, kChargerCarry = 151,
+        kChargerPoise = 152, kChargerLeave = 153,
+        // Type 8, the grabber.
+        kGrabberPatrol = 1, kGrabberWait = 12, kGrabberHolding = 170, kGrabberReach = 172,
+        // Type 9, the rock giant.
+        kGiantWalking = 1, kGiantSitting = 12, kGiantThrowing = 185, kGiantTurning = 186,
+        kGiantStunned = 187, kGiantStruck = 188,
+        // Type 25, the flyer.
+        kFlyerSwoop = 1,
+        // Type 32, the dropping boss.
+        kDropperFalling = 3, kDropperDrop = 4, kDropperHidden = 12, kDropperBounce = 245,
+        kDropperLeaving = 246, kDropperRiding = 247,
+        // Type 37, the spinner.
+        kSpinnerFalling = 3,
+        // Type 38, the patroller.
+        kPatrollerWalk = 1, kPatrollerRecoil = 18, kPatrollerStop = 250,
+        // Type 41, the lurker.
+        kLurkerSeize = 4, kLurkerThrow = 8, kLurkerLurk = 12,
+        // Type 47, the sentry.
+        kSentryWatching = 2, kSentryFiring = 4, kSentryRising = 175, kSentryLowering = 176,
+        kSentryDucking = 177, kSentryShown = 178,
+        // Type 48, the trap.
+        kTrapSpringing = 4, kTrapResetting = 181, kTrapSnapping = 182,
+        // Type 49, the nest.
+        kNestReleasing = 12,
+        // Type 51, the night king: hits pass over it while guarded, aiming or firing.
+        kKingSummoning = 162, kKingRaising = 163, kKingGuarded = 165, kKingAiming = 166, kKingFiring = 167,
+        // States that only the enemies' entry and exit reactions name (no type's behaviour reaches them).
+        kStateLeap = 204,           // thrown upwards
+        kStateLand = 205,           // stops, then its table's stance
+        kStateCrouchToLeap = 206,   // stops, then kStateLeap
+        kStatePatrolTurn = 211,     // turns away from a level edge and runs
+        kStateAmbush = 238,         // appears somewhere in view, facing the hero, dropped onto the ground
+        kStateAmbushRetreat = 239,  // hidden as it leaves
+        kStateSpend1 = 242,         // each of these three takes one from value 0
+        kStateSpend2 = 243,
+        kStateSpend3 = 244,
+    };
     cEnemy() { setClassId(CID_cEnemy); }
     void init();
     [[nodiscard]] static cEnemy* create(jint type, ShortArray* params);

@@ -45,7 +45,7 @@ bool onLastFrame(BXLibPlayer* p, jint anim) {
 
 cActor* cEnemy::attackHeroSide() {
     s_targetMask[0] = s_targetMask[1] = s_targetMask[2] = s_targetMask[3] = 0;
-    setTargetTypes({1, 31});
+    setTargetTypes({kTypeHero, kTypeAltTarget});
     s_lastHit = attack(damage);
     return s_lastHit;
 }
@@ -102,38 +102,38 @@ void cEnemy::updateType4() {
     cActor* hero = cGame::s_hero;
     setMotion(behaviourSpeed, angle);
     s_lastHit = nullptr;
-    if (state == 0 || state == 1 || state == 12 || state == 150) {
+    if (state == kStateIdle || state == kChargerApproach || state == kChargerClimb || state == kChargerDive) {
         attackHeroSide();
         BX_RETURN_IF_PENDING();
     }
     if (!hero) return;
     const jint heroBottom = hero->collisionRect->get(3);
     switch (state) {
-        case 0: {
-            if (heroInside(getRecordRect())) return setState(1);
+        case kStateIdle: {
+            if (heroInside(getRecordRect())) return setState(kChargerApproach);
             const jint home = param(2) << 8;
             if (x > home + px(80)) setFlipped(true);
             else if (x < home - px(80)) setFlipped(false);
             speedX = facingValue(px(200));
             return;
         }
-        case 1:
+        case kChargerApproach:
             faceHero();
-            if (isHeroNearX(px(80))) setState(152);
+            if (isHeroNearX(px(80))) setState(kChargerPoise);
             return;
-        case 150:
-            if (s_lastHit && param(11) == 1 && hero->isOnGround()) return setState(151);
-            if (y >= heroBottom - px(60)) setState(12);
+        case kChargerDive:
+            if (s_lastHit && param(11) == 1 && hero->isOnGround()) return setState(kChargerCarry);
+            if (y >= heroBottom - px(60)) setState(kChargerClimb);
             return;
-        case 151:
+        case kChargerCarry:
             setFlipped(hero->isFlipped());
             x = hero->x;
             y = hero->scratchRect->get(1);
             return;
-        case 12:
-            if (y < heroBottom - px(140)) setState(1);
+        case kChargerClimb:
+            if (y < heroBottom - px(140)) setState(kChargerApproach);
             return;
-        case 153:
+        case kChargerLeave:
             if (isOutsideView(0)) setState(kStateDead);
             return;
         default: return;
@@ -144,34 +144,34 @@ void cEnemy::updateType8() {
     cActor* hero = cGame::s_hero;
     setMotion(behaviourSpeed, angle);
     s_lastHit = nullptr;
-    if (hitTimer < 0 && (state == 172 || (state == 1 && !heroHanging()))) {
+    if (hitTimer < 0 && (state == kGrabberReach || (state == kGrabberPatrol && !heroHanging()))) {
         attackHeroSide();
         BX_RETURN_IF_PENDING();
     }
     if (!hero) return;
     const jint left = (param(2) + param(7)) << 8, right = (param(2) + param(7) + param(9)) << 8;
     switch (state) {
-        case 0:
-            if (inView(collisionRect)) setState(1);
+        case kStateIdle:
+            if (inView(collisionRect)) setState(kGrabberPatrol);
             return;
-        case 1:
+        case kGrabberPatrol:
             faceHero();
             speedX = facingValue(px(200));
-            if (s_lastHit || std::abs(x - hero->x) <= px(40)) return setState(172);
-            if ((moveX < 0 && x + moveX < left) || (moveX > 0 && x + moveX > right)) setState(12);
+            if (s_lastHit || std::abs(x - hero->x) <= px(40)) return setState(kGrabberReach);
+            if ((moveX < 0 && x + moveX < left) || (moveX > 0 && x + moveX > right)) setState(kGrabberWait);
             return;
-        case 12:
+        case kGrabberWait:
             speedX = 0;
-            if (hero->x > left && hero->x < right) setState(1);
+            if (hero->x > left && hero->x < right) setState(kGrabberPatrol);
             return;
-        case 172:
-            if (s_lastHit && heroHanging() && hero->state == 125) {
-                setState(170);
+        case kGrabberReach:
+            if (s_lastHit && heroHanging() && hero->state == cHero::kStateHangHit) {
+                setState(kGrabberHolding);
                 BX_RETURN_IF_PENDING();
                 snapTo(hero, true, false);
             }
             return;
-        case 170: snapTo(hero, true, false); return;
+        case kGrabberHolding: snapTo(hero, true, false); return;
         case kStateHurt: speedX = 0; return;
         default: return;
     }
@@ -196,11 +196,11 @@ void cEnemy::updateType25() {
     if (cGame::s_blackout) return setState(kStateDead);
     if (!hero) return;
     switch (state) {
-        case 0:
+        case kStateIdle:
         case kStateHurt:
-            if (heroInside(getRecordRect())) setState(1);
+            if (heroInside(getRecordRect())) setState(kFlyerSwoop);
             return;
-        case 1: {
+        case kFlyerSwoop: {
             const jint heroCy = centreY(hero->collisionRect);
             if (behaviourSpeed == 0) {
                 faceHero();
@@ -231,12 +231,12 @@ void cEnemy::updateType25() {
 
 void cEnemy::updateType37() {
     switch (state) {
-        case 0:
+        case kStateIdle:
             angle = (256 + angle - 6) % 256;
             setMotion(px(100), angle);
             attackHeroSide();
             return;
-        case 3:
+        case kSpinnerFalling:
             if (isOnGround()) setState(kStateDying);
             return;
         case kStateHurt: setState(kStateDying); return;
@@ -247,15 +247,15 @@ void cEnemy::updateType37() {
 
 void cEnemy::updateType38() {
     switch (state) {
-        case 0: setState(1); return;
-        case 1: {
+        case kStateIdle: setState(kPatrollerWalk); return;
+        case kPatrollerWalk: {
             IntArray* r = getRecordRect();
             if (x > r->get(2)) setFlipped(true);
             else if (x < r->get(0)) setFlipped(false);
             speedX = facingValue(px(cGame::s_difficulty == 1 ? 120 : 100));
             if (attackHeroSide()) {
                 setFlipped(true);
-                setState(250);
+                setState(kPatrollerStop);
             }
             return;
         }
@@ -266,12 +266,12 @@ void cEnemy::updateType38() {
 
 void cEnemy::updateType41() {
     switch (state) {
-        case 0: setState(12); return;
-        case 12:
-            if (previousState == 8 && stateTime < 501) return;
+        case kStateIdle: setState(kLurkerLurk); return;
+        case kLurkerLurk:
+            if (previousState == kLurkerThrow && stateTime < 501) return;
             if (!heroHurt() && attackHeroSide()) {
                 setFlipped(false);
-                setState(4);
+                setState(kLurkerSeize);
             }
             return;
         case kStateHurt: health = maxHealth; return;
@@ -285,26 +285,26 @@ void cEnemy::updateType41() {
 }
 
 void cEnemy::updateType47() {
-    if (state != kStateDead && state != 177) {
+    if (state != kStateDead && state != kSentryDucking) {
         attackHeroSide();
         BX_RETURN_IF_PENDING();
     }
     switch (state) {
-        case 0:
+        case kStateIdle:
             if (param(11) == 0) {
-                if (stateTime >= 500) setState(175);
+                if (stateTime >= 500) setState(kSentryRising);
             } else if (param(11) == 1) {
                 if (heroInside(getRecordRect())) {
-                    setState(178);
+                    setState(kSentryShown);
                     BX_RETURN_IF_PENDING();
                     faceHero();
                 } else {
-                    setState(2);
+                    setState(kSentryWatching);
                 }
             }
             return;
-        case 2:
-            if (previousState == 0) pendingState = 177;
+        case kSentryWatching:
+            if (previousState == kStateIdle) pendingState = kSentryDucking;
             return;
         case kStateDying:
             cGame::playSfx(kDieSound);
@@ -318,11 +318,11 @@ void cEnemy::updateType48() {
     cActor* hero = cGame::s_hero;
     // Entered again every frame the hero stays: the running animation carries on regardless.
     if (state != kStateDying && heroInside(getRecordRect())) {
-        setState(4);
+        setState(kTrapSpringing);
         BX_RETURN_IF_PENDING();
     }
     switch (state) {
-        case 4: {
+        case kTrapSpringing: {
             IntArray* r = s_searchRect;
             if (!hero || !r) return;
             getFrameBoxRect(0, r);
@@ -330,25 +330,25 @@ void cEnemy::updateType48() {
             if (rectsOverlap(offsetRect(r), hero->collisionRect)) hero->onMessage(this, kMsgHit, x, y, damage);
             return;
         }
-        case 0:
-            if (stateTime >= 4000) setState(182);
+        case kStateIdle:
+            if (stateTime >= 4000) setState(kTrapSnapping);
             return;
         default: return;
     }
 }
 
 void cEnemy::updateType49() {
-    if (state == 0 && inView(collisionRect)) {
-        setState(12);
+    if (state == kStateIdle && inView(collisionRect)) {
+        setState(kNestReleasing);
         BX_RETURN_IF_PENDING();
         releaseMinion();
         BX_RETURN_IF_PENDING();
         stateTime = 0;
-    } else if ((state == 0 || state == 12) && !inView(collisionRect)) {
-        setState(0);
+    } else if ((state == kStateIdle || state == kNestReleasing) && !inView(collisionRect)) {
+        setState(kStateIdle);
         BX_RETURN_IF_PENDING();
     }
-    if ((state == 0 || state == kStateHurt || state == 12) && stateTime > 1000) {
+    if ((state == kStateIdle || state == kStateHurt || state == kNestReleasing) && stateTime > 1000) {
         releaseMinion();
         BX_RETURN_IF_PENDING();
         stateTime = 0;

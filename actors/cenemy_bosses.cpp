@@ -24,22 +24,14 @@ constexpr jint kStatScore = 2;
 constexpr jint kDieSound = 9;
 
 // The rock giant.
-constexpr jint kGiantSitting = 12, kGiantWalking = 1, kGiantTurning = 186, kGiantThrowing = 185,
-               kGiantStunned = 187, kGiantStruck = 188;
 constexpr jint kStandUpDamage = 250;
 constexpr jint kRockSprite = 8, kRockAnim = 5, kRockFrame = 14;
 constexpr jint kPickupAnim = 3, kLowGunEnergy = 101;
 
 // The dropping boss.
-constexpr jint kDropperHidden = 12, kDropperDrop = 4, kDropperFalling = 3, kDropperBounce = 245,
-               kDropperLeaving = 246, kDropperRiding = 247;
-constexpr jint kHeroCaught = 127;
 constexpr jint kHiddenMs = 3000, kEscortDelayMs = 500, kEscortRise = 80;
-constexpr jint kEscortWatching = 218;
 
 // The night king and its orbiter.
-constexpr jint kKingSummoning = 162, kKingRaising = 163, kKingAiming = 166, kKingFiring = 167;
-constexpr jint kOrbiterSwinging = 284, kOrbiterHolding = 285;
 constexpr jint kPhaseHealth = 300, kMostVolleys = 2, kOrbiterRestFrames = 30;
 constexpr jint kBurstSprite = 38, kBurstAnim = 9;
 
@@ -118,7 +110,8 @@ void cEnemy::updateType9() {
                 setState(kGiantTurning);
                 break;
             }
-            const jint frames = player && player->sprite && player->anim >= 0 ? player->sprite->GetAFrames(player->anim) : 0;
+            const jint frames =
+                player && player->sprite && player->anim >= 0 ? player->sprite->GetAFrames(player->anim) : 0;
             if (frames > 0 && (player->frame == frames / 2 - 1 || player->frame == frames - 1))
                 cGame::startScreenShake(3, 0);
             break;
@@ -128,7 +121,8 @@ void cEnemy::updateType9() {
             const jint dt = cGame::s_frameTime;
             if (dt <= 0 || jt::div(stateTime, dt) % 2 != 0) break;
             IntArray* r = collisionRect;
-            cActor* spark = spawnSpark(cGame::getRandom(r->get(0), r->get(2)), cGame::getRandom(r->get(1), r->get(3)), 5);
+            cActor* spark =
+                spawnSpark(cGame::getRandom(r->get(0), r->get(2)), cGame::getRandom(r->get(1), r->get(3)), 5);
             BX_RETURN_IF_PENDING();
             if (spark) spark->updateBoxes();
             cGame::playSfx(kDieSound);
@@ -153,7 +147,7 @@ void cEnemy::updateType32() {
     cActor* hero = cGame::s_hero;
     IntArray* view = cGame::s_viewRect;
     if (state == kDropperFalling || state == kDropperDrop || state == kDropperBounce || state == kDropperLeaving) {
-        if (!(hero && hero->state == kHeroCaught) && attackHeroSide()) setState(kDropperRiding);
+        if (!(hero && hero->state == cHero::kStateBossHit) && attackHeroSide()) setState(kDropperRiding);
         BX_RETURN_IF_PENDING();
     }
     switch (state) {
@@ -222,7 +216,7 @@ void cEnemy::updateType32() {
         if (!Runtime::pending()) escort->resolveContacts();
         if (!Runtime::pending()) escort->applyMove();
         BX_RETURN_IF_PENDING();
-        escort->setState(kEscortWatching);
+        escort->setState(kHazardDropWatch);
         BX_RETURN_IF_PENDING();
         escort->linked = this;
         setValue(this, side, 1);
@@ -278,7 +272,7 @@ void cEnemy::updateType51() {
                 if (value(this, 4) >= value(this, 3)) {
                     setValue(this, 6, 1);
                     setValue(this, 7, 1);
-                    setState(0);
+                    setState(kStateIdle);
                 } else {
                     setState(kKingAiming);
                 }
@@ -293,7 +287,7 @@ void cEnemy::updateType51() {
         setValue(this, 7, frames);
         if (frames > kOrbiterRestFrames) {
             setValue(this, 7, 0);
-            if (orb) orb->setState(0);
+            if (orb) orb->setState(kStateIdle);
             BX_RETURN_IF_PENDING();
         }
     }
@@ -330,8 +324,9 @@ void cActor::updateType53() {
             return;
         }
         case kOrbiterHolding:
-            if (king->state == kKingAiming || king->state == kKingFiring || typeValueOf(king, 7) != 0) return;
-            king->setState(kKingAiming);
+            if (king->state == cEnemy::kKingAiming || king->state == cEnemy::kKingFiring || typeValueOf(king, 7) != 0)
+                return;
+            king->setState(cEnemy::kKingAiming);
             BX_RETURN_IF_PENDING();
             king->setFlipped(target == s_enemyAngleNarrow);
             return;

@@ -42,14 +42,14 @@ void cEnemy::onStateEntered(jint s) {
     cActor* hero = cGame::s_hero;
     switch (s) {
         case 0:
-            if (type == 47) toggleFlipped();
+            if (type == kTypeSentry) toggleFlipped();
             return;
         case 1:
-            if (type == 9) speedX = facingValue(px(100));
+            if (type == kTypeRockGiant) speedX = facingValue(px(100));
             return;
         case 4:
-            if (type == 16) valueAdd(typeData, 1, 1);
-            if (type == 32 && hero && hero->collisionRect) {
+            if (type == kTypeType16) valueAdd(typeData, 1, 1);
+            if (type == kTypeDroppingBoss && hero && hero->collisionRect) {
                 flags &= ~kFlagHidden;
                 flags |= kFlagGround | kFlagGravity;
                 x = cGame::getRandom(hero->x - px(120), hero->x + px(120));
@@ -60,7 +60,7 @@ void cEnemy::onStateEntered(jint s) {
             }
             return;
         case 5:
-            if (type == 8) {
+            if (type == kTypeGrabber) {
                 cHero* h = heroActor();
                 if (!h || h->energy >= h->maxEnergy) return;
                 cActor* p = cGame::spawnActor(kTypePickup, kPickupSprite, x, y);
@@ -69,24 +69,24 @@ void cEnemy::onStateEntered(jint s) {
                 p->updateBoxes();
                 p->speedX = px(cGame::getRandom(-200, 200));
                 p->speedY = px(cGame::getRandom(-200, 200));
-            } else if (type == 32) {
+            } else if (type == kTypeDroppingBoss) {
                 flags &= ~(kFlagGravity | kFlagGround);
                 speedX = 0;
                 speedY = px(-400);
                 health = health / 100 * 100;
             }
             return;
-        case 12:
-            if (type == 4) angle = 192;
-            if (type == 32) flags |= kFlagHidden;
+        case kChargerClimb:   // and kDropperHidden
+            if (type == kTypeCharger) angle = 192;
+            if (type == kTypeDroppingBoss) flags |= kFlagHidden;
             return;
         case kStateDying:
-            if (type == 8) {
+            if (type == kTypeGrabber) {
                 for (jint i = 0; i < 6; ++i) {
                     throwDebris(5, x, y, i < 3 ? 5 : 4);
                     BX_RETURN_IF_PENDING();
                 }
-            } else if (type == 48) {
+            } else if (type == kTypeTrap) {
                 cActor* spark = spawnSpark((collisionRect->get(0) + collisionRect->get(2)) >> 1,
                                            (collisionRect->get(1) + collisionRect->get(3)) >> 1, 5);
                 BX_RETURN_IF_PENDING();
@@ -98,40 +98,40 @@ void cEnemy::onStateEntered(jint s) {
                     d->flags |= kFlagGround;
                     if (d->typeData && d->typeData->length > 0) d->typeData->set(0, 1);
                 }
-            } else if (type == 49) {
+            } else if (type == kTypeNest) {
                 flags |= kFlagGravity | kFlagGround;
-            } else if (type == 51) {
+            } else if (type == kTypeNightKing) {
                 cGame::s_levelMusicOverrideOn = 0;
                 cGame::playSfx(kDieSound);
             }
             return;
-        case 153: setAngle(225); return;
-        case 178: flags &= ~kFlagHidden; return;
-        case 185:
+        case kChargerLeave: setAngle(225); return;
+        case kSentryShown: flags &= ~kFlagHidden; return;
+        case kGiantThrowing:
             if (typeData && typeData->length > 1) typeData->set(1, 0);
             return;
-        case 186: faceHero(); return;
-        case 188: speedX = 0; return;
-        case 198: case 199: case 200:
+        case kGiantTurning: faceHero(); return;
+        case kGiantStruck: speedX = 0; return;
+        case kRaceLostFalling: case kRaceLost: case kRaceFinishedFirst:
             setFlipped(false);
             if (player) {
                 x = player->x << 8;
                 y = player->y << 8;
             }
             return;
-        case 204: speedY = px(-900); return;
-        case 205: case 206:
+        case kStateLeap: speedY = px(-900); return;
+        case kStateLand: case kStateCrouchToLeap:
             accelY = 0;
             speedY = 0;
             return;
-        case 211: {
+        case kStatePatrolTurn: {
             const jint margin = px(220);
             if (x <= margin) setFlipped(false);
             else if (x >= px(cGame::s_levelWidth) - margin) setFlipped(true);
             speedX = facingValue(px(600));
             return;
         }
-        case 238: {
+        case kStateAmbush: {
             IntArray* v = cGame::s_viewRect;
             flags &= ~kFlagHidden;
             faceHero();
@@ -140,35 +140,35 @@ void cEnemy::onStateEntered(jint s) {
             probeGround();
             return;
         }
-        case 242: case 243: case 244: valueAdd(typeData, 0, -1); return;
-        case 245:
+        case kStateSpend1: case kStateSpend2: case kStateSpend3: valueAdd(typeData, 0, -1); return;
+        case kDropperBounce:
             speedY = px(-400);
             flags &= ~kFlagGround;
             return;
-        case 250: speedX = 0; return;
+        case kPatrollerStop: speedX = 0; return;
         default: return;
     }
 }
 
 void cEnemy::onStateLeft(jint s) {
     switch (s) {
-        case 2:
-            if (type == 21) speedX = 0;
+        case kRaceBumped:
+            if (type == kTypeRival) speedX = 0;
             return;
         case kStateDying:
-            if (type == 9) {
+            if (type == kTypeRockGiant) {
                 IntArray* v = cGame::s_viewRect;
-                if (v) cGame::spawnActor(5, -1, (v->get(0) + v->get(2)) >> 1, (v->get(1) + v->get(3)) >> 1);
-            } else if (type == 37) {
+                if (v) cGame::spawnActor(kTypeZone, -1, (v->get(0) + v->get(2)) >> 1, (v->get(1) + v->get(3)) >> 1);
+            } else if (type == kTypeSpinner) {
                 spawnSpark((collisionRect->get(0) + collisionRect->get(2)) >> 1,
                            (collisionRect->get(1) + collisionRect->get(3)) >> 1, 5);
             }
             return;
-        case 152: angle = angle + (64 - angle) / 2; return;
-        case 163:
+        case kChargerPoise: angle = angle + (64 - angle) / 2; return;
+        case kKingRaising:
             if (!s_bossMinionRelease) return;
             for (jint i = 0; i < 5; ++i) {
-                cActor* m = cGame::spawnActor(65, 35, x, y);
+                cActor* m = cGame::spawnActor(kTypeMinion, 35, x, y);
                 BX_RETURN_IF_PENDING();
                 if (!m) continue;
                 if (m->player) m->player->SetAnimForced(2, -1, true);
@@ -178,8 +178,8 @@ void cEnemy::onStateLeft(jint s) {
             }
             stateTime = 0;
             return;
-        case 177: case 239: flags |= kFlagHidden; return;
-        case 187: {
+        case kSentryDucking: case kStateAmbushRetreat: flags |= kFlagHidden; return;
+        case kGiantStunned: {
             cActor* hero = cGame::s_hero;
             if (!hero || !isAnimOver()) return;
             cActor* rock = cGame::spawnActor(kTypeRock, kRockSprite, hero->x + px(cGame::getRandom(-40, 40)),
@@ -190,7 +190,7 @@ void cEnemy::onStateLeft(jint s) {
             rock->updateBoxes();
             return;
         }
-        case 250: cGame::playSfx(kDieSound); return;
+        case kPatrollerStop: cGame::playSfx(kDieSound); return;
         default: return;
     }
 }

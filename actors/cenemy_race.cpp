@@ -102,14 +102,15 @@ void cEnemy::updateType14() {
     const jint frameTime = cGame::s_frameTime;
 
     switch (state) {
-        case 0: setState(1); break;
-        case 1: {
+        case kStateIdle: setState(kRaceRacing); break;
+        case kRaceRacing: {
             // The shield: raised on the release of key 5 while none is up and a charge is left.
-            if (cGame::isKeyReleased(5) && cActor::typeValueOf(this, kShieldCharges) > 0 && cActor::typeValueOf(this, kShieldLeftMs) < 1) {
+            if (cGame::isKeyReleased(5) && cActor::typeValueOf(this, kShieldCharges) > 0 &&
+                cActor::typeValueOf(this, kShieldLeftMs) < 1) {
                 cActor::setTypeValueOf(this, kShieldLeftMs, kShieldMs);
                 cActor::setTypeValueOf(this, kShieldCharges, cActor::typeValueOf(this, kShieldCharges) - 1);
                 removeShield(this);
-                cActor* shield = cGame::spawnActor(61, 13, x, y);
+                cActor* shield = cGame::spawnActor(kTypeEffect, 13, x, y);
                 BX_RETURN_IF_PENDING();
                 if (shield && shield->player) shield->player->SetAnim(6, -1);
                 linked = shield;
@@ -157,19 +158,19 @@ void cEnemy::updateType14() {
 
             if (y < 1) {
                 if (rival && rival->y < 1) {
-                    setState(199);
+                    setState(kRaceLost);
                     playJingle(5);
                 } else {
                     // The heights at the finish, before entering 200 puts the racer where it is drawn.
                     s_raceHeightPlayer = y;
                     s_raceHeightRival = rival ? rival->y : 0;
-                    setState(200);
+                    setState(kRaceFinishedFirst);
                 }
                 removeShield(this);
             }
             break;
         }
-        case 197:
+        case kRaceWonFlyingOff:
             speedX = -kFlyOffX;
             speedY = kFlyOffY;
             s_enemyCountdown -= frameTime;
@@ -181,42 +182,42 @@ void cEnemy::updateType14() {
                 s_enemyCountdown = kCountdownMs;
             }
             break;
-        case 198:
+        case kRaceLostFalling:
             speedX = kFlyOffX;
             speedY = kFlyOffY;
             if (hasLeftView(this, {false, false, true, true})) cGame::setState(cGame::kStateHeroLost);
             break;
-        case 199:
-        case 200:
+        case kRaceLost:
+        case kRaceFinishedFirst:
             speedX = kFlyOffX;
             speedY = -kFlyOffY;
-            if (state == 199) {
+            if (state == kRaceLost) {
                 if (hasLeftView(this, {false, true, true, false})) cGame::setState(cGame::kStateHeroLost);
             } else if (hasLeftView(this, {true, true, true, true})) {
                 playJingle(6);
-                setState(197);
+                setState(kRaceWonFlyingOff);
                 setFlag(kFlagHidden);
             }
             break;
-        case 5:
-            if (health < 1) pendingState = 20;
+        case kStateHurt:
+            if (health < 1) pendingState = kStateDying;
             break;
-        case 20: cGame::setState(cGame::kStateHeroLost); break;
+        case kStateDying: cGame::setState(cGame::kStateHeroLost); break;
         default: break;
     }
-    if (state != 197 && state != 200) {
+    if (state != kRaceWonFlyingOff && state != kRaceFinishedFirst) {
         s_raceHeightPlayer = y;
         s_raceHeightRival = rival ? rival->y : 0;
     }
 }
 
 void cEnemy::updateType21() {
-    if (state == 0) setState(1);
+    if (state == kStateIdle) setState(kRaceRacing);
     BX_RETURN_IF_PENDING();
 
-    if (state == 1) {
+    if (state == kRaceRacing) {
         for (jint& m : s_targetMask) m = 0;
-        setTargetTypes({19});
+        setTargetTypes({kTypeObstacle});
         if (findNearestAbove()) {
             speedX = x > kCourseMiddle ? -kRivalDodge : kRivalDodge;
             stateTime = 0;
@@ -228,9 +229,9 @@ void cEnemy::updateType21() {
             speedX = x > kCourseMiddle ? -kRivalWeave : kRivalWeave;
         }
     }
-    if (state == 1 || state == 2) {
+    if (state == kRaceRacing || state == kRaceBumped) {
         clampToCourse(this);
-        if (state == 1) followBehaviourAnim(this);
+        if (state == kRaceRacing) followBehaviourAnim(this);
         // Facing by the side of the course it is on, with a dead band in the middle.
         if (x - kCourseMiddle <= fp(-20)) setFlipped(false);
         else if (x - kCourseMiddle >= fp(20)) setFlipped(true);
@@ -254,8 +255,8 @@ void cEnemy::updateType21() {
         return;
     }
     cActor* racer = cGame::s_altPlayer;
-    if (state == 1 && racer && rectsOverlap(collisionRect, racer->collisionRect)) {
-        setState(2);
+    if (state == kRaceRacing && racer && rectsOverlap(collisionRect, racer->collisionRect)) {
+        setState(kRaceBumped);
         BX_RETURN_IF_PENDING();
         speedX = x < racer->x ? -kPushOff : kPushOff;
     }

@@ -59,8 +59,6 @@ namespace {
 const StaticRefRegistration kStatics(CID_cHero, &cHero::s_shotEffect, &cHero::s_impactEffect, &cHero::s_target,
                                      &cHero::s_dropItem);
 
-constexpr jint kStateStand = 0, kStateBounced = 3, kStateCarried = 106,
-               kStateHeld = 137;
 constexpr jint kKeyStar = 16, kKeyPound = 17;
 constexpr jint kFreeMoveNotice = 72;
 constexpr jint kBouncePadSpeed = -700 << 8;
@@ -170,7 +168,7 @@ void cHero::update() {
             java_io_PrintStream* out = java_lang_SystemStatics::out;
             if (out) out->println(Runtime::ldcString(kFreeMoveNotice));
             if (s_freeMove) {
-                setState(kStateStand);
+                setState(kStateIdle);
                 BX_RETURN_IF_PENDING();
                 flags &= ~kFlagGravity;
             }
@@ -195,7 +193,7 @@ void cHero::update() {
         else if (cGame::isKeyDown(cGame::kKeyRight)) setFlipped(false);
         return;
     }
-    if (state >= 125 && state <= 129) {
+    if (state >= kStateHangHit && state <= kStateSeizedByPatroller) {
         if (s_kickLockMs >= 0) {
             s_kickLockMs -= cGame::s_frameTime;
             return;
@@ -215,7 +213,7 @@ void cHero::update() {
         if (flags & kFlagBouncePad) {
             flags &= ~kFlagGravity;
             speedY = kBouncePadSpeed;
-            if (state == kStateCarried) setState(kStateBounced);
+            if (state == kStateCarried) setState(kStateFall);
             BX_RETURN_IF_PENDING();
         }
         updateAirState();
@@ -259,7 +257,7 @@ void cHero::updateShot() {
     if (s_target) {
         s_target->onMessage(this, kMsgHit, x, y, kGunDamage);
         BX_RETURN_IF_PENDING();
-        if (!s_impactEffect && !(s_target->type == 32 && s_enemyBossFlag) && s_target->collisionRect) {
+        if (!s_impactEffect && !(s_target->type == kTypeDroppingBoss && s_enemyBossFlag) && s_target->collisionRect) {
             IntArray* t = s_target->collisionRect;
             cActor* fx = cGame::spawnActor(kTypeEffect, kEffectSprite, (t->get(0) + t->get(2)) >> 1,
                                            (t->get(1) + t->get(3)) >> 1);
@@ -280,18 +278,21 @@ void cHero::updateShot() {
     }
 }
 
-bool cHero::isGroundState(jint s) { return (s >= 0 && s <= 1) || (s >= 101 && s <= 104) || (s >= 107 && s <= 109); }
+bool cHero::isGroundState(jint s) {
+    return (s >= kStateIdle && s <= kStateWalk) || (s >= kStateLanding && s <= kStateCrouchingDown) ||
+           (s >= kStateStrikeWindUp && s <= kStateStrikeUnused);
+}
 
 bool cHero::isMotionState(jint s) {
     switch (s) {
-        case 2:
-        case 3:
-        case 110:
-        case 111:
-        case 112:
-        case 130:
-        case 132:
-        case 133: return true;
+        case kStateJump:
+        case kStateFall:
+        case kStateAirStrikeWindUp:
+        case kStateAirStrike:
+        case kStateAirStrikeUnused:
+        case kStateThrownAway:
+        case kStateLiftRise:
+        case kStateLiftDrift: return true;
         default: return false;
     }
 }

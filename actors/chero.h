@@ -36,15 +36,70 @@ public:
     void updateBlink();
     void debugMove(bool skip);
 
+    // The hero's own states (stand is kStateIdle; kStateHurt and kStateDying are shared).
+    enum HeroState : jint {
+        kStateWalk = 1,
+        kStateJump = 2,
+        kStateFall = 3,
+        kStateThrown = 8,               // after a lurker's seizure
+        kStateFatalFall = 21,           // after 2000 ms: kStateDying
+        kStateLanding = 101,
+        kStateCrouch = 102,
+        kStateStandingUp = 103,
+        kStateCrouchingDown = 104,
+        kStateFloat = 105,              // the slow fall
+        kStateCarried = 106,            // below a carrier (message 36)
+        kStateStrikeWindUp = 107,
+        kStateStrike = 108,
+        kStateStrikeUnused = 109,       // in the ground strike range; no record, nothing enters it
+        kStateAirStrikeWindUp = 110,
+        kStateAirStrike = 111,
+        kStateAirStrikeUnused = 112,    // in the air strike range; no record, nothing enters it
+        kStateShot = 113,
+        kStateShotEnd = 114,
+        kStateHangShot = 115,
+        kStateHangShotEnd = 116,
+        kStateHookShot = 117,
+        kStateHookShotEnd = 118,
+        kStateHang = 119,
+        kStateGrabIntoHang = 120,
+        kStateHangMove = 121,           // along the bar, moved by the animation
+        kStateHangPulledUp = 122,
+        kStatePullingUp = 123,
+        kStateLoweringToHang = 124,
+        kStateHangHit = 125,            // hit by a grabber while hanging
+        kStateStunned = 126,            // by a charger
+        kStateBossHit = 127,            // hit by the dropping boss
+        kStateSeizedByLurker = 128,
+        kStateSeizedByPatroller = 129,
+        kStateThrownAway = 130,
+        kStateGrabPoint = 131,          // holding an edge zone's grab point (message 30)
+        kStateLiftRise = 132,
+        kStateLiftDrift = 133,
+        kStateHookHang = 134,
+        kStateHookCatch = 135,
+        kStateExit = 136,               // leaving the level through the exit
+        kStateHeld = 137,               // held still aboard the submarine (message 39)
+        kStateHolding = 138,            // holding a linked actor
+    };
+
     // --- State sets ---
     [[nodiscard]] static bool isGroundState(jint s);
     [[nodiscard]] static bool isMotionState(jint s);
-    [[nodiscard]] static bool isShootState(jint s) { return s == 113 || s == 115 || s == 117; }
-    [[nodiscard]] static bool isAttackState(jint s) { return s >= 107 && s <= 112; }
-    [[nodiscard]] static bool isHurtState(jint s) { return s == 5 || s == 8 || (s >= 125 && s <= 129); }
-    [[nodiscard]] static bool isCrouchState(jint s) { return s >= 102 && s <= 104; }
-    [[nodiscard]] static bool isHookState(jint s) { return s == 117 || s == 118 || s == 134 || s == 135; }
-    [[nodiscard]] static bool isHangState(jint s) { return s == 115 || s == 116 || (s >= 119 && s <= 125); }
+    [[nodiscard]] static bool isShootState(jint s) {
+        return s == kStateShot || s == kStateHangShot || s == kStateHookShot;
+    }
+    [[nodiscard]] static bool isAttackState(jint s) { return s >= kStateStrikeWindUp && s <= kStateAirStrikeUnused; }
+    [[nodiscard]] static bool isHurtState(jint s) {
+        return s == kStateHurt || s == kStateThrown || (s >= kStateHangHit && s <= kStateSeizedByPatroller);
+    }
+    [[nodiscard]] static bool isCrouchState(jint s) { return s >= kStateCrouch && s <= kStateCrouchingDown; }
+    [[nodiscard]] static bool isHookState(jint s) {
+        return s == kStateHookShot || s == kStateHookShotEnd || s == kStateHookHang || s == kStateHookCatch;
+    }
+    [[nodiscard]] static bool isHangState(jint s) {
+        return s == kStateHangShot || s == kStateHangShotEnd || (s >= kStateHang && s <= kStateHangHit);
+    }
     [[nodiscard]] static bool isHangingState(jint s) { return isHangState(s) || isHookState(s); }
 
     // --- Control (chero_control.cpp, chero_fire.cpp) ---

@@ -10,6 +10,8 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using enum cHero::HeroState;
+
 namespace {
 
 constexpr jint px(jint v) { return v << 8; }
@@ -24,7 +26,7 @@ constexpr jint kMaxSlopeTangent = 64 << 8;
 // The box's top and bottom for a state; false for the carried state's animation box.
 bool verticalExtent(jint s, jint& top, jint& bottom) {
     bottom = 0;
-    if (s >= 122 && s <= 124) {
+    if (s >= kStateHangPulledUp && s <= kStateLoweringToHang) {
         top = 0;
         bottom = px(60);
     } else if (cHero::isHangingState(s)) {
@@ -32,7 +34,7 @@ bool verticalExtent(jint s, jint& top, jint& bottom) {
         bottom = px(120);
     } else if (cHero::isCrouchState(s)) {
         top = px(-60);
-    } else if (s == 2 || s == 3 || s == 105) {
+    } else if (s == kStateJump || s == kStateFall || s == kStateFloat) {
         top = px(-120);
     } else {
         top = px(-90);
@@ -72,7 +74,7 @@ struct SharedContactScratch {
 void cHero::updateBoxes() {
     IntArray* b = localBox;
     BX_RETURN_IF_NULL(b);
-    if (state == 106 && player && player->anim == kCarriedAnim) {
+    if (state == kStateCarried && player && player->anim == kCarriedAnim) {
         if (!getAnimRect(b)) b->fill({0, 0, 0, 0});
         refreshCollisionRect();
         return;
@@ -81,7 +83,7 @@ void cHero::updateBoxes() {
     verticalExtent(state, top, bottom);
     const jint oldTop = b->get(1);
     b->fill({jt::neg(kHalfWidth), top, kHalfWidth, bottom});
-    if (top >= oldTop || state == 106 || !collisionRect || !s_searchRect) {
+    if (top >= oldTop || state == kStateCarried || !collisionRect || !s_searchRect) {
         refreshCollisionRect();
         return;
     }
@@ -153,7 +155,7 @@ void cHero::collideSegment(cActor* platform, jint k) {
 }
 
 void cHero::applySlope() {
-    if (!isOnGround() || state == 2 || state == 132) return;
+    if (!isOnGround() || state == kStateJump || state == kStateLiftRise) return;
     const jint t = std::clamp(cGame::tan(angle), -kMaxSlopeTangent, kMaxSlopeTangent);
     for (const jint v : {speedX, heroSpeedX}) {
         const jlong p = jlong{v} * t;

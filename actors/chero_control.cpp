@@ -10,6 +10,8 @@
 #include "runtime/compiled.h"
 #include "sprites/bxlib_player.h"
 
+using enum cHero::HeroState;
+
 namespace {
 
 using K = cGame::GameKey;
@@ -25,18 +27,18 @@ constexpr jint kHangDropOffset = px(20);
 constexpr jint kHookRightShift = px(4), kHookLeftShift = px(8), kHookFlippedShift = px(11);
 constexpr jint kDropStep = px(1);
 constexpr jint kJumpAnim = 6, kTumbleAnim = 7;
-constexpr jint kGrabbedState = 280, kGrabSound = 16;
+constexpr jint kGrabSound = 16;
 
 // States in which the hero hangs, holds on or is held: no gravity and no vertical motion.
 bool isHeldInPlace(jint s) {
     switch (s) {
-        case 8:
-        case 106:
-        case 128:
-        case 129:
-        case 130:
-        case 131:
-        case 138: return true;
+        case kStateThrown:
+        case kStateCarried:
+        case kStateSeizedByLurker:
+        case kStateSeizedByPatroller:
+        case kStateThrownAway:
+        case kStateGrabPoint:
+        case kStateHolding: return true;
         default: return cHero::isHangingState(s);
     }
 }
@@ -84,7 +86,7 @@ jint cHero::aimIndex(jint degrees) {
 
 void cHero::startJump(jint key) {
     if (key != K::kKeyUp && key != K::kKeyUpLeft && key != K::kKeyUpRight) return;
-    setState(2);
+    setState(kStateJump);
     BX_RETURN_IF_PENDING();
     s_diagonalJump = false;
     if (key == K::kKeyUp) return;
@@ -103,69 +105,69 @@ void cHero::startJump(jint key) {
 
 void cHero::runStateRule() {
     switch (state) {
-        case 0:
-        case 101: return updateWalk();
-        case 1: {
+        case kStateIdle:
+        case kStateLanding: return updateWalk();
+        case kStateWalk: {
             const jint speed = s_basicMode ? kBasicWalkSpeed : kWalkSpeed;
             speedX = facingValue(speed);
             updateWalk();
             BX_RETURN_IF_PENDING();
             return limitSpeedXFacing(speed);
         }
-        case 2:
+        case kStateJump:
             if (speedY >= 0) {
-                setState(3);
+                setState(kStateFall);
                 BX_RETURN_IF_PENDING();
             }
             faceByKeys(true, false);
             return airSteer();
-        case 3:
+        case kStateFall:
             faceByKeys(true, false);
             airSteer();
             if (!s_basicMode && isJumpKeyPressed()) s_floatRequest = true;
             return;
-        case 5:
+        case kStateHurt:
             if (isOnGround()) {
                 speedX = 0;
                 return;
             }
             faceByKeys(true, false);
             return airSteer();
-        case 20: return cGame::setState(cGame::kStateHeroLost);
-        case 21:
+        case kStateDying: return cGame::setState(cGame::kStateHeroLost);
+        case kStateFatalFall:
             if (stateTime >= 2000) {
                 energy = 0;
-                setState(20);
+                setState(kStateDying);
             }
             return;
-        case 102:
-        case 104:
+        case kStateCrouch:
+        case kStateCrouchingDown:
             faceByKeys(false, true);
             return updateWalk();
-        case 105:
+        case kStateFloat:
             speedX = faceByKeys(false, false) ? facingValue(kFloatSpeedX) : 0;
             s_strongGravity = down(K::kKeyDown) ? 1 : 0;
             return;
-        case 106: return updateBoxes();
-        case 108:
-        case 111: return strike();
-        case 117:
-        case 118:
-        case 134:
-        case 135: return updateHook();
-        case 119:
-        case 120:
-        case 121:
-        case 122:
-        case 123:
-        case 124: return updateHang();
-        case 133:
+        case kStateCarried: return updateBoxes();
+        case kStateStrike:
+        case kStateAirStrike: return strike();
+        case kStateHookShot:
+        case kStateHookShotEnd:
+        case kStateHookHang:
+        case kStateHookCatch: return updateHook();
+        case kStateHang:
+        case kStateGrabIntoHang:
+        case kStateHangMove:
+        case kStateHangPulledUp:
+        case kStatePullingUp:
+        case kStateLoweringToHang: return updateHang();
+        case kStateLiftDrift:
             if (faceByKeys(true, false)) speedX = facingValue(kWalkSpeed);
             if (speedX != 0) setFlipped(speedX < 0);
             return;
-        case 138:
+        case kStateHolding:
             if (down(K::kKeyFire) && linked) {
-                linked->setState(kGrabbedState);
+                linked->setState(kRideCharging);
                 BX_RETURN_IF_PENDING();
                 cGame::playSfx(kGrabSound);
             }
@@ -185,18 +187,18 @@ void cHero::updateWalk() {
         setFlipped(false);
         return noWalk();
     }
-    if (isOnGround() && state != 1) setState(1);
+    if (isOnGround() && state != kStateWalk) setState(kStateWalk);
 }
 
 void cHero::noWalk() {
     if (!isOnGround()) return;
-    if (state == 102) {
-        if (!down(K::kKeyDown)) setState(103);
+    if (state == kStateCrouch) {
+        if (!down(K::kKeyDown)) setState(kStateStandingUp);
     } else if (!s_basicMode && down(K::kKeyDown)) {
         faceByKeys(false, true);
-        if (state != 104) setState(104);   // crouching down runs to its end
-    } else if (state != 0 && state != 101) {
-        setState(0);
+        if (state != kStateCrouchingDown) setState(kStateCrouchingDown);   // crouching down runs to its end
+    } else if (state != kStateIdle && state != kStateLanding) {
+        setState(kStateIdle);
     }
 }
 
@@ -239,7 +241,7 @@ void cHero::airSteer() {
             s_steerFrames = 0;
         }
     }
-    if (state == 3 && s_diagonalJump && !s_basicMode) {
+    if (state == kStateFall && s_diagonalJump && !s_basicMode) {
         s_airBrake = false;
         if (player && player->anim != kTumbleAnim) player->SetAnim(kTumbleAnim, -1);
     }
@@ -251,10 +253,12 @@ void cHero::updateAirState() {
         speedY = accelY = 0;
         return;
     }
-    if (!isOnGround() && state != 132 && state != 133 && state != 2 && state != 110 && state != 111 && state != 112 &&
-        state != 127 && state != 128 && state != 129 && !(state == 5 && speedY < 0)) {
+    if (!isOnGround() && state != kStateLiftRise && state != kStateLiftDrift && state != kStateJump &&
+        state != kStateAirStrikeWindUp && state != kStateAirStrike && state != kStateAirStrikeUnused &&
+        state != kStateBossHit && state != kStateSeizedByLurker && state != kStateSeizedByPatroller &&
+        !(state == kStateHurt && speedY < 0)) {
         if (s_floatRequest) {
-            if (state != 105) setState(105);
+            if (state != kStateFloat) setState(kStateFloat);
         } else if (!followGroundEdge()) {
             BX_RETURN_IF_PENDING();
             const jint target = cGame::s_level == 8 ? 105 : 3;
@@ -265,21 +269,21 @@ void cHero::updateAirState() {
         }
         BX_RETURN_IF_PENDING();
     }
-    if (state == 105) speedY = std::min(speedY, kFloatFallLimit);
-    if (state != 5) speedY = std::min(speedY, kFallLimit);
+    if (state == kStateFloat) speedY = std::min(speedY, kFloatFallLimit);
+    if (state != kStateHurt) speedY = std::min(speedY, kFallLimit);
 }
 
 void cHero::updateLiftZone() {
     if (!(flags & kFlagLift)) {
-        if (state == 132 || state == 133) setState(0);
+        if (state == kStateLiftRise || state == kStateLiftDrift) setState(kStateIdle);
         return;
     }
     const bool steering = anyDown({K::kKeyLeft, K::kKeyRight, K::kKeyUpLeft, K::kKeyUpRight});
     if (isJumpKeyHeld() || (s_wallContact && (down(K::kKeyLeft) || down(K::kKeyRight)))) {
-        const bool knockedBack = state == 132 && invulnerableMs > 0 && speedY != 0 && accelY != 0 &&
+        const bool knockedBack = state == kStateLiftRise && invulnerableMs > 0 && speedY != 0 && accelY != 0 &&
                                  !cGame::sameSign(speedY, accelY);
         if (!knockedBack) {
-            setState(132);
+            setState(kStateLiftRise);
             BX_RETURN_IF_PENDING();
         }
         flags &= ~kFlagGravity;
@@ -292,13 +296,14 @@ void cHero::updateLiftZone() {
         }
         return;
     }
-    if ((state == 0 || state == 3 || state == 132 || state == 133) && speedY >= 0) {
-        setState(133);
+    if ((state == kStateIdle || state == kStateFall || state == kStateLiftRise || state == kStateLiftDrift) &&
+        speedY >= 0) {
+        setState(kStateLiftDrift);
         BX_RETURN_IF_PENDING();
         speedX = faceByKeys(true, false) ? facingValue(kLiftDriftSpeedX) : 0;
         if (!isOnGround()) return;
         // A held direction key keeps its facing: the walk it starts goes the way of the key.
-        if (down(K::kKeyLeft) || down(K::kKeyRight)) return setState(1);
+        if (down(K::kKeyLeft) || down(K::kKeyRight)) return setState(kStateWalk);
         setFlipped(angle >= 64 && angle <= 192);
     }
 }
@@ -309,24 +314,24 @@ void cHero::updateHang() {
     IntArray* b = bar->collisionRect;
     if (collisionRect->get(2) < b->get(0)) {
         x = b->get(0) - kHangDropOffset;
-        return setState(3);
+        return setState(kStateFall);
     }
     if (collisionRect->get(0) > b->get(2)) {
         x = b->get(2) + kHangDropOffset;
-        return setState(3);
+        return setState(kStateFall);
     }
     if (down(K::kKeyLeft) || down(K::kKeyRight)) {
         const bool left = down(K::kKeyLeft);
         if (isFlipped() != left) setFlipped(left);
-        else if (state != 121) setState(121);
+        else if (state != kStateHangMove) setState(kStateHangMove);
     } else if (down(K::kKeyDown)) {
-        setState(3);
+        setState(kStateFall);
     } else if (down(K::kKeyUp)) {
-        if (state != 122 && state != 123) setState(123);
-    } else if (state == 122) {
-        setState(124);
-    } else if (state != 120 && state != 123 && state != 124) {
-        setState(119);
+        if (state != kStateHangPulledUp && state != kStatePullingUp) setState(kStatePullingUp);
+    } else if (state == kStateHangPulledUp) {
+        setState(kStateLoweringToHang);
+    } else if (state != kStateGrabIntoHang && state != kStatePullingUp && state != kStateLoweringToHang) {
+        setState(kStateHang);
     }
 }
 
@@ -336,7 +341,7 @@ void cHero::updateHook() {
     snapTo(hook, false, false);
     x += isFlipped() ? kHookLeftShift : kHookRightShift;
     if (hook->isFlipped()) x -= kHookFlippedShift;
-    if (state == 118) return;
+    if (state == kStateHookShotEnd) return;
     faceByKeys(true, false);
     if (isJumpKeyHeld()) {
         if (down(K::kKeyUpLeft) || down(K::kKeyUpRight)) speedX = facingValue(kAirSpeed);
@@ -348,7 +353,7 @@ void cHero::updateHook() {
         BX_RETURN_IF_PENDING();
         onMessage(this, kMsgRelease, 0, 0, 3);
         y += kDropStep;
-    } else if (state == 117) {
+    } else if (state == kStateHookShot) {
         hook->onMessage(this, kMsgStruck, 0, 0, 0);
     }
 }

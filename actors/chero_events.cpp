@@ -27,17 +27,17 @@ void cHero::onEvent(cActor* sender, jint event, jint a, jint b, jint c) {
             return;
         case kEventStateLeft:
             switch (c) {
-                case 105: s_floatRequest = false; return;
-                case 106:
+                case kStateFloat: s_floatRequest = false; return;
+                case kStateCarried:
                     linked = nullptr;
                     moveToAttackPoint(x, y);
                     speedY = kCarryDropSpeed;
                     return;
-                case 113:
-                case 115:
-                case 117: s_target = nullptr; return;
-                case 121: flags &= ~kFlagAnimMotion; return;
-                case 130:
+                case kStateShot:
+                case kStateHangShot:
+                case kStateHookShot: s_target = nullptr; return;
+                case kStateHangMove: flags &= ~kFlagAnimMotion; return;
+                case kStateThrownAway:
                     flags |= kFlagGround;
                     y -= kThrowLift;
                     updateMovement();
@@ -45,16 +45,16 @@ void cHero::onEvent(cActor* sender, jint event, jint a, jint b, jint c) {
                     BX_RETURN_IF_PENDING();
                     applyMove();
                     return;
-                case 131:
+                case kStateGrabPoint:
                     x = returnX;
                     y = returnY;
                     if (linked && linked->typeData && linked->typeData->length >= 2)
                         snapToSegment(linked->typeData->get(0), linked->typeData->get(1));
                     linked = nullptr;
                     return;
-                case 134:
-                case 135: flags |= kFlagGround; return;
-                case 136:
+                case kStateHookHang:
+                case kStateHookCatch: flags |= kFlagGround; return;
+                case kStateExit:
                     cGame::s_levelComplete = 1;
                     cGame::setState(cGame::kStateLevelEnd);
                     flags |= kFlagHidden;
@@ -70,32 +70,32 @@ void cHero::onEvent(cActor* sender, jint event, jint a, jint b, jint c) {
 
 void cHero::onStateEntered(jint s) {
     switch (s) {
-        case 1: setMotion(facingValue(s_basicMode ? kBasicWalkSpeed : kWalkSpeed), angle); break;
-        case 2:
+        case kStateWalk: setMotion(facingValue(s_basicMode ? kBasicWalkSpeed : kWalkSpeed), angle); break;
+        case kStateJump:
             speedY = kJumpSpeed;
             s_kickLockMs = 0;
             break;
-        case 21: flags |= kFlagHidden; break;
-        case 108:
-        case 113:
-        case 115:
-        case 117:
+        case kStateFatalFall: flags |= kFlagHidden; break;
+        case kStateStrike:
+        case kStateShot:
+        case kStateHangShot:
+        case kStateHookShot:
             aimOnEntry(s);
             BX_RETURN_IF_PENDING();
             break;
-        case 120:
+        case kStateGrabIntoHang:
             stopMotion();
             if (localBox) y += localBox->get(1);
             break;
-        case 121: flags |= kFlagAnimMotion; break;
-        case 128:
-        case 129:
+        case kStateHangMove: flags |= kFlagAnimMotion; break;
+        case kStateSeizedByLurker:
+        case kStateSeizedByPatroller:
             // Seized: held where the seizer put it. Gravity goes with the ground contacts at once, or
             // the next frame's fall would sink the hero under the ground it stood on.
             flags &= ~(kFlagGround | kFlagGravity);
             break;
-        case 134: flags &= ~kFlagGround; break;
-        case 130:
+        case kStateHookHang: flags &= ~kFlagGround; break;
+        case kStateThrownAway:
             // Thrown: the throw collides like any move, so a wall stops it (the shift too) and the
             // hero is never carried through it into the ground behind.
             flags |= kFlagGround;
@@ -109,17 +109,17 @@ void cHero::onStateEntered(jint s) {
             }
             speedX = facingValue(kThrowSpeed);
             break;
-        case 131: flags &= ~kFlagGravity; break;
-        case 132:
+        case kStateGrabPoint: flags &= ~kFlagGravity; break;
+        case kStateLiftRise:
             flags &= ~kFlagGravity;
             stopMotion();
             speedY = kLiftRiseSpeed;
             break;
-        case 135:
+        case kStateHookCatch:
             if (localBox) y += localBox->get(1);
             flags &= ~kFlagGround;
             break;
-        case 137: flags &= ~(kFlagGround | kFlagGravity); break;
+        case kStateHeld: flags &= ~(kFlagGround | kFlagGravity); break;
         default: break;
     }
     if (isHangingState(previousState) && !isHangingState(s)) y += kHandsToFeet;

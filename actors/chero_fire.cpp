@@ -8,6 +8,7 @@
 #include "sprites/bxlib_player.h"
 
 using namespace actor_names;
+using enum cHero::HeroState;
 
 namespace {
 
@@ -34,16 +35,16 @@ bool hasAmmunition() { return cHero::s_gunEnergy > 0 || cHero::s_specialShots > 
 // States in which the fire keys do nothing: held, carried, seized, thrown, leaving.
 bool firesLocked(jint s) {
     switch (s) {
-        case 8:
-        case 106:
-        case 125:
-        case 127:
-        case 128:
-        case 129:
-        case 130:
-        case 131:
-        case 136:
-        case 138: return true;
+        case kStateThrown:
+        case kStateCarried:
+        case kStateHangHit:
+        case kStateBossHit:
+        case kStateSeizedByLurker:
+        case kStateSeizedByPatroller:
+        case kStateThrownAway:
+        case kStateGrabPoint:
+        case kStateExit:
+        case kStateHolding: return true;
         default: return false;
     }
 }
@@ -68,11 +69,11 @@ void cHero::groundFireInput() {
         // comes up (a special shot clears fire-ready and so ends it with its animation).
         if (s_fireReady && !isAttackState(state) && s_meleeHeldMs >= 2 && hasAmmunition()) {
             if (fire) {
-                setState(108);
+                setState(kStateStrike);
                 BX_RETURN_IF_PENDING();
                 playOnChannel2(kStrikeSound);
             } else {
-                setState(113);
+                setState(kStateShot);
                 BX_RETURN_IF_PENDING();
             }
             faceByKeys(true, true);
@@ -80,9 +81,9 @@ void cHero::groundFireInput() {
         }
         return;
     }
-    if (state == 113) {
-        setState(114);
-    } else if (s_meleeHeldMs > 0 && s_fireReady && !(state >= 107 && state <= 109)) {
+    if (state == kStateShot) {
+        setState(kStateShotEnd);
+    } else if (s_meleeHeldMs > 0 && s_fireReady && !(state >= kStateStrikeWindUp && state <= kStateStrikeUnused)) {
         playOnChannel2(kStrikeSound);
     }
     s_meleeHeldMs = 0;
@@ -93,12 +94,12 @@ void cHero::hangFireInput() {
     if (s_fireReady && down(K::kKeySecondAction) && hasAmmunition()) {
         // Asked before the shot's entry spends it: the last special shot also waits for the key.
         const bool special = s_specialShots > 0;
-        setState(115);
+        setState(kStateHangShot);
         BX_RETURN_IF_PENDING();
         faceByKeys(true, true);
         if (special) s_fireReady = false;
-    } else if (state == 115) {
-        setState(116);
+    } else if (state == kStateHangShot) {
+        setState(kStateHangShotEnd);
         BX_RETURN_IF_PENDING();
     }
     if (cGame::isKeyUp(K::kKeyFire)) s_fireReady = true;
@@ -108,12 +109,12 @@ void cHero::hookFireInput() {
     if (s_fireReady && (down(K::kKeyFire) || down(K::kKeySecondAction)) && hasAmmunition()) {
         if (down(K::kKeySecondAction)) {
             const bool special = s_specialShots > 0;
-            setState(117);
+            setState(kStateHookShot);
             BX_RETURN_IF_PENDING();
             if (special) s_fireReady = false;
         }
-    } else if (state == 117) {
-        setState(118);
+    } else if (state == kStateHookShot) {
+        setState(kStateHookShotEnd);
         BX_RETURN_IF_PENDING();
     }
     if (cGame::isKeyUp(K::kKeyFire)) s_fireReady = true;
@@ -125,8 +126,8 @@ void cHero::airStrikeInput() {
         return;
     }
     s_fireHeldMs += cGame::s_frameTime;
-    if (s_fireHeldMs < kAirStrikeWindowMs && state != 110 && state != 111) {
-        setState(111);
+    if (s_fireHeldMs < kAirStrikeWindowMs && state != kStateAirStrikeWindUp && state != kStateAirStrike) {
+        setState(kStateAirStrike);
         BX_RETURN_IF_PENDING();
         playOnChannel2(kStrikeSound);
     }
@@ -174,7 +175,8 @@ void cHero::aimOnEntry(jint s) {
         BX_RETURN_IF_PENDING();
         if (!s_target) {
             s_aimDegrees = 0;
-        } else if (!(s_target->type == 30 && s_target->param(7) == 0) && collisionRect && s_target->collisionRect) {
+        } else if (!(s_target->type == kTypeGate && s_target->param(7) == 0) && collisionRect &&
+                   s_target->collisionRect) {
             setFlipped(s_target->x < x);
             IntArray* t = s_target->collisionRect;
             const jint targetY = (t->get(1) + t->get(3)) >> 1;

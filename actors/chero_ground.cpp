@@ -13,24 +13,24 @@
 #include "runtime/compiled.h"
 
 using namespace actor_names;
+using enum cHero::HeroState;
 
 namespace {
 
-constexpr jint kStateKick = 2, kStateLanding = 101;
-constexpr jint kGateClosing = 242, kHazardDamage = 5, kGateThrowSpeed = -900 << 8;
+constexpr jint kHazardDamage = 5, kGateThrowSpeed = -900 << 8;
 constexpr jint kWallKickMin = 14;   // 20 degrees in units of 256 per turn
 constexpr jint kKickLockMs = 200;
 constexpr jint kKickSteer = 300 << 8;
 
 bool isSlideState(jint s) {
     switch (s) {
-        case 0:
-        case 107:
-        case 108:
-        case 109:
-        case 113:
-        case 114:
-        case 133:
+        case kStateIdle:
+        case kStateStrikeWindUp:
+        case kStateStrike:
+        case kStateStrikeUnused:
+        case kStateShot:
+        case kStateShotEnd:
+        case kStateLiftDrift:
             return true;
         default:
             return false;
@@ -49,11 +49,11 @@ void cHero::moveWithGround() {
     if (!(flags & kFlagGround) || groundId < 0) return;
     cActor* ground = s_groundActor = cGame::findActorById(groundId);
     if (!ground) return;
-    if (ground->type == 29) {
+    if (ground->type == kTypeLift) {
         const jint carried = ground->typeData && ground->typeData->length > 0 ? ground->typeData->get(0) : 0;
         moveX += static_cast<jint>((jlong{carried} * cGame::s_speedFactor + 128) >> 8);
         moveY += ground->moveY;
-    } else if (ground->type == 53) {
+    } else if (ground->type == kTypeOrbiter) {
         moveY += ground->moveY;
     }
 }
@@ -116,7 +116,7 @@ bool cHero::collideSegmentEdges(cActor* platform, jint k) {
 }
 
 void cHero::wallKick(jint dx, jint dy) {
-    setState(kStateKick);
+    setState(kStateJump);
     BX_RETURN_IF_PENDING();
     const jint a = jt::rem(cGame::atan2(dx, dy), 128);
     if (a >= kWallKickMin && a < 64) {
@@ -149,7 +149,8 @@ void cHero::wallPush(jint dx, jint dy) {
 jint cHero::contactReaction(cActor* other, jint contactBits) {
     const bool fromAbove = contactBits & kDirCeiling, fromBelow = contactBits & kDirFloor;
     if (fromAbove && (other->flags & kFlagCarrier)) {
-        if (state == 3 || state == 105 || state == 111 || state == 112) setState(kStateLanding);
+        if (state == kStateFall || state == kStateFloat || state == kStateAirStrike || state == kStateAirStrikeUnused)
+            setState(kStateLanding);
         return 1;
     }
     if (other->type != kTypeGate) return 1;

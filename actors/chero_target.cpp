@@ -14,15 +14,19 @@
 
 jint cHero::s_aimDegrees = -1;
 
+using namespace actor_names;
+
 namespace {
 const StaticStartValues kStartValues(&cHero::s_aimDegrees);
 }  // namespace
+
+using enum cHero::HeroState;
 
 namespace {
 
 constexpr jint kWideWindow = 40, kNarrowWindow = 22;
 
-bool isLongReachState(jint s) { return s == 113 || s == 115 || s == 117; }
+bool isLongReachState(jint s) { return s == kStateShot || s == kStateHangShot || s == kStateHookShot; }
 
 // The angle, in degrees 0..360, from a to b.
 jint degreesTo(const cActor* a, const cActor* b) {
@@ -39,10 +43,10 @@ bool withinWindow(jint angle, jint aim, jint window) {
 }
 
 bool skippedByLongReach(cActor* o) {
-    if (o->type == 58 && o->linked && o->linked->type == 59) return true;
-    if (o->type == 16 || o->type == 1) return true;
-    if (o->type == 60 && !o->isOnGround()) return true;
-    return o->type == 48 && o->state == 0;
+    if (o->type == kTypeRock && o->linked && o->linked->type == kTypeRockPartner) return true;
+    if (o->type == kTypeType16 || o->type == kTypeHero) return true;
+    if (o->type == kTypeType60 && !o->isOnGround()) return true;
+    return o->type == kTypeTrap && o->state == kStateIdle;
 }
 
 // The vertical centres (top + bottom sums) of the two world boxes less than the reach apart.
@@ -72,8 +76,8 @@ bool qualifies(cActor* hero, cActor* o, jint window) {
 
 // 2 for most types; the lesser targets rank below them.
 jint targetClass(const cActor* o) {
-    if (o->type == 41) return 1;
-    if (o->type == 47) return o->param(11) == 0 ? 0 : 1;
+    if (o->type == kTypeLurker) return 1;
+    if (o->type == kTypeSentry) return o->param(11) == 0 ? 0 : 1;
     return 2;
 }
 
@@ -111,7 +115,7 @@ cActor* cHero::findBestTarget(cActor* caller) {
 void cHero::computeAttackRect() {
     IntArray* r = attackRect();
     BX_RETURN_IF_NULL(r);
-    if (state == 106 || state == 108 || state == 111) {
+    if (state == kStateCarried || state == kStateStrike || state == kStateAirStrike) {
         getFrameBoxRect(0, r);
         offsetRect(r);
         return;

@@ -12,8 +12,6 @@ using namespace actor_names;
 
 namespace {
 
-constexpr jint kHeroLost = 20;
-constexpr jint kStationReleased = 264;
 constexpr jint kRefillRate = 5;   // air gained per ms at a station
 
 // An 8.8 value times an 8.8 cosine, in 64 bits so large speeds do not wrap.
@@ -146,7 +144,7 @@ void cSubmarine::update() {
                 if (s_airMs > s_airMaxMs) s_airMs = s_airMaxMs;
             } else {
                 setState(kStateDriving);
-                if (linked) linked->setState(kStationReleased);
+                if (linked) linked->setState(kAirStationSpent);
                 behaviourSpeed = kLeaveStationSpeed;
                 course = 256;
             }
@@ -157,7 +155,7 @@ void cSubmarine::update() {
             cGame::s_vehicle = nullptr;
             flags &= ~kFlagKeptActive;
             if (hero) {
-                hero->setState(0);
+                hero->setState(kStateIdle);
                 hero->flags |= kFlagGround | kFlagGravity;
             }
             setState(kStateLeft);
@@ -167,7 +165,7 @@ void cSubmarine::update() {
             moveHeroTo(this);
             break;
         case kStateHeroLost:
-            if (hero) hero->setState(kHeroLost);
+            if (hero) hero->setState(kStateDying);
             break;
         default: break;
     }

@@ -48,10 +48,11 @@ ObjectArray* g_updateSnapshot = nullptr;
 const StaticRefRegistration kStatics(CID_cGame, &cGameActors::s_actorTable, &cGameActors::s_hero,
                                      &cGameActors::s_altPlayer, &cGameActors::s_type21Actor,
                                      &cGameActors::s_type44Actor, &g_updateSnapshot);
-const StaticStartValues kStartValues(&cGameActors::s_actorTable, &cGameActors::s_actorCount, &cGameActors::s_actorIdBase,
-                                     &cGameActors::s_hero, &cGameActors::s_altPlayer, &cGameActors::s_type21Actor,
-                                     &cGameActors::s_type44Actor, &cGameActors::s_pulseActive,
-                                     &cGameActors::s_pulseFrames, &cGameActors::s_tableFullLogged, &g_updateSnapshot);
+const StaticStartValues kStartValues(&cGameActors::s_actorTable, &cGameActors::s_actorCount,
+                                     &cGameActors::s_actorIdBase, &cGameActors::s_hero, &cGameActors::s_altPlayer,
+                                     &cGameActors::s_type21Actor, &cGameActors::s_type44Actor,
+                                     &cGameActors::s_pulseActive, &cGameActors::s_pulseFrames,
+                                     &cGameActors::s_tableFullLogged, &g_updateSnapshot);
 
 const StaticRefRegistration kVehicleStatics(CID_cGame, &cGameActors::s_vehicle);
 const StaticStartValues kVehicleStartValues(&cGameActors::s_vehicle, &cGameActors::s_inVehicle);
@@ -185,7 +186,7 @@ cActor* cGameActors::deactivateActorById(jint id, bool kill) {
 cActor* cGameActors::wakeActorById(jint id) {
     if (id < 1) return nullptr;
     cActor* a = findActorById(id);
-    if (a && !(a->flags & cActor::kFlagSpawned) && a->type != 2) {
+    if (a && !(a->flags & cActor::kFlagSpawned) && a->type != actor_names::kTypePlatform) {
         a->activate();
         return a;
     }
@@ -197,7 +198,8 @@ cActor* cGameActors::wakeActorById(jint id) {
 
 bool cGameActors::isActorNearView(cActor* a) {
     BX_RETURN_IF_NULL(a, false);
-    if (a->type == 2) return cGame::isRectInViewMargin(a->toWorldRect(a->localBox), kNearViewDistance << 8);
+    if (a->type == actor_names::kTypePlatform)
+        return cGame::isRectInViewMargin(a->toWorldRect(a->localBox), kNearViewDistance << 8);
     const jlong dx = jlong{cGame::s_cameraX} - cGame::fixedToInt(a->x) + cGame::kViewWidth / 2;
     const jlong dy = jlong{cGame::s_cameraY} - cGame::fixedToInt(a->y) + cGame::kViewHeight / 2;
     return (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) < kNearViewDistance;
@@ -267,10 +269,10 @@ void cGameActors::spawnLevelActors() {
         cActor* a = createByType(type, record);
         BX_RETURN_IF_PENDING();
         if (!a) continue;
-        if (type == 1) s_hero = a;
-        else if (type == 14) s_altPlayer = a;
-        else if (type == 21) s_type21Actor = a;
-        else if (type == 44) s_type44Actor = a;
+        if (type == actor_names::kTypeHero) s_hero = a;
+        else if (type == actor_names::kTypeRacer) s_altPlayer = a;
+        else if (type == actor_names::kTypeRival) s_type21Actor = a;
+        else if (type == actor_names::kTypeType44) s_type44Actor = a;
         addActor(a);
     }
     sortActorTable(0);
@@ -289,7 +291,7 @@ void cGameActors::initLevelActors() {
 cActor* cGameActors::spawnActor(jint type, jint spriteSlot, jint x, jint y) {
     if (!tableHasRoom()) return nullptr;
     cActor* a = nullptr;
-    if (type == 5) {
+    if (type == actor_names::kTypeZone) {
         ShortArray* record = Runtime::newShortArray(11);
         BX_RETURN_IF_NULL(record, nullptr);
         record->set(8, 14);
@@ -319,7 +321,7 @@ cActor* cGameActors::spawnActor(jint type, jint spriteSlot, jint x, jint y) {
     a->updateBoxes();
     a->activate();
     BX_RETURN_IF_PENDING(a);
-    a->setState(0);
+    a->setState(cActor::kStateIdle);
     BX_RETURN_IF_PENDING(a);
     a->addToList(cActor::kListLevel);
     a->flags |= cActor::kFlagKeptActive;
@@ -327,7 +329,7 @@ cActor* cGameActors::spawnActor(jint type, jint spriteSlot, jint x, jint y) {
 }
 
 cActor* cGameActors::spawnType12(jint x, jint y, jint animation) {
-    cActor* a = spawnActor(12, 7, x, y);
+    cActor* a = spawnActor(actor_names::kTypePickup, 7, x, y);
     if (!a) return nullptr;
     if (a->player) a->player->SetAnim(animation, -1);
     a->updateBoxes();
@@ -336,7 +338,7 @@ cActor* cGameActors::spawnType12(jint x, jint y, jint animation) {
 }
 
 cActor* cGameActors::spawnType24(jint x, jint y, jint a, jint b, jint c, jint d, jint e) {
-    cActor* actor = spawnActor(24, 22, x, y);
+    cActor* actor = spawnActor(actor_names::kTypeHazard, 22, x, y);
     if (!actor) return nullptr;
     ShortArray* record = Runtime::newShortArray(12);
     BX_RETURN_IF_NULL(record, actor);
@@ -355,7 +357,7 @@ cActor* cGameActors::spawnType24(jint x, jint y, jint a, jint b, jint c, jint d,
 
 cActor* cGameActors::spawnDust(jint x, jint y) {
     if (jt::rem(cGame::s_frameCounter, 15) != 0) return nullptr;
-    cActor* a = spawnActor(61, 13, x, y);
+    cActor* a = spawnActor(actor_names::kTypeEffect, 13, x, y);
     if (!a) return nullptr;
     if (a->player) a->player->SetAnim(9, -1);
     a->speedY = Z::T85;
@@ -417,7 +419,7 @@ void cGameActors::collectVisibleActors() {
             IntArray* r = a->toWorldRect(a->getAnimRect(cActor::s_searchRect));
             visible = cGame::s_altPlayerLevel ? cGame::isRectNearView(r) : cGame::isRectInView(r);
         }
-        if (visible || (a->type == 5 && (a->param(8) == 12 || a->param(8) == 14)))
+        if (visible || (a->type == actor_names::kTypeZone && (a->param(8) == 12 || a->param(8) == 14)))
             drawn.push_back({a->getDrawDepth(), static_cast<jint>(drawn.size()), a});
     }
     std::sort(drawn.begin(), drawn.end(),

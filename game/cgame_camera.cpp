@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "actors/cactor.h"
+#include "actors/chero.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -37,14 +38,16 @@ using B = BXLibPlayer;
 
 const StaticRefRegistration kStatics(CID_cGame, &cGameCamera::s_cameraFollow, &cGameCamera::s_cameraZone);
 using C = cGameCamera;
-const StaticStartValues kStartValues(&C::s_cameraX, &C::s_cameraY, &C::s_cameraTargetX, &C::s_cameraTargetY, &C::s_cameraVelX,
-                                     &C::s_cameraVelY, &C::s_cameraSpeedX, &C::s_cameraSpeedY, &C::s_cameraSnap,
-                                     &C::s_cameraFollow, &C::s_cameraZone, &C::s_cameraLock, &C::s_cameraMinX,
-                                     &C::s_cameraMaxX, &C::s_cameraMinY, &C::s_cameraMaxY, &C::s_shakeX, &C::s_shakeY,
-                                     &C::s_shakeActive, &C::s_shakeTime, &C::s_viewBob, &C::s_viewBobDir,
-                                     &C::s_layerSwayDir, &C::s_runningTriggers);
+const StaticStartValues kStartValues(&C::s_cameraX, &C::s_cameraY, &C::s_cameraTargetX, &C::s_cameraTargetY,
+                                     &C::s_cameraVelX, &C::s_cameraVelY, &C::s_cameraSpeedX, &C::s_cameraSpeedY,
+                                     &C::s_cameraSnap, &C::s_cameraFollow, &C::s_cameraZone, &C::s_cameraLock,
+                                     &C::s_cameraMinX, &C::s_cameraMaxX, &C::s_cameraMinY, &C::s_cameraMaxY,
+                                     &C::s_shakeX, &C::s_shakeY, &C::s_shakeActive, &C::s_shakeTime, &C::s_viewBob,
+                                     &C::s_viewBobDir, &C::s_layerSwayDir, &C::s_runningTriggers);
 
-constexpr jint kHeroLookAhead = 40 << 8, kAttackLookState = 106, kHeroRaisedState = 137;
+constexpr jint kHeroLookAhead = 40 << 8;
+// The race player's end states (cEnemy::RaceState), with a spare number either side.
+constexpr jint kRaceOverFirst = 196, kRaceOverLast = 201;
 constexpr jint kSizeLayer = 3, kTileSize = 40;
 
 jint px(jint v) { return cGame::fixedToInt(v); }
@@ -106,7 +109,8 @@ void bobStep() {
 
 void placeLayers() {
     for (jint layer : {2, 3, 4})
-        if (cGame::levelHasLayer(layer)) B::TilesetSetPosition(layer, cGame::s_cameraX, cGame::s_cameraY + cGame::s_viewBob);
+        if (cGame::levelHasLayer(layer))
+            B::TilesetSetPosition(layer, cGame::s_cameraX, cGame::s_cameraY + cGame::s_viewBob);
     if (!cGame::levelHasLayer(0)) return;
     IntArray* rec = layerRecord(0);
     const jint currentX = rec ? rec->get(B::kLayerOriginX) : 0;
@@ -187,12 +191,12 @@ void cGameCamera::computeCameraTarget() {
         const jlong step = (jlong{kCameraSpeed} * cGame::s_speedFactor + 128) >> 8;
         const jint speed = static_cast<jint>((step + 128) >> 7) & ~1;
         s_cameraSpeedX = s_cameraSpeedY = speed;
-        if (f->state == kHeroRaisedState) {
+        if (f->state == cHero::kStateHeld) {
             s_cameraTargetX = px(f->x);
             s_cameraTargetY = px(f->y) - 100;
         } else {
             jint lookX = f->x;
-            if (f->state == kAttackLookState && cActor::s_attackRect) {
+            if (f->state == cHero::kStateCarried && cActor::s_attackRect) {
                 f->computeAttackRect();
                 lookX = (cActor::s_attackRect->get(0) + cActor::s_attackRect->get(2)) >> 1;
             }
@@ -204,7 +208,7 @@ void cGameCamera::computeCameraTarget() {
         s_cameraSnap = 1;
         s_cameraSpeedY = 40;
         s_cameraTargetX = 0;
-        s_cameraTargetY = (f->state >= 196 && f->state <= 201) ? 0 : px(f->y) - 300;
+        s_cameraTargetY = (f->state >= kRaceOverFirst && f->state <= kRaceOverLast) ? 0 : px(f->y) - 300;
     } else if (f) {
         s_cameraTargetX = px(f->x);
         s_cameraTargetY = px(f->y) + 20;

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr jint kSettingByte = 10, kHighestLevelByte = 7;
-constexpr jint kZoneHeldState = 194;
 // The largest level table fits: its checkpoint can always be written.
 static_assert(cGame::kCheckpointTriggerFlags + 127 + cGame::kCheckpointFixedBytes + cGame::kActorTableSize * 20 <=
               cGame::kSaveBufferSize);
@@ -97,7 +96,7 @@ void cGameSave::restoreCheckpoint() {
     cHero::s_basicMode = cGame::getByte(buf, at) == 1 ? 1 : 0;
     if (cHero* h = hero()) {
         h->behaviourId = 0;
-        h->setState(0);
+        h->setState(cActor::kStateIdle);
         BX_RETURN_IF_PENDING();
     }
     cHero::s_gunEnergy = static_cast<jshort>(cGame::getShortLE(buf, at + 1));
@@ -121,7 +120,7 @@ void cGameSave::restoreCheckpoint() {
     cGame::updateCamera();
     if (zone) {
         cGame::s_cameraZone = zone;
-        zone->state = kZoneHeldState;
+        zone->state = cActor::kCameraZoneHolding;
     }
     cGame::s_cameraSnap = 1;
     cGame::s_cameraLock = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "actors/cactor.h"
+#include "actors/cenemy.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -140,8 +141,8 @@ void paintRaceOverlay() {
     cActor* alt = cGame::s_altPlayer;
     if (!alt) return;
     jint text = -1;
-    if (alt->state == 200 || alt->state == 197) text = text_id::kRaceWon;
-    else if (alt->state == 199 || alt->state == 198) text = text_id::kRaceLost;
+    if (alt->state == cEnemy::kRaceFinishedFirst || alt->state == cEnemy::kRaceWonFlyingOff) text = text_id::kRaceWon;
+    else if (alt->state == cEnemy::kRaceLost || alt->state == cEnemy::kRaceLostFalling) text = text_id::kRaceLost;
     if (text < 0) return;
     String* s = cGame::getString(text);
     BX_RETURN_IF_PENDING();
