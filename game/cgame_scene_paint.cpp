@@ -29,8 +29,8 @@ constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 // The last frame's layers behind the actors came from the scene image whole.
 bool g_sceneDrawnWhole = false;
 
-// The alternate-player levels redraw their background every frame, and so does level 8.
-bool cachesBackground() { return !cGame::s_altPlayerLevel && !cGame::isLevel8(); }
+// The alternate-player levels redraw their background every frame: the race scrolls it on every one.
+bool cachesBackground() { return !cGame::s_altPlayerLevel; }
 
 void drawLayer(Graphics* g, jint layer) {
     if (cGame::levelHasLayer(layer)) BXLibPlayer::TilesetDraw(g, 0, 0, layer);

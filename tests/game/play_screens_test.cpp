@@ -445,7 +445,7 @@ TEST_F(PlayScreensTest, LevelEndGoesToTheNextLevelOrAfterTheLastToTheCredits) {
 }
 
 // The scene: level 0's meadow colour held in the cache and drawn from it until a load asks for a
-// redraw, the layers move or a draw effect is on; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
+// redraw, the layers move or a draw effect is on; level 8 holds its black in the cache too; blackout blacks out the background but
 // not the actors; the heads-up display is left out only under an information page.
 TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverIt) {
     static int hudCalls = 0;
@@ -518,17 +518,18 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     EXPECT_EQ(hudCalls, hudBefore);
     cGame::s_blackout = 0;
 
-    // Level 8: no cache; the black fill every frame.
+    // Level 8: the black fill held in the cache as on level 9, the screen black on every frame.
     cGame::s_levelServices.dropSceneCache();
     chooseLevel(8);
     cGame::s_levelServices.redrawSceneCache();   // as the level's load does
     cGame::s_state = cGame::kStatePlay;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         fillScreen(0xFF0000);
         drawFrame();
         EXPECT_EQ(corner(), 0) << i;
     }
-    EXPECT_EQ(cGame::s_sceneCache, nullptr);
+    EXPECT_NE(cGame::s_sceneCache, nullptr);
+    EXPECT_EQ(cGame::s_sceneCacheRedraw, 0);
 }
 
 }  // namespace
