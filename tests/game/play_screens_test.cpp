@@ -596,4 +596,69 @@ TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
     EXPECT_FALSE(paint(true) == blended[1]) << "the pad shows";
 }
 
+// The heads-up display's panel (frame 0 of the HUD sprite at (6, 30)), a translucent 450 x 300 frame
+// over the hero: over a still scene it is put back from the pixels it left while the pixels under it
+// are those it was drawn over. Every frame must equal the frame whose scene was drawn anew, byte for
+// byte, as the hero under it changes colour.
+TEST_F(PlayScreensTest, HudPanelOverAStillSceneDrawsThePixelsItsBlendDraws) {
+    static bool shown = true;
+    static const cGame::ActorView view{[](cGame::HudValues* v) {
+                                           v->lives = 3;
+                                           v->energy = 100;
+                                           return shown;
+                                       },
+                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    cGame::registerActorView(&view);
+    tools::SpriteDefinition panel;
+    panel.palettes = {{0x00000000u, 0x80E04010u, 0x3010A0F0u, 0xFF20C080u}};
+    tools::SpriteModule m;
+    m.w = m.h = 150;
+    for (int i = 0; i < m.w * m.h; ++i) m.indices.push_back(static_cast<uint8_t>((i / 5 + i / 150) % 4));
+    panel.modules.push_back(m);
+    tools::SpriteFrame f;
+    for (const int x : {0, 150, 300})
+        for (const int y : {0, 150}) f.modules.push_back({0, x, y, 0});
+    f.rect = {0, 0, 450, 300};
+    panel.frames.push_back(f);
+    panel.animations.push_back({{{0, 1, 0, 0, 0}}});
+    std::string bytes, error;
+    ASSERT_TRUE(tools::writeSprite(panel, "panel", bytes, error)) << error;
+    auto* sprite = Runtime::make<Bsprite>();
+    ASSERT_TRUE(sprite && sprite->Load(ActorWorld::bytes(bytes), 0));
+    constexpr jint kHudSprite = 2;
+    ObjectArray* sprites = Runtime::newObjectArray(CID_Bsprite, 41);
+    ASSERT_NE(sprites, nullptr);
+    for (jint i = 0; cGame::s_sprites && i < cGame::s_sprites->length && i < sprites->length; ++i)
+        sprites->set(i, cGame::s_sprites->get(i));
+    sprites->set(kHudSprite, sprite);
+    cGame::s_sprites = sprites;
+    cGame::s_touchButtonsShown = false;
+    cGame::s_state = cGame::kStatePlay;
+
+    // One play frame on the screen; `anew` draws the scene image again first (no still scene).
+    auto paint = [](bool anew) {
+        if (anew) cGame::s_levelServices.redrawSceneCache();
+        cGame::s_g = cGame::s_frameImage->getGraphics();
+        cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
+        cGame::s_g = nullptr;
+        const Surface565 s = cGame::s_frameImage->pixels565();
+        return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
+    };
+    paint(true);
+    std::vector<std::vector<uint16_t>> blended;
+    for (const jint anim : {0, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "hero animation " << anim);
+        cGame::s_hero->player->SetAnim(anim, 0);   // another colour under the panel
+        blended.push_back(paint(true));
+        for (int still = 0; still < 3; ++still) {
+            EXPECT_TRUE(paint(false) == blended.back()) << "still frame " << still;
+            EXPECT_TRUE(cGameLevel::sceneDrawnWhole());
+        }
+    }
+    EXPECT_FALSE(blended[0] == blended[1]) << "the hero's colour shows";
+    shown = false;
+    EXPECT_FALSE(paint(true) == blended[1]) << "the panel shows";
+    shown = true;
+}
+
 }  // namespace
