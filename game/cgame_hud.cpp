@@ -2,18 +2,24 @@
 // alternate player's levels its counters and the race gauge. It draws from the values the actors
 // hand over (nothing without a hero) and writes only its own clock, which runs in play
 // alone so that a menu over the frozen scene shows the blinking in the phase play left it.
+#include <cstddef>
+
 #include "actors/actor_view.h"
 #include "game/cgame.h"
+#include "game/kept_pieces.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/constant_pool.h"
 #include "runtime/string.h"
 #include "sprites/bsprite.h"
+#include "sprites/cgame_draw.h"
 
 jint cGameTouch::s_hudClock = 0;
 
 namespace {
+
+using Graphics = javax_microedition_lcdui_Graphics;
 
 constexpr jint kHudSprite = 2, kEnergySprite = 7, kHudFont = 1, kDigitFont = 0;
 constexpr jint kLowEnergy = 15, kLowMeter = 100, kLowAirMs = 20000;
@@ -29,9 +35,12 @@ Bsprite* spriteIn(ObjectArray* table, jint slot) {
 // Three painted frames on, three off.
 bool blinkShown() { return jt::rem(cGame::s_hudClock, 6) < 3; }
 
-void paintFrame(Bsprite* sprite, jint f, jint x, jint y) {
-    if (sprite) sprite->PaintFrame(cGame::s_g, f, x, y, 0, 0, 0);
-}
+// The panels and marks stand in their places frame after frame: over a still scene they are kept,
+// each in its own slot.
+KeptPieces g_pieces;
+enum Slot : size_t { kPanelSlot, kMeterSlot, kAirSlot, kAltFirstSlot, kAltSecondSlot, kGaugeSlot, kRivalSlot, kPlayerSlot };
+
+void paintFrame(Slot slot, Bsprite* sprite, jint f, jint x, jint y) { g_pieces.paint(slot, sprite, f, x, y); }
 
 // The icon animation: its frame follows the HUD clock.
 void icon(Bsprite* sprite, jint anim, jint x, jint y) {
@@ -57,10 +66,10 @@ void energy(jint value) {
 }
 
 // The rival's or the player's mark on the gauge and its tick, straight on the screen.
-void racer(Bsprite* hud, jlong height, jlong top, jint markFrame, jint tickColour) {
+void racer(Slot slot, Bsprite* hud, jlong height, jlong top, jint markFrame, jint tickColour) {
     if (top == 0) return;   // no distance handed over: no place on the gauge
     const jint d = jt::l2i(jt::sub(jlong{kGaugeLength}, jt::div(jt::mul(height, jlong{kGaugeLength}), top)));
-    paintFrame(hud, markFrame, jt::add(142, d), 110);
+    paintFrame(slot, hud, markFrame, jt::add(142, d), 110);
     if (!cGame::s_g) return;
     cGame::s_g->setColor(tickColour);
     cGame::s_g->drawLine(402, jt::add(140, d), 397, jt::add(140, d));
@@ -74,7 +83,10 @@ void cGame::paintHud() {
     if (!actor_view::hudValues(&v)) return;
     Bsprite* hud = spriteIn(s_sprites, kHudSprite);
     if (Bsprite* font = fontSprite(kHudFont)) font->SetCurrentPalette(0);
-    paintFrame(hud, 0, 6, 30);
+    const Graphics* g = s_g;
+    g_pieces.beginFrame(g && cGameLevel::hudOverSceneDrawnWhole() && cGameDraw::s_drawEffects == 0 &&
+                        g->m_translateX == 0 && g->m_translateY == 0);
+    paintFrame(kPanelSlot, hud, 0, 6, 30);
     text(count(v.lives), 116, 34);
     BX_RETURN_IF_PENDING();
     if (!s_altPlayerLevel) {
@@ -83,29 +95,31 @@ void cGame::paintHud() {
             icon(hud, 3, 340, 30);
             text(count(v.specialShots), 400, 30);
         } else if (v.meter >= kLowMeter || blinkShown()) {
-            paintFrame(hud, 9, 340, 30);
+            paintFrame(kMeterSlot, hud, 9, 340, 30);
             text(join(Runtime::ldcString(kHudCountLiteral), formatNumber(v.meter, s_language)), 400, 30);
         }
         BX_RETURN_IF_PENDING();
         // The air blinks by its own clock: 150 ms on, 150 ms off; its panel and tank stay, so the
         // number reads over light water and says what it counts.
         if (!v.inVehicle) return;
-        paintFrame(hud, kAirPanelFrame, 700, 55);
+        paintFrame(kAirSlot, hud, kAirPanelFrame, 700, 55);
         if (v.airMs >= kLowAirMs || jt::rem(v.airMs, 300) >= 150)
             drawDigitString(jt::div(jt::add(v.airMs, 999), 1000), 700, 55);
         return;
     }
     energy(v.altHealth);
-    paintFrame(hud, 16, 400, 30);
+    paintFrame(kAltFirstSlot, hud, 16, 400, 30);
     text(count(v.altValues[0]), 450, 34);
-    paintFrame(hud, 17, 566, 30);
+    paintFrame(kAltSecondSlot, hud, 17, 566, 30);
     text(count(v.altValues[1]), 616, 34);
     BX_RETURN_IF_PENDING();
     if (s_g) s_g->setColor(kWhite);
-    paintFrame(hud, 20, 140, 70);
-    racer(hud, v.raceHeightRival, v.raceTop, 19, kWhite);
-    racer(hud, v.raceHeightPlayer, v.raceTop, 18, kPlayerTick);
+    paintFrame(kGaugeSlot, hud, 20, 140, 70);
+    racer(kRivalSlot, hud, v.raceHeightRival, v.raceTop, 19, kWhite);
+    racer(kPlayerSlot, hud, v.raceHeightPlayer, v.raceTop, 18, kPlayerTick);
 }
+
+void cGameLevel::forgetHudPieces() { g_pieces.clear(); }
 
 void cGame::drawDigitString(jint number, jint x, jint y) {
     Bsprite* font = fontSprite(kDigitFont);

@@ -29,9 +29,11 @@ constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 
 // The last frame's layers behind the actors came from the scene image whole.
 bool g_sceneDrawnWhole = false;
+// The scene painter is drawing the heads-up display.
+bool g_paintingHud = false;
 
-// The alternate-player levels redraw their background every frame, and so does level 8.
-bool cachesBackground() { return !cGame::s_altPlayerLevel && !cGame::isLevel8(); }
+// The alternate-player levels redraw their background every frame: the race scrolls it on every one.
+bool cachesBackground() { return !cGame::s_altPlayerLevel; }
 
 void drawLayer(Graphics* g, jint layer) {
     if (cGame::levelHasLayer(layer)) BXLibPlayer::TilesetDraw(g, 0, 0, layer);
@@ -168,10 +170,15 @@ void cGameLevel::paintGameScene() {
     BX_RETURN_IF_PENDING();
     drawLayer(g, 4);
     BX_RETURN_IF_PENDING();
-    if (cGame::s_state != cGame::kStateInfoPages) cGame::paintHud();
+    if (cGame::s_state == cGame::kStateInfoPages) return;
+    g_paintingHud = true;
+    cGame::paintHud();
+    g_paintingHud = false;
 }
 
 bool cGameLevel::sceneDrawnWhole() { return g_sceneDrawnWhole; }
+
+bool cGameLevel::hudOverSceneDrawnWhole() { return g_paintingHud && g_sceneDrawnWhole; }
 
 void cGame::redrawSceneCache() { s_sceneCacheRedraw = 1; }
 

@@ -347,6 +347,21 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
     }
     if (!steps.inOrder && (steps.rowStep == 1 || steps.rowStep == -1))
         return runTurnedRows(src, dst, steps, blendRow4444);
+    if (!steps.inOrder && steps.pixelStep == -1) {
+        // Mirrored rows: each piece of a row read backwards into a buffer, then blended forwards in runs.
+        constexpr int kPiece = 64;
+        alignas(32) uint16_t reversed[kPiece];
+        for (int r = 0; r < steps.height; ++r) {
+            const uint16_t* in = src + r * steps.sourceStride;
+            uint16_t* out = dst + r * steps.rowStep;
+            for (int c0 = 0; c0 < steps.width; c0 += kPiece) {
+                const int n = std::min(kPiece, steps.width - c0);
+                for (int k = 0; k < n; ++k) reversed[k] = in[c0 + n - 1 - k];
+                blendRow4444(reversed, out - c0 - (n - 1), n);
+            }
+        }
+        return;
+    }
     runBlit(src, dst, steps, [](uint16_t& d, uint16_t s) { d = blend4444(d, s); });
 }
 

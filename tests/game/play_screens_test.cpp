@@ -460,7 +460,7 @@ TEST_F(PlayScreensTest, LevelEndGoesToTheNextLevelOrAfterTheLastToTheCredits) {
 }
 
 // The scene: level 0's meadow colour held in the cache and drawn from it until a load asks for a
-// redraw, the layers move or a draw effect is on; level 8 keeps no cache and fills black every frame; blackout blacks out the background but
+// redraw, the layers move or a draw effect is on; level 8 holds its black in the cache too; blackout blacks out the background but
 // not the actors; the heads-up display is left out only under an information page.
 // The heads-up display's sprite: it counts the modules it is asked for and paints none.
 struct CountingHudSprite : Bsprite {
@@ -535,17 +535,18 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     EXPECT_EQ(CountingHudSprite::paints, hudBefore);
     cGame::s_blackout = 0;
 
-    // Level 8: no cache; the black fill every frame.
+    // Level 8: the black fill held in the cache as on level 9, the screen black on every frame.
     cGame::dropSceneCache();
     chooseLevel(8);
     cGame::redrawSceneCache();   // as the level's load does
     cGame::s_state = cGame::kStatePlay;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         fillScreen(0xFF0000);
         drawFrame();
         EXPECT_EQ(corner(), 0) << i;
     }
-    EXPECT_EQ(cGame::s_sceneCache, nullptr);
+    EXPECT_NE(cGame::s_sceneCache, nullptr);
+    EXPECT_EQ(cGame::s_sceneCacheRedraw, 0);
 }
 
 }  // namespace
@@ -610,6 +611,67 @@ TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
     EXPECT_FALSE(blended[0] == blended[1]) << "the hero's colour shows";
     cGame::s_touchButtonsShown = false;
     EXPECT_FALSE(paint(true) == blended[1]) << "the pad shows";
+}
+
+// The heads-up display's panel (frame 0 of the HUD sprite at (6, 30)), a translucent 450 x 300 frame
+// over the hero: over a still scene it is put back from the pixels it left while the pixels under it
+// are those it was drawn over. Every frame must equal the frame whose scene was drawn anew, byte for
+// byte, as the hero under it changes colour.
+TEST_F(PlayScreensTest, HudPanelOverAStillSceneDrawsThePixelsItsBlendDraws) {
+    cHero::s_lives = 3;
+    static_cast<cHero*>(cGame::s_hero)->energy = 100;
+    tools::SpriteDefinition panel;
+    panel.palettes = {{0x00000000u, 0x80E04010u, 0x3010A0F0u, 0xFF20C080u}};
+    tools::SpriteModule m;
+    m.w = m.h = 150;
+    for (int i = 0; i < m.w * m.h; ++i) m.indices.push_back(static_cast<uint8_t>((i / 5 + i / 150) % 4));
+    panel.modules.push_back(m);
+    tools::SpriteFrame f;
+    for (const int x : {0, 150, 300})
+        for (const int y : {0, 150}) f.modules.push_back({0, x, y, 0});
+    f.rect = {0, 0, 450, 300};
+    panel.frames.push_back(f);
+    panel.animations.push_back({{{0, 1, 0, 0, 0}}});
+    std::string bytes, error;
+    ASSERT_TRUE(tools::writeSprite(panel, "panel", bytes, error)) << error;
+    auto* sprite = Runtime::make<Bsprite>();
+    ASSERT_TRUE(sprite && sprite->Load(ActorWorld::bytes(bytes), 0));
+    constexpr jint kHudSprite = 2;
+    ObjectArray* sprites = Runtime::newObjectArray(CID_Bsprite, 41);
+    ASSERT_NE(sprites, nullptr);
+    for (jint i = 0; cGame::s_sprites && i < cGame::s_sprites->length && i < sprites->length; ++i)
+        sprites->set(i, cGame::s_sprites->get(i));
+    sprites->set(kHudSprite, sprite);
+    cGame::s_sprites = sprites;
+    cGame::s_touchButtonsShown = false;
+    cGame::s_state = cGame::kStatePlay;
+
+    // One play frame on the screen; `anew` draws the scene image again first (no still scene).
+    auto paint = [](bool anew) {
+        if (anew) cGame::redrawSceneCache();
+        cGame::s_g = cGame::s_frameImage->getGraphics();
+        cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
+        cGame::s_g = nullptr;
+        const Surface565 s = cGame::s_frameImage->pixels565();
+        return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
+    };
+    paint(true);
+    std::vector<std::vector<uint16_t>> blended;
+    for (const jint anim : {0, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "hero animation " << anim);
+        cGame::s_hero->player->SetAnim(anim, 0);   // another colour under the panel
+        blended.push_back(paint(true));
+        for (int still = 0; still < 3; ++still) {
+            EXPECT_TRUE(paint(false) == blended.back()) << "still frame " << still;
+            EXPECT_TRUE(cGameLevel::sceneDrawnWhole());
+        }
+    }
+    EXPECT_FALSE(blended[0] == blended[1]) << "the hero's colour shows";
+    // Without a hero the display has nothing to show; the hero's sprite is still drawn from the lists.
+    cActor* const hero = cGame::s_hero;
+    cGame::s_hero = nullptr;
+    EXPECT_FALSE(paint(true) == blended[1]) << "the panel shows";
+    cGame::s_hero = hero;
 }
 
 }  // namespace

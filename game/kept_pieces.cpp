@@ -1,0 +1,116 @@
+// KeptPieces; see kept_pieces.h.
+#include "game/kept_pieces.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
+#include "classlib/lcdui/javax_microedition_lcdui_image.h"
+#include "game/cgame.h"
+#include "platform/graphics/surface.h"
+#include "runtime/array.h"
+#include "runtime/compiled.h"
+#include "sprites/asprite.h"
+#include "sprites/bsprite.h"
+
+namespace {
+
+using Graphics = javax_microedition_lcdui_Graphics;
+
+constexpr jint kMissesBeforeRest = 2, kRetrySpan = 8;
+
+// The screen rectangle the frame's modules cover at (x, y), inside the clip; empty when a module is
+// not a picture (a shape's extent is not its box) or the frame covers nothing.
+Rect pieceArea(Bsprite* sprite, jint frame, jint x, jint y, const jint (&clip)[4]) {
+    if (!sprite->moduleKinds) return {};
+    for (jint j = 0; j < sprite->GetFModules(frame); ++j) {
+        const jint m = sprite->MapModule(sprite->GetFrameModule(frame, j));
+        if (m < 0 || m >= sprite->moduleKinds->length || sprite->moduleKinds->get(m) != ASprite::kModuleImage) return {};
+    }
+    IntArray* rect = Runtime::newIntArray(4);
+    if (!rect) return {};
+    sprite->GetFrameRect(rect, frame, x, y, 0);
+    const jlong x1 = std::max<jlong>(rect->get(0), clip[0]), y1 = std::max<jlong>(rect->get(1), clip[1]);
+    const jlong x2 = std::min<jlong>(rect->get(2), clip[2]), y2 = std::min<jlong>(rect->get(3), clip[3]);
+    if (x1 >= x2 || y1 >= y2) return {};
+    return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
+}
+
+// The screen's pixels, or an empty view when the target cannot be read straight.
+Surface565 screenPixels() {
+    const Graphics* g = cGame::s_g;
+    return g->m_target ? g->m_target->pixels565() : Surface565{};
+}
+
+bool fitsIn(const Rect& area, const Surface565& s) {
+    return s.pixels && !area.empty() && area.x >= 0 && area.y >= 0 && area.right() <= s.width && area.bottom() <= s.height;
+}
+
+void saveArea(const Surface565& s, const Rect& area, std::vector<uint16_t>& to) {
+    to.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    for (int r = 0; r < area.h; ++r)
+        std::copy_n(s.row(area.y + r) + area.x, area.w, to.data() + static_cast<size_t>(r) * area.w);
+}
+
+bool areaHolds(const Surface565& s, const Rect& area, const std::vector<uint16_t>& pixels) {
+    if (pixels.size() != static_cast<size_t>(area.w) * static_cast<size_t>(area.h)) return false;
+    for (int r = 0; r < area.h; ++r)
+        if (std::memcmp(s.row(area.y + r) + area.x, pixels.data() + static_cast<size_t>(r) * area.w,
+                        sizeof(uint16_t) * static_cast<size_t>(area.w)) != 0)
+            return false;
+    return true;
+}
+
+void putArea(const Surface565& s, const Rect& area, const std::vector<uint16_t>& pixels) {
+    for (int r = 0; r < area.h; ++r)
+        std::copy_n(pixels.data() + static_cast<size_t>(r) * area.w, area.w, s.row(area.y + r) + area.x);
+}
+
+}  // namespace
+
+bool KeptPieces::Piece::operator==(const Piece& o) const {
+    return sprite == o.sprite && target == o.target && palette == o.palette && frame == o.frame && x == o.x &&
+           y == o.y && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip));
+}
+
+void KeptPieces::beginFrame(bool still) {
+    m_still = still;
+    ++m_frames;
+}
+
+void KeptPieces::clear() { m_kept.clear(); }
+
+void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y) {
+    Graphics* g = cGame::s_g;
+    if (!sprite) return;
+    if (!g || !m_still) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (m_kept.size() <= slot) m_kept.resize(slot + 1);
+    Kept& kept = m_kept[slot];
+    const Piece piece{sprite, g->m_target, sprite->currentPalette, frame, x, y,
+                      {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}};
+    if (!(kept.piece == piece)) {
+        kept = Kept{};
+        kept.piece = piece;
+        kept.area = pieceArea(sprite, frame, x, y, piece.clip);
+        BX_RETURN_IF_PENDING();
+    }
+    Surface565 screen = screenPixels();
+    if (!fitsIn(kept.area, screen)) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (kept.valid && areaHolds(screen, kept.area, kept.under)) {
+        kept.misses = 0;
+        return putArea(screen, kept.area, kept.over);
+    }
+    if (kept.valid) ++kept.misses;
+    kept.valid = false;
+    if (kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0)
+        return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    saveArea(screen, kept.area, kept.under);
+    sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    BX_RETURN_IF_PENDING();
+    // Drawing may have moved the heap's arrays: the screen is looked up again.
+    screen = screenPixels();
+    if (!fitsIn(kept.area, screen)) return;
+    saveArea(screen, kept.area, kept.over);
+    kept.valid = true;
+}

@@ -1,0 +1,48 @@
+// Kept pieces: sprite frames drawn in the same place frame after frame (the touch pad, the heads-up
+// display's panels). What a piece leaves on the screen depends only on the piece and the pixels
+// under it: while those are the ones it was last drawn over, the pixels it left then are put back
+// instead of blending its translucent modules again (the same pixels, at a fraction of the blend's
+// cost). A piece that keeps finding other pixels under it (an actor passing) is kept again only now
+// and then. Each piece has its slot, numbered by its drawer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/rect.h"
+#include "runtime/jtypes.h"
+
+class Bsprite;
+class Object;
+
+class KeptPieces {
+public:
+    // One frame's pieces begin: `still` when what lies under them may be as it was (the scene drawn
+    // whole, no draw effect on, no translation); otherwise every piece is drawn.
+    void beginFrame(bool still);
+    // The piece of `slot`, frame `frame` of `sprite` at (x, y) on cGame::s_g with flags 0: put back or
+    // drawn.
+    void paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y);
+    void clear();
+
+private:
+    struct Piece {
+        const Bsprite* sprite = nullptr;
+        const Object* target = nullptr;
+        jint palette = -1, frame = -1, x = 0, y = 0;
+        jint clip[4] = {};
+        bool operator==(const Piece& o) const;
+    };
+    struct Kept {
+        Piece piece;
+        Rect area;                    // the screen rectangle the piece's modules cover, inside the clip
+        std::vector<uint16_t> under;  // the area before the piece was drawn
+        std::vector<uint16_t> over;   // and after
+        bool valid = false;
+        jint misses = 0;              // frames in a row the pixels under it were others
+    };
+    std::vector<Kept> m_kept;
+    bool m_still = false;
+    jint m_frames = 0;
+};
