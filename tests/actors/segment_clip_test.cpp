@@ -15,7 +15,7 @@ namespace {
 using SegmentClipTest = MotionWorld;
 
 // A speed of `pixels` a 50 ms frame moves (pixels x 256 x 12 + 128) >> 8 units: 3/4 px less per 20.
-constexpr jint kMove20 = 4800, kMove40 = 9600;
+constexpr jint kMove20 = 4800;
 
 TEST_F(SegmentClipTest, EachSegmentKeepsTheMoveAlongItAndStopsTheMoveAcrossIt) {
     enum Kind { kFloor, kWall, kCeiling };

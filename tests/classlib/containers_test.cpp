@@ -242,7 +242,7 @@ TEST_F(ContainersTest, LongVectorAfterFrontRemovalsKeepsOrderCapacityAndNullSlot
         return values;
     };
     // 40 elements: Vector() grows 10, 20, 40, so the array is full; then 0 to 4 leave from the front.
-    auto fresh = [this]() {
+    auto fresh = []() {
         auto* v = new java_util_Vector();
         v->init();
         for (jint i = 0; i < 40; ++i) v->addElement(integer(i));
