@@ -39,6 +39,32 @@ int barsIn(const RgbImage& image) {
     return bars;
 }
 
+// Three threads that spin while it lives: a loaded machine for the runs that must not depend on it.
+class BusyCores {
+public:
+    BusyCores() {
+        for (int i = 0; i < 3; ++i)
+            m_threads.emplace_back([this] {
+                while (m_spinning.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores() {
+        m_spinning.store(false);
+        for (std::thread& t : m_threads) t.join();
+    }
+
+private:
+    std::atomic<bool> m_spinning{true};
+    std::vector<std::thread> m_threads;
+};
+
+// Runs of a repeated whole-run case: fewer under collector stress, where each is slow.
+int repeatedRuns() {
+    const char* stress = std::getenv("BRINDLEX_GC_STRESS");
+    return stress && std::string(stress) == "1" ? 2 : 20;
+}
+
 TEST_F(HostRunTest, EachPassSleepsTenMillisecondsOfDeviceTimeAndTheLimitEndsTheRun) {
     makeDevice();
     HostOptions options;
@@ -182,15 +208,8 @@ TEST_F(HostRunTest, AnEventDueOnAFramesStepIsSeenByThatFrameEvenUnderLoad) {
     std::vector<ScriptEvent> events;
     std::string error;
     ASSERT_TRUE(parseEventScript(script, events, error)) << error;
-    std::atomic<bool> spinning{true};
-    std::vector<std::thread> load;
-    for (int i = 0; i < 3; ++i)
-        load.emplace_back([&spinning] {
-            while (spinning.load(std::memory_order_relaxed)) {
-            }
-        });
-    const char* stress = std::getenv("BRINDLEX_GC_STRESS");
-    const int runs = stress && std::string(stress) == "1" ? 2 : 20;
+    const BusyCores load;
+    const int runs = repeatedRuns();
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         TestMIDletLog::reset();
@@ -210,23 +229,14 @@ TEST_F(HostRunTest, AnEventDueOnAFramesStepIsSeenByThatFrameEvenUnderLoad) {
             EXPECT_EQ(f.keysPressed, due);
         }
     }
-    spinning.store(false);
-    for (std::thread& t : load) t.join();
 }
 
 // A run ended by its frame limit: the game thread finishes the frame due at the limit before it is
 // asked to end, however busy the machine is, so the last frame (and picture) of a headless run is
 // the same every time. 25 passes of 10 ms end at 250 ms: frames at 0, 50, ..., 250.
 TEST_F(HostRunTest, AFrameLimitEndsTheGameOnTheSameFrameEvenUnderLoad) {
-    std::atomic<bool> spinning{true};
-    std::vector<std::thread> load;
-    for (int i = 0; i < 3; ++i)
-        load.emplace_back([&spinning] {
-            while (spinning.load(std::memory_order_relaxed)) {
-            }
-        });
-    const char* stress = std::getenv("BRINDLEX_GC_STRESS");
-    const int runs = stress && std::string(stress) == "1" ? 2 : 20;
+    const BusyCores load;
+    const int runs = repeatedRuns();
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         TestMIDletLog::reset();
@@ -240,8 +250,6 @@ TEST_F(HostRunTest, AFrameLimitEndsTheGameOnTheSameFrameEvenUnderLoad) {
         ASSERT_EQ(frames.size(), 6u);
         EXPECT_EQ(frames.back().time, 250);
     }
-    spinning.store(false);
-    for (std::thread& t : load) t.join();
 }
 
 }  // namespace

@@ -100,6 +100,16 @@ protected:
     }
 };
 
+// One play frame on the screen, its pixels; `anew` draws the scene image again first (no still scene).
+std::vector<uint16_t> paintPlayFrame(bool anew) {
+    if (anew) cGame::redrawSceneCache();
+    cGame::s_g = cGame::s_frameImage->getGraphics();
+    cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
+    cGame::s_g = nullptr;
+    const Surface565 s = cGame::s_frameImage->pixels565();
+    return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
+}
+
 TEST_F(PlayScreensTest, PauseComesFromTheSoftKeyOrAShowAndResumesWhereItWasLeft) {
     frame();
     ASSERT_EQ(cGame::s_loadKind, cGame::kLoadKindNone);
@@ -588,15 +598,7 @@ TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
     cGame::s_touchButtonsShown = true;
     cGame::s_hero->player->SetAnim(0, 0);
 
-    // One play frame on the screen; `anew` draws the scene image again first (no still scene).
-    auto paint = [](bool anew) {
-        if (anew) cGame::redrawSceneCache();
-        cGame::s_g = cGame::s_frameImage->getGraphics();
-        cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
-        cGame::s_g = nullptr;
-        const Surface565 s = cGame::s_frameImage->pixels565();
-        return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
-    };
+    const auto paint = paintPlayFrame;
     paint(true);
     std::vector<std::vector<uint16_t>> blended;
     for (const jint anim : {0, 1}) {
@@ -646,15 +648,7 @@ TEST_F(PlayScreensTest, HudPanelOverAStillSceneDrawsThePixelsItsBlendDraws) {
     cGame::s_touchButtonsShown = false;
     cGame::s_state = cGame::kStatePlay;
 
-    // One play frame on the screen; `anew` draws the scene image again first (no still scene).
-    auto paint = [](bool anew) {
-        if (anew) cGame::redrawSceneCache();
-        cGame::s_g = cGame::s_frameImage->getGraphics();
-        cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
-        cGame::s_g = nullptr;
-        const Surface565 s = cGame::s_frameImage->pixels565();
-        return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
-    };
+    const auto paint = paintPlayFrame;
     paint(true);
     std::vector<std::vector<uint16_t>> blended;
     for (const jint anim : {0, 1, 0}) {
