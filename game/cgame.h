@@ -620,6 +620,9 @@ public:
     // is left); the loader calls both.
     static void redrawSceneCache();
     static void dropSceneCache();
+    // The cache images made at the end of a level's load, so the first frame of play does not
+    // allocate and clear them (nothing where the level draws without them).
+    static void makeSceneCaches();
     // --- end of the in-play screens ---
     // --- The promotion screen state (cgame_state_igp.cpp) ---
     static void stateIGP(cGame* game, jint message);

@@ -297,6 +297,7 @@ void startPlay() {
     cGame::updateInGame();
     BX_RETURN_IF_PENDING();
     cGame::s_cameraSnap = 1;
+    cGame::makeSceneCaches();
 }
 
 }  // namespace

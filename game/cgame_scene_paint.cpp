@@ -182,6 +182,10 @@ bool cGameLevel::hudOverSceneDrawnWhole() { return g_paintingHud && g_sceneDrawn
 
 void cGame::redrawSceneCache() { s_sceneCacheRedraw = 1; }
 
+void cGame::makeSceneCaches() {
+    if (cachesBackground() && backgroundGraphics()) (void)makeCache(s_sceneCache, s_sceneCacheGraphics);
+}
+
 void cGame::dropSceneCache() {
     s_backgroundCache = nullptr;
     s_backgroundCacheGraphics = nullptr;

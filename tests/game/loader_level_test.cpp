@@ -148,10 +148,13 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
     ASSERT_NE(cGame::s_touchSprite, nullptr);
     EXPECT_EQ(cGame::s_touchSprite->cachePoolIndex, 1) << "the touch buttons' own cache";
 
-    // The scene is drawn anew from its cache, which the previous level's went with; the level's
-    // trigger scripts are loaded; its start is saved: no checkpoint, its setting, level 0 reached.
+    // The scene is drawn anew into a cache of the screen's size made as the load ended (the
+    // previous level's went with it); the level's trigger scripts are loaded; its start is saved:
+    // no checkpoint, its setting, level 0 reached.
     EXPECT_EQ(cGame::s_sceneCacheRedraw, 1);
-    EXPECT_EQ(cGame::s_sceneCache, nullptr);
+    ASSERT_NE(cGame::s_sceneCache, nullptr);
+    EXPECT_EQ(cGame::s_sceneCache->getWidth(), cGame::kPortraitWidth) << "not the previous level's";
+    EXPECT_NE(cGame::s_backgroundCache, nullptr);
     ASSERT_EQ(cGame::triggerCount(), 1);
     EXPECT_EQ(cGame::findTriggerById(9), 0);
     EXPECT_EQ(cGame::getShortLE(cGame::s_saveBuffer, cGame::kCheckpointIdByte), 0);

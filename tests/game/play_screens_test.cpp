@@ -546,17 +546,31 @@ TEST_F(PlayScreensTest, ScenePainterCachesTheBackgroundAndDrawsActorsAndHudOverI
     cGame::s_blackout = 0;
 
     // Level 8: the black fill held in the cache as on level 9, the screen black on every frame.
+    // The images are made as the load ends, and the first frames draw into those.
     cGame::dropSceneCache();
     chooseLevel(8);
     cGame::redrawSceneCache();   // as the level's load does
+    cGame::makeSceneCaches();
+    javax_microedition_lcdui_Image* const background = cGame::s_backgroundCache;
+    javax_microedition_lcdui_Image* const scene = cGame::s_sceneCache;
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(scene, nullptr);
     cGame::s_state = cGame::kStatePlay;
     for (int i = 0; i < 3; ++i) {
         fillScreen(0xFF0000);
         drawFrame();
         EXPECT_EQ(corner(), 0) << i;
     }
-    EXPECT_NE(cGame::s_sceneCache, nullptr);
+    EXPECT_EQ(cGame::s_backgroundCache, background);
+    EXPECT_EQ(cGame::s_sceneCache, scene);
     EXPECT_EQ(cGame::s_sceneCacheRedraw, 0);
+
+    // A race level draws without them: none is made.
+    cGame::dropSceneCache();
+    chooseLevel(1);
+    cGame::makeSceneCaches();
+    EXPECT_EQ(cGame::s_backgroundCache, nullptr);
+    EXPECT_EQ(cGame::s_sceneCache, nullptr);
 }
 
 }  // namespace
