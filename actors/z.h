@@ -4,7 +4,6 @@
 // Invariant: nothing here changes after start-up; readers treat every array as read-only.
 #pragma once
 
-#include "actors/actor_kinds.h"
 #include "runtime/jtypes.h"
 
 class IntArray;
@@ -16,13 +15,8 @@ public:
     Z() = delete;
 
     static constexpr jint kUpdateOrderPairs = 30;
-    // One past the highest behaviour id an actor kind is given (31).
-    static constexpr jint kBehaviourIds = actor_kinds::kBehaviourIds;
-    // The indexed tables and two that no behaviour id reaches.
-    static constexpr jint kBehaviourTables = kBehaviourIds + 2;
+    // The table counts that follow from the actor kinds are in actors/z_table_sizes.h.
     static constexpr jint kBehaviourRecordSize = 5;  // {state, animation, duration ms, speed, next}
-    // One record per actor kind with enemy numbers (actors/actor_kinds.h).
-    static constexpr jint kEnemyParamRecords = actor_kinds::kEnemyStatRecords;
     static constexpr jint kEnemyParamSize = 4;  // {type, hit points, damage, score}
     // int[60]: (actor type, update order) pairs; the first pair of a type wins, absent types get 50.
     static void buildUpdateOrderPairs();
@@ -66,7 +60,7 @@ public:
     static jint C58;
     static jint C88;
 
-    static ObjectArray* s_behaviourTables[kBehaviourTables];
+    static ObjectArray* s_behaviourTables[];  // z_table_sizes::kBehaviourTables of them
     static ObjectArray* s_behaviours;  // Object[31]: behaviour id -> table
     static ObjectArray* s_enemyParams1;  // difficulty 1
     static ObjectArray* s_enemyParams2;  // any other difficulty

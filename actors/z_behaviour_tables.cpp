@@ -6,6 +6,7 @@
 #include <span>
 
 #include "actors/z.h"
+#include "actors/z_table_sizes.h"
 #include "runtime/array.h"
 #include "runtime/class_ids.h"
 #include "runtime/log.h"
@@ -180,7 +181,7 @@ constexpr std::span<const Record> kTables[] = {
     kBehaviour21, kBehaviour22, kBehaviour23, kBehaviour24, kBehaviour25, kBehaviour26, kBehaviour27,
     kBehaviour28, kEmpty,       kBehaviour30, kUnreachedA,  kUnreachedB,
 };
-static_assert(std::size(kTables) == Z::kBehaviourTables);
+static_assert(std::size(kTables) == z_table_sizes::kBehaviourTables);
 
 // The table made and stored in its static first, then each record as it is made: whatever a
 // collection meets is already reachable.
@@ -202,16 +203,16 @@ static_assert(std::size(kTables) == Z::kBehaviourTables);
 }  // namespace
 
 void Z::buildBehaviourTables() {
-    for (jint t = 0; t < kBehaviourTables; ++t) {
+    for (jint t = 0; t < z_table_sizes::kBehaviourTables; ++t) {
         if (!buildTable(t)) {
             Log::error("Z: no memory for behaviour table %d", t);
             return;
         }
     }
-    s_behaviours = Runtime::newObjectArray(CID_ObjectArray, kBehaviourIds);
+    s_behaviours = Runtime::newObjectArray(CID_ObjectArray, z_table_sizes::kBehaviourIds);
     if (!s_behaviours) {
         Log::error("Z: no memory for the behaviour index");
         return;
     }
-    for (jint id = 0; id < kBehaviourIds; ++id) s_behaviours->set(id, s_behaviourTables[id]);
+    for (jint id = 0; id < z_table_sizes::kBehaviourIds; ++id) s_behaviours->set(id, s_behaviourTables[id]);
 }

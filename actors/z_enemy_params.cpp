@@ -2,6 +2,7 @@
 // with enemy numbers (actors/actor_kinds.h), stored from type 65 down to type 1. The first table
 // serves difficulty 1, the second any other.
 #include "actors/z.h"
+#include "actors/z_table_sizes.h"
 #include "runtime/array.h"
 #include "runtime/class_ids.h"
 #include "runtime/log.h"
@@ -10,7 +11,7 @@ namespace {
 
 // Stored in its static before its records are made, so a collection meets only reachable arrays.
 [[nodiscard]] bool buildTable(ObjectArray*& slot, bool difficultyOne) {
-    slot = Runtime::newObjectArray(CID_ShortArray, Z::kEnemyParamRecords);
+    slot = Runtime::newObjectArray(CID_ShortArray, z_table_sizes::kEnemyParamRecords);
     if (!slot) return false;
     jint i = 0;
     for (jint type = actor_kinds::kActorKindCount - 1; type >= 0; --type) {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "actors/z.h"
+#include "actors/z_table_sizes.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/class_ids.h"
@@ -19,7 +20,7 @@ jint Z::DIR_UP = 0;
 jint Z::C17 = 0;
 jint Z::C58 = 0;
 jint Z::C88 = 0;
-ObjectArray* Z::s_behaviourTables[Z::kBehaviourTables] = {};
+ObjectArray* Z::s_behaviourTables[z_table_sizes::kBehaviourTables] = {};
 ObjectArray* Z::s_behaviours = nullptr;
 ObjectArray* Z::s_enemyParams1 = nullptr;
 ObjectArray* Z::s_enemyParams2 = nullptr;

@@ -159,6 +159,9 @@ public:
                           kStateHeroLost = 15, kStateLossMenu = 16, kStateScrollingText = 18, kStateLevelEnd = 19,
                           kStateLevelSelect = 21, kStateInfoPages = 26, kStateDifficultyMenu = 27, kStateIntro = 28,
                           kStatePictureBrowser = 29, kStatePromotionQuestion = 30, kStateIGP = 31;
+    // No handler and nothing requests it; the touch input still dismisses it with a tap and the soft
+    // keys still draw it in the loss menu's palette.
+    static constexpr jint kStateUnusedScreen = 17;
     using StateHandler = void (*)(cGame* game, jint message);
 
     // Requests a change at the end of this frame; the last request of a frame wins.

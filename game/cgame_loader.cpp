@@ -7,6 +7,7 @@
 #include <string>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
+#include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
+#include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"

@@ -3,6 +3,7 @@
 // the start of play. The level pack is untrusted: a tile layer's three items must agree with each
 // other before the tile engine sees them, and a level whose tile sprites, layers, records or trigger
 // scripts are missing or malformed is not played (loader::abandonLevel).
+#include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"

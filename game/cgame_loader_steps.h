@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "game/cgame.h"
+#include "runtime/jtypes.h"
+
+class String;
 
 namespace loader {
 

@@ -17,7 +17,7 @@ constexpr jint kSoftkeyFont = 1, kLabelAnchor = 36;
 constexpr jint kBackText = text_id::kNo;
 constexpr jint kLeftSquare = 1, kRightSquare = 2;
 // States whose soft-key labels use the font's second palette.
-constexpr jint kSecondPaletteStates[] = {cGame::kStateLossMenu, 17};
+constexpr jint kSecondPaletteStates[] = {cGame::kStateLossMenu, cGame::kStateUnusedScreen};
 
 bool highlighted(jint square) {
     const jint timer = cGame::s_softkeyTapTimer;

@@ -2,6 +2,7 @@
 // sound read from the sounds pack and prefetched. Whether sounds load follows the engine's flag, not
 // the player's switches: a player who turns sound on later hears every sound. A missing sound or one
 // the platform cannot play ends the loading with a log line; the game goes on with what it has.
+#include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"

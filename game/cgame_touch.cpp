@@ -94,7 +94,7 @@ void stepState() {
     const jint state = cGame::s_state;
     switch (state) {
         case cGame::kStateSplash:
-        case 17:
+        case cGame::kStateUnusedScreen:
         case cGame::kStateLevelEnd:
         case cGame::kStateInfoPages:
             if (cGame::s_touchUp) cGame::touchTap(-5);

@@ -9,7 +9,6 @@
 
 #include "actors/actor_kinds.h"
 #include "actors/cenemy.h"
-#include "actors/z.h"
 
 namespace {
 

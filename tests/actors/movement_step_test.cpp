@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "actors/cactor.h"
-#include "game/cgame.h"
 #include "runtime/array.h"
 #include "sprites/bxlib_player.h"
 #include "tests/actors/motion_world.h"

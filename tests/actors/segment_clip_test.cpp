@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "actors/cactor.h"
-#include "game/cgame.h"
 #include "runtime/array.h"
 #include "tests/actors/motion_world.h"
 

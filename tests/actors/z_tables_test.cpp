@@ -8,6 +8,7 @@
 
 #include "actors/actor_kinds.h"
 #include "actors/z.h"
+#include "actors/z_table_sizes.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "tests/support/test_world.h"
@@ -112,33 +113,33 @@ TEST_F(ZTablesTest, DirectionsCopyTheGameAnglesFullTurnFirst) {
 
 TEST_F(ZTablesTest, BehaviourIndexHoldsTheFirstThirtyOneTablesWithTheirRecordCounts) {
     ASSERT_NE(Z::s_behaviours, nullptr);
-    ASSERT_EQ(Z::s_behaviours->length, Z::kBehaviourIds);  // 31 ids, and one more per new kind's table
+    ASSERT_EQ(Z::s_behaviours->length, z_table_sizes::kBehaviourIds);  // 31 ids, and one more per new kind's table
     ASSERT_GE(Z::s_behaviours->length, 31);
     // The first 31 ids' record counts, then the two unreached tables, which stay last when a new
     // kind's table joins the index.
     const jint counts[] = {42, 9, 8, 7, 4, 1, 5, 4, 3, 2, 2, 3, 6, 2, 5, 6,
                            5, 7, 2, 4, 5, 2, 2, 7, 7, 3, 3, 5, 9, 0, 2};
     const jint unreachedCounts[] = {10, 2};
-    for (jint t = 0; t < Z::kBehaviourTables; ++t) {
+    for (jint t = 0; t < z_table_sizes::kBehaviourTables; ++t) {
         SCOPED_TRACE(t);
         ObjectArray* table = Z::s_behaviourTables[t];
         ASSERT_NE(table, nullptr);
         if (t < 31) {
             EXPECT_EQ(table->length, counts[t]);
         }
-        if (t >= Z::kBehaviourIds) {
-            EXPECT_EQ(table->length, unreachedCounts[t - Z::kBehaviourIds]);
+        if (t >= z_table_sizes::kBehaviourIds) {
+            EXPECT_EQ(table->length, unreachedCounts[t - z_table_sizes::kBehaviourIds]);
         }
-        if (t < Z::kBehaviourIds) {
+        if (t < z_table_sizes::kBehaviourIds) {
             EXPECT_EQ(Z::s_behaviours->get(t), table);
         } else {
-            for (jint i = 0; i < Z::kBehaviourIds; ++i) EXPECT_NE(Z::s_behaviours->get(i), table) << "an unreached table in the index";
+            for (jint i = 0; i < z_table_sizes::kBehaviourIds; ++i) EXPECT_NE(Z::s_behaviours->get(i), table) << "an unreached table in the index";
         }
         for (jint i = 0; i < table->length; ++i) EXPECT_EQ(record(table, i)->length, 5);
     }
     EXPECT_EQ(values(record(Z::s_behaviourTables[0], 41)), (std::vector<jint>{138, 60, 0, -1, -1}));
     EXPECT_EQ(values(record(Z::s_behaviourTables[30], 1)), (std::vector<jint>{4, 4, 0, -1, 0}));
-    EXPECT_EQ(values(record(Z::s_behaviourTables[Z::kBehaviourTables - 1], 1)), (std::vector<jint>{4, 1, 0, -1, 1}));
+    EXPECT_EQ(values(record(Z::s_behaviourTables[z_table_sizes::kBehaviourTables - 1], 1)), (std::vector<jint>{4, 1, 0, -1, 1}));
 }
 
 TEST_F(ZTablesTest, StateSearchFindsTheFirstRecordOfAState) {
@@ -160,7 +161,7 @@ TEST_F(ZTablesTest, StateSearchFindsTheFirstRecordOfAState) {
 TEST_F(ZTablesTest, NextStatesStayInsideTheirTable) {
     const std::set<std::pair<jint, jint>> dangling = {{9, 0}, {11, 0}, {19, 0}, {21, 147}};
     std::set<std::pair<jint, jint>> found;
-    for (jint t = 0; t < Z::kBehaviourTables; ++t) {
+    for (jint t = 0; t < z_table_sizes::kBehaviourTables; ++t) {
         ObjectArray* table = Z::s_behaviourTables[t];
         std::set<jint> states;
         for (jint i = 0; i < table->length; ++i) states.insert(record(table, i)->get(0));
@@ -183,10 +184,10 @@ TEST_F(ZTablesTest, EnemyParamsListTheSameTypesFromSixtyFiveDown) {
     ASSERT_NE(Z::s_enemyParams1, nullptr);
     ASSERT_NE(Z::s_enemyParams2, nullptr);
     // One record per kind with enemy numbers.
-    ASSERT_EQ(Z::s_enemyParams1->length, Z::kEnemyParamRecords);
-    ASSERT_EQ(Z::s_enemyParams2->length, Z::kEnemyParamRecords);
+    ASSERT_EQ(Z::s_enemyParams1->length, z_table_sizes::kEnemyParamRecords);
+    ASSERT_EQ(Z::s_enemyParams2->length, z_table_sizes::kEnemyParamRecords);
     std::map<jint, std::pair<std::vector<jint>, std::vector<jint>>> byType;
-    for (jint i = 0; i < Z::kEnemyParamRecords; ++i) {
+    for (jint i = 0; i < z_table_sizes::kEnemyParamRecords; ++i) {
         const std::vector<jint> one = values(record(Z::s_enemyParams1, i));
         const std::vector<jint> two = values(record(Z::s_enemyParams2, i));
         ASSERT_EQ(one.size(), 4u);

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "actors/cenemy.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "actors/chero.h"
+#include "actors/csubmarine.h"
 #include "game/cgame.h"
 #include "promo/igp.h"
 #include "runtime/array.h"
