@@ -205,6 +205,19 @@ BX_INLINE void blend16(const uint16_t* __restrict from, uint16_t* __restrict to,
     std::memcpy(to, &mixed, sizeof mixed);
 }
 
+// n pixels in reverse order (out[k] = in[n - 1 - k]): sixteen at a time through a lane shuffle, which
+// the plain loop does not become.
+BX_INLINE void reverseRun(const uint16_t* __restrict in, uint16_t* __restrict out, int n) {
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        Lanes16 v;
+        std::memcpy(&v, in + n - 16 - k, sizeof v);
+        v = __builtin_shufflevector(v, v, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        std::memcpy(out + k, &v, sizeof v);
+    }
+    for (; k < n; ++k) out[k] = in[n - 1 - k];
+}
+
 // The kind of sixteen pixels from their alphas, read as four words (cheaper than from the vector):
 // -1 none shown, 1 all at alpha 15, 0 any other.
 BX_INLINE int runKind4444(const uint16_t* in) {
@@ -356,7 +369,7 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
             uint16_t* out = dst + r * steps.rowStep;
             for (int c0 = 0; c0 < steps.width; c0 += kPiece) {
                 const int n = std::min(kPiece, steps.width - c0);
-                for (int k = 0; k < n; ++k) reversed[k] = in[c0 + n - 1 - k];
+                reverseRun(in + c0, reversed, n);
                 blendRow4444(reversed, out - c0 - (n - 1), n);
             }
         }
