@@ -362,7 +362,7 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
         return runTurnedRows(src, dst, steps, blendRow4444);
     if (!steps.inOrder && steps.pixelStep == -1) {
         // Mirrored rows: each piece of a row read backwards into a buffer, then blended forwards in runs.
-        constexpr int kPiece = 64;
+        constexpr int kPiece = 256;
         alignas(32) uint16_t reversed[kPiece];
         for (int r = 0; r < steps.height; ++r) {
             const uint16_t* in = src + r * steps.sourceStride;

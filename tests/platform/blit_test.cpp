@@ -352,3 +352,26 @@ TEST(RegionBlitTest, ClipCutsEveryTransformAtEachEdgeAsTheWholePictureWouldBeCut
         }
     }
 }
+
+// Mirrored blends reverse each row in pieces: rows shorter than, as long as and longer than one
+// piece, with ragged ends, land as the pixel-by-pixel loop puts them.
+TEST(BlitTest, MirroredBlendsOfLongRowsMatchTheReference) {
+    std::mt19937 random(7);
+    for (const int w : {15, 16, 255, 256, 257, 300, 530}) {
+        constexpr int h = 3;
+        std::vector<uint16_t> src(static_cast<size_t>(w) * h);
+        for (auto& p : src)
+            p = random() % 3 == 0 ? static_cast<uint16_t>(0xF000 | (random() & 0xFFF)) : static_cast<uint16_t>(random());
+        for (const int transform : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << w << " wide, transform " << transform);
+            const int pitch = w + 4;
+            const Transformed t = stepsFor(transform, w, h, pitch, 2, 1, w);
+            std::vector<uint16_t> background(static_cast<size_t>(pitch) * (h + 2));
+            for (auto& p : background) p = static_cast<uint16_t>(random());
+            std::vector<uint16_t> a = background, b = background;
+            blendPixels4444(src.data(), a.data() + t.first, t.steps);
+            referenceBlit(src.data(), b.data() + t.first, t.steps, refBlend4444);
+            EXPECT_EQ(a, b);
+        }
+    }
+}
