@@ -18,6 +18,8 @@
 #include <limits>
 #include <mutex>
 
+#include <sys/mman.h>
+
 namespace {
 
 // Flags live in the low bits of the size word (lengths are multiples of the granule).
@@ -48,6 +50,21 @@ BRINDLEX_HOT void zeroPayload(uint8_t* payload, size_t length) {
     if (payload != end) std::memset(payload, 0, 8);
 }
 
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// Arenas of a few MB are walked at random (the collector, the best fit's scattered blocks): on
+// 2 MB pages where the kernel offers them, so those walks miss the TLB far less.
+void* allocateArena(size_t bytes) {
+    if (bytes < kHugePage) return std::malloc(bytes);
+    const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* arena = std::aligned_alloc(kHugePage, rounded);
+    if (arena == nullptr) return nullptr;
+#ifdef MADV_HUGEPAGE
+    madvise(arena, rounded, MADV_HUGEPAGE);
+#endif
+    return arena;
+}
+
 void logHeapFailure(const char* what, size_t need) { Log::debug("%s: no block of %zu bytes", what, need); }
 
 }  // namespace
@@ -63,7 +80,7 @@ bool MemoryManager::init(size_t size, bool keepOwners) {
     }
     // One word past the arena stands for a used block above the last, so the free path reads the
     // block above without asking whether there is one.
-    auto* arena = static_cast<uint8_t*>(std::malloc(size + kWord));
+    auto* arena = static_cast<uint8_t*>(allocateArena(size + kWord));
     if (arena == nullptr) return false;
     sizeWord(arena + size) = kUsed;
     std::lock_guard guard(m_lock);
