@@ -4,6 +4,7 @@
 #include "classlib/java_util/java_util_hashtable.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "classlib/java_lang/java_lang_exceptions.h"
 #include "classlib/java_lang/java_lang_integer.h"
@@ -40,6 +41,9 @@ constexpr jint kCloseLiteral = 237;
 constexpr jint kSeparatorLiteral = 14;
 constexpr jint kPairSeparatorLiteral = 71;
 constexpr jint kNoMoreElementsLiteral = 238;
+
+// How many buckets ahead the rehash fetches a chain's head.
+constexpr jint kRehashLookahead = 8;
 
 jint thresholdFor(jint capacity) { return jt::div(jt::mul(capacity, 75), 100); }
 
@@ -168,11 +172,15 @@ void java_util_Hashtable::rehash() {
     // Nothing below allocates, so both element blocks stay where they are.
     Object** from = oldCapacity > 0 ? old->elements() : nullptr;
     Object** to = grown->elements();
+    const BucketDivisor divisor(newCapacity);
     for (jint i = oldCapacity - 1; i >= 0; --i) {
+        // The entries lie anywhere in the heap: a later bucket's head is fetched while this one
+        // moves, so the misses overlap rather than each waiting for the chain before it.
+        if (i >= kRehashLookahead) __builtin_prefetch(from[i - kRehashLookahead]);
         auto* e = static_cast<java_util_HashtableEntry*>(from[i]);
         while (e) {
             java_util_HashtableEntry* next = e->next;
-            const jint index = (e->hash & 0x7FFFFFFF) % newCapacity;
+            const jint index = divisor.bucketOf(e->hash);
             e->next = static_cast<java_util_HashtableEntry*>(to[index]);
             to[index] = e;
             e = next;

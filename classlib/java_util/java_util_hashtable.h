@@ -4,11 +4,33 @@
 // entries reachable from table; no entry holds a null key or value.
 #pragma once
 
+#include <cstdint>
+
 #include "classlib/java_util/java_util_enumeration.h"
 #include "runtime/object.h"
 
 class ObjectArray;
 class String;
+
+// (hash & 0x7FFFFFFF) % capacity through multiplies: with M = 2^64 / d rounded up, the remainder of
+// a 32-bit a by d is the high half of (M·a mod 2^64)·d, exact for every a and every d below 2^32
+// (d = 1 has M = 0 and the remainder 0). A division takes several times as long.
+class BucketDivisor {
+public:
+    BucketDivisor() = default;
+    explicit BucketDivisor(jint capacity)
+        : m_multiplier(~uint64_t{0} / static_cast<uint32_t>(capacity) + 1), m_capacity(static_cast<uint32_t>(capacity)) {}
+
+    [[nodiscard]] jint bucketOf(jint hash) const {
+        const uint64_t low = m_multiplier * static_cast<uint32_t>(hash & 0x7FFFFFFF);
+        return static_cast<jint>((static_cast<unsigned __int128>(low) * m_capacity) >> 64);
+    }
+    [[nodiscard]] jint capacity() const { return static_cast<jint>(m_capacity); }
+
+private:
+    uint64_t m_multiplier = 0;
+    uint32_t m_capacity = 0;
+};
 
 class java_util_HashtableEntry : public Object {
 public:

@@ -85,6 +85,23 @@ TEST_F(ContainersTest, HashtableBucketIsTheLow31BitsOfTheHashModCapacity) {
     EXPECT_EQ(entry->hash, static_cast<jint>(0x80000005u));
 }
 
+// The table's multiply-shift remainder against the division it stands for, at the edges of the
+// hash (sign bit, all ones) and of the capacity (1, powers of two, primes, the largest jint), and
+// over a spread of hashes in between.
+TEST(BucketDivisorTest, AnswersTheLow31BitsOfTheHashModTheCapacity) {
+    const jint capacities[] = {1, 2, 3, 7, 11, 23, 47, 49151, 65536, 1000003, 0x7FFFFFFE, 0x7FFFFFFF};
+    for (const jint capacity : capacities) {
+        const BucketDivisor divisor(capacity);
+        std::vector<jint> hashes = {0, 1, -1, INT32_MIN, INT32_MAX, static_cast<jint>(0x80000005u),
+                                    capacity - 1, capacity, static_cast<jint>(2u * static_cast<uint32_t>(capacity) - 1u)};
+        uint32_t x = 12345;
+        for (int i = 0; i < 10000; ++i) hashes.push_back(static_cast<jint>(x = x * 1664525u + 1013904223u));
+        for (const jint hash : hashes) {
+            ASSERT_EQ(divisor.bucketOf(hash), (hash & 0x7FFFFFFF) % capacity) << "hash " << hash << " capacity " << capacity;
+        }
+    }
+}
+
 TEST_F(ContainersTest, HashtableRefusesNullValuesAndKeysWithNullPointerException) {
     java_util_Hashtable* h = table();
     h->put(integer(1), integer(10));
