@@ -18,8 +18,6 @@
 #include <limits>
 #include <mutex>
 
-#include <sys/mman.h>
-
 namespace {
 
 // Flags live in the low bits of the size word (lengths are multiples of the granule).
@@ -50,22 +48,6 @@ BRINDLEX_HOT void zeroPayload(uint8_t* payload, size_t length) {
     if (payload != end) std::memset(payload, 0, 8);
 }
 
-constexpr size_t kHugePage = size_t{2} << 20;
-
-// Arenas of a few MB are walked at random (the collector, the best fit's scattered blocks): on
-// 2 MB pages where the kernel offers them, so those walks miss the TLB far less. `size` bytes of
-// arena and the end word behind them; only whole 2 MB pages of the arena are advised, so the end
-// word never holds a 2 MB page of its own.
-void* allocateArena(size_t size) {
-    const size_t bytes = size + MemoryManager::kWord;
-    if (size < kHugePage) return std::malloc(bytes);
-    void* arena = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) & ~(kHugePage - 1));
-#ifdef MADV_HUGEPAGE
-    if (arena != nullptr) madvise(arena, size & ~(kHugePage - 1), MADV_HUGEPAGE);
-#endif
-    return arena;
-}
-
 void logHeapFailure(const char* what, size_t need) { Log::debug("%s: no block of %zu bytes", what, need); }
 
 }  // namespace
@@ -81,7 +63,7 @@ bool MemoryManager::init(size_t size, bool keepOwners) {
     }
     // One word past the arena stands for a used block above the last, so the free path reads the
     // block above without asking whether there is one.
-    auto* arena = static_cast<uint8_t*>(allocateArena(size));
+    auto* arena = static_cast<uint8_t*>(std::malloc(size + kWord));
     if (arena == nullptr) return false;
     sizeWord(arena + size) = kUsed;
     std::lock_guard guard(m_lock);
