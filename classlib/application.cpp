@@ -84,6 +84,10 @@ bool Application::init(uint16_t* frameBuffer, HeapSizes sizes, StartupOrder orde
         if (screen) {
             screen->attachFrameBuffer(frameBuffer, kScreenWidth, kScreenHeight);
             std::memset(frameBuffer, 0, sizeof(uint16_t) * kScreenWidth * kScreenHeight);
+            // Whole copies onto the screen (the game's scene picture) then put back only what was
+            // drawn over the last one.
+            m_screenDamage = std::make_unique<ImageDamage>();
+            screen->trackDamage(m_screenDamage.get());
             setScreenImage(screen);
         }
     }
@@ -256,6 +260,7 @@ Application::CloseReport Application::close() {
     }
     m_midlet = nullptr;
     setCurrent(nullptr);
+    if (m_screenImage) m_screenImage->trackDamage(nullptr);
     m_screenImage = nullptr;
     m_screenGraphics = nullptr;
     javax_microedition_io_ResourceInputStream::unloadArchiveIndex();

@@ -25,6 +25,8 @@ class javax_microedition_lcdui_Image;
 class javax_microedition_midlet_MIDlet;
 
 // What the host shell lends the paint road.
+struct ImageDamage;
+
 class ScreenHost {
 public:
     virtual ~ScreenHost() = default;
@@ -146,6 +148,7 @@ private:
     javax_microedition_lcdui_Graphics* m_screenGraphics = nullptr;
 
     std::unique_ptr<ObjectManager> m_objectManager;
+    std::unique_ptr<ImageDamage> m_screenDamage;  // what was written on the frame buffer's screen Image
     ScreenHost* m_screenHost = nullptr;
     MIDletHost* m_midletHost = nullptr;
     bool m_paused = false;

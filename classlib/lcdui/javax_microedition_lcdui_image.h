@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/graphics/row_spans.h"
 #include "platform/graphics/surface.h"
 #include "runtime/object.h"
 
@@ -22,6 +23,13 @@ enum ImagePixelType : uint32_t {
     kPixelARGB4444 = 2,
     kPixelIndex8 = 3,
     kPixelIndex4 = 4,  // and any other value: two pixels a byte, the left one high
+};
+
+// What an Image that keeps track of its writes (the screen) knows of its pixels: the stamp of the
+// picture it last took whole by an opaque copy (0: none), and what has been written over that since.
+struct ImageDamage {
+    RowSpans sinceCopy;
+    uint64_t copied = 0;
 };
 
 class javax_microedition_lcdui_Image : public Object {
@@ -63,6 +71,32 @@ public:
     // key 0xF81F.
     void detectColorKey();
 
+    // Every write to the pixels (`area` inside the image, or all of them) is told here: the image
+    // takes a new stamp, and one that tracks its damage records the area.
+    void noteWrite(const Rect& area) {
+        m_stamp = nextStamp();
+        if (m_damage) m_damage->sinceCopy.add(area);
+    }
+    void noteWriteAll() { noteWrite({0, 0, m_width, m_height}); }
+    // The image now holds the picture stamped `copied` whole (an opaque copy of it or a restore).
+    void noteCopied(uint64_t copied);
+    // Starts (or, with null, ends) keeping track of the damage in `damage`, which the caller owns:
+    // nothing is known of the pixels yet.
+    void trackDamage(ImageDamage* damage);
+    // The stamp of the picture whose pixels `area` still holds as the last whole copy left them, or 0.
+    [[nodiscard]] uint64_t copiedUnder(const Rect& area) const;
+    // A stamp no image has had: the pixels of an image with a given stamp never change.
+    [[nodiscard]] static uint64_t nextStamp();
+    // What the damage may prove. Off: nothing (whole copies copy all, copiedUnder answers 0).
+    // Checked: as on, and each proof is checked against the pixels (a copy against the whole
+    // picture, a kept piece against the pixels it was kept over by its drawer), each that fails
+    // counted in s_failedProofs. For tests.
+    enum Proofs : uint8_t { kProofsOff, kProofsOn, kProofsChecked };
+    static Proofs s_damageProofs;
+    static int s_checkedProofs, s_failedProofs;
+    // Under kProofsChecked: one proof checked, `held` whether the pixels were as it said.
+    static void checkedProof(bool held);
+
     // createImage(width, height): mutable, pixel type 0, every pixel 0 (black).
     [[nodiscard]] static javax_microedition_lcdui_Image* createImage(jint width, jint height);
     // createImage(src, x, y, width, height, transform): a mutable image of the region drawn with the
@@ -96,4 +130,6 @@ public:
     jint m_stride;  // bytes per row
     jboolean m_mutable;
     uint32_t m_pixelType;
+    uint64_t m_stamp;        // the pixels as they are now; changes with every write
+    ImageDamage* m_damage;   // null unless the image keeps track of its damage
 };
