@@ -168,7 +168,9 @@ void Application::repaint() {
     lockPaint();
     if (!m_screenHost || m_screenHost->mayPaint()) {
         paint();
-        if (m_screenHost) m_screenHost->flush();
+        // What was drawn on the screen since the last frame shown through the host.
+        if (m_screenHost && !m_screenDamage) m_screenHost->flush();
+        else if (m_screenHost && m_screenHost->flushChanged(m_screenDamage->sinceFlush)) m_screenDamage->sinceFlush.clear();
     }
     m_paintLock.unlock();
 }

@@ -26,6 +26,7 @@ class javax_microedition_midlet_MIDlet;
 
 // What the host shell lends the paint road.
 struct ImageDamage;
+class WrittenAreas;
 
 class ScreenHost {
 public:
@@ -34,6 +35,13 @@ public:
     [[nodiscard]] virtual bool mayPaint() = 0;
     // Shows the frame buffer (the display back end's flush).
     virtual void flush() = 0;
+    // The same, where only the `changed` parts of the frame buffer differ from the last frame this
+    // shows through here; true when the frame was shown (this default shows it whole, and says not).
+    virtual bool flushChanged(const WrittenAreas& changed) {
+        (void)changed;
+        flush();
+        return false;
+    }
 };
 
 // What the host shell does for the MIDlet's natives (platformRequest, notifyDestroyed).

@@ -272,12 +272,15 @@ bool Graphics::copiesWhole(const javax_microedition_lcdui_Image* src, const Regi
 // An opaque copy of a whole picture onto a target that keeps track of its damage: when the target
 // took this very picture whole last time, the pixels outside the damage are its pixels already, and
 // only the damage is copied back.
-void Graphics::restoreWhole(const javax_microedition_lcdui_Image* src, const RegionBlit& plan,
+void Graphics::restoreWhole(javax_microedition_lcdui_Image* src, const RegionBlit& plan,
                             const Surface565& source, const Surface565& target) {
     using Image = javax_microedition_lcdui_Image;
-    const ImageDamage& damage = *m_target->m_damage;
-    if (Image::s_damageProofs != Image::kProofsOff && src->m_stamp != 0 && damage.copied == src->m_stamp) {
-        damage.sinceCopy.forEach([&](int y, int x, int w) { std::copy_n(source.row(y) + x, w, target.row(y) + x); });
+    ImageDamage& damage = *m_target->m_damage;
+    const uint64_t stamp = src->stamp();
+    if (Image::s_damageProofs != Image::kProofsOff && stamp != 0 && damage.copied == stamp &&
+        !damage.sinceCopy.mostly()) {
+        damage.sinceCopy.forEachRow([&](int y, int x, int w) { std::copy_n(source.row(y) + x, w, target.row(y) + x); });
+        damage.sinceFlush.add(damage.sinceCopy);
         if (Image::s_damageProofs == Image::kProofsChecked) {
             bool same = true;
             for (int y = 0; y < target.height && same; ++y)
@@ -286,8 +289,9 @@ void Graphics::restoreWhole(const javax_microedition_lcdui_Image* src, const Reg
         }
     } else {
         copyPixels(source.pixels, target.pixels, plan.steps);
+        damage.sinceFlush.addAll();
     }
-    m_target->noteCopied(src->m_stamp);
+    m_target->noteCopied(stamp);
 }
 
 void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, jint y, jint width, jint height,

@@ -118,6 +118,6 @@ private:
     // that keeps track of its damage.
     [[nodiscard]] bool copiesWhole(const javax_microedition_lcdui_Image* src, const RegionBlit& plan,
                                    const Surface565& source, const Surface565& target) const;
-    void restoreWhole(const javax_microedition_lcdui_Image* src, const RegionBlit& plan, const Surface565& source,
+    void restoreWhole(javax_microedition_lcdui_Image* src, const RegionBlit& plan, const Surface565& source,
                       const Surface565& target);
 };

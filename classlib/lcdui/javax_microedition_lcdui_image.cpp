@@ -75,11 +75,12 @@ void Image::initFields() {
     m_mutable = 0;
     m_pixelType = kPixelRGB565;
     m_stamp = nextStamp();
+    m_written = 0;
     m_damage = nullptr;
 }
 
 void Image::noteCopied(uint64_t copied) {
-    m_stamp = nextStamp();
+    m_written = 1;
     if (!m_damage) return;
     m_damage->sinceCopy.clear();
     m_damage->copied = copied;
@@ -89,6 +90,8 @@ void Image::trackDamage(ImageDamage* damage) {
     m_damage = damage;
     if (!damage) return;
     damage->sinceCopy.reset(m_width, m_height);
+    damage->sinceFlush.reset(m_width, m_height);
+    damage->sinceFlush.addAll();
     damage->copied = 0;
 }
 

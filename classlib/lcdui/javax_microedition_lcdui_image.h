@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/graphics/row_spans.h"
+#include "platform/graphics/written_areas.h"
 #include "platform/graphics/surface.h"
 #include "runtime/object.h"
 
@@ -26,9 +26,11 @@ enum ImagePixelType : uint32_t {
 };
 
 // What an Image that keeps track of its writes (the screen) knows of its pixels: the stamp of the
-// picture it last took whole by an opaque copy (0: none), and what has been written over that since.
+// picture it last took whole by an opaque copy (0: none) and what has been written over that since,
+// and what has been written since its owner last showed it (cleared by the owner).
 struct ImageDamage {
-    RowSpans sinceCopy;
+    WrittenAreas sinceCopy;
+    WrittenAreas sinceFlush;
     uint64_t copied = 0;
 };
 
@@ -72,10 +74,12 @@ public:
     void detectColorKey();
 
     // Every write to the pixels (`area` inside the image, or all of them) is told here: the image
-    // takes a new stamp, and one that tracks its damage records the area.
+    // will take a new stamp, and one that tracks its damage records the area.
     void noteWrite(const Rect& area) {
-        m_stamp = nextStamp();
-        if (m_damage) m_damage->sinceCopy.add(area);
+        m_written = true;
+        if (!m_damage) return;
+        m_damage->sinceCopy.add(area);
+        m_damage->sinceFlush.add(area);
     }
     void noteWriteAll() { noteWrite({0, 0, m_width, m_height}); }
     // The image now holds the picture stamped `copied` whole (an opaque copy of it or a restore).
@@ -85,7 +89,12 @@ public:
     void trackDamage(ImageDamage* damage);
     // The stamp of the picture whose pixels `area` still holds as the last whole copy left them, or 0.
     [[nodiscard]] uint64_t copiedUnder(const Rect& area) const;
-    // A stamp no image has had: the pixels of an image with a given stamp never change.
+    // The pixels as they are now: a stamp no other pixels of any image have had (taken anew when
+    // the image was written since the last one was asked for).
+    [[nodiscard]] uint64_t stamp() {
+        if (m_written) m_stamp = nextStamp(), m_written = false;
+        return m_stamp;
+    }
     [[nodiscard]] static uint64_t nextStamp();
     // What the damage may prove. Off: nothing (whole copies copy all, copiedUnder answers 0).
     // Checked: as on, and each proof is checked against the pixels (a copy against the whole
@@ -130,6 +139,7 @@ public:
     jint m_stride;  // bytes per row
     jboolean m_mutable;
     uint32_t m_pixelType;
-    uint64_t m_stamp;        // the pixels as they are now; changes with every write
+    uint64_t m_stamp;        // see stamp()
+    jboolean m_written;      // written since m_stamp was taken
     ImageDamage* m_damage;   // null unless the image keeps track of its damage
 };

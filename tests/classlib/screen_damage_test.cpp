@@ -119,7 +119,7 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingBetweenTwoCopiesIsUndoneByTheSecond) {
 }
 
 // What makes the next whole copy copy everything: the picture written, another picture copied in
-// between, a clip or a place that covers less than the screen, the proofs switched off.
+// between, most of the screen drawn over (as cheap to copy whole), the proofs switched off.
 TEST_F(ScreenDamageTest, ACopyIsWholeUnlessTheScreenHoldsThatPictureAsLeft) {
     Image* other = picture(kW, kH, 1);
     struct Case {
@@ -132,13 +132,13 @@ TEST_F(ScreenDamageTest, ACopyIsWholeUnlessTheScreenHoldsThatPictureAsLeft) {
         {"the picture drawn on", [&] { m_picture->getGraphics()->drawLine(0, 0, 3, 3); }, true},
         {"another picture copied", [&] { copyPicture(other); }, true},
         // Copies that are not whole are drawing like any other (away from the mark).
-        {"another picture copied clipped",
+        {"a quarter of another picture copied",
          [&] {
-             m_g->setClip(0, 0, kW - 1, kH);
+             m_g->setClip(0, 0, kW / 2, kH / 2);
              m_g->drawImage(other, 0, 0, 20);
          },
          false},
-        {"another picture copied one pixel off", [&] { m_g->drawImage(other, -1, 0, 20); }, false},
+        {"another picture copied one pixel off", [&] { m_g->drawImage(other, -1, 0, 20); }, true},
         {"the proofs off", [] { Image::s_damageProofs = Image::kProofsOff; }, true},
     };
     for (const Case& c : cases) {

@@ -754,10 +754,12 @@ TEST_F(PlayScreensTest, EveryFrameIsTheSameWithTheDamageProofsOnAndOff) {
             cGame::s_touchButtonsShown = f < 33 || f > 36;
             cGame::updateCamera();
             frames.push_back(paintPlayFrame(f == 0));
-            proven += damage.copied != 0 && damage.copied == cGame::s_sceneCache->m_stamp;
+            proven += damage.copied != 0 && damage.copied == cGame::s_sceneCache->stamp();
         }
         cGame::s_frameImage->trackDamage(nullptr);
-        if (proofs) EXPECT_GT(proven, 30) << "the scene was rarely put back from its own picture";
+        if (proofs) {
+            EXPECT_GT(proven, 30) << "the scene was rarely put back from its own picture";
+        }
         EXPECT_EQ(Image::s_failedProofs, 0);
         return frames;
     };

@@ -1,12 +1,17 @@
 // The levels whose scene stands still, played over the built data.bar through the Application's
-// paint road with the screen's damage proofs checked: each time a whole copy of the scene picture
-// puts back only what was drawn over it, the screen must then hold the whole picture, and each time
-// a kept piece of the heads-up display or the touch pad is put back on the damage's word, the pixels
-// under it must be those it was kept over. The walkthrough's keys and taps drive the hero, so the
-// actors, the texts, the pages and the pieces all draw over the scene.
+// paint road and the GDI back end's flush with the screen's damage proofs checked: each time a whole
+// copy of the scene picture puts back only what was drawn over it, the screen must then hold the
+// whole picture; each time a kept piece of the heads-up display or the touch pad is put back on the
+// damage's word, the pixels under it must be those it was kept over; and after each flush of the
+// changes alone the device's screen must hold the whole frame. The walkthrough's keys and taps drive
+// the hero, so the actors, the texts, the pages and the pieces all draw over the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +20,9 @@
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
+#include "platform/device/device.h"
 #include "platform/device/host_input.h"
+#include "platform/display/display_backend.h"
 #include "promo/igp.h"
 #include "runtime/clock.h"
 #include "runtime/compiled.h"
@@ -25,6 +32,45 @@
 namespace {
 
 using Image = javax_microedition_lcdui_Image;
+
+// The device's screen as the headless device keeps it; it counts the flushes of the changes alone.
+class TestScreen final : public DeviceScreen {
+public:
+    int screenWidth() const override { return Application::kScreenWidth; }
+    int screenHeight() const override { return Application::kScreenHeight; }
+    bool drawScreen(const std::function<void(Surface565&)>& draw) override {
+        return drawScreenAgain(nullptr, [&](Surface565& s, bool) { draw(s); });
+    }
+    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool)>& draw) override {
+        std::lock_guard lock(m_lock);
+        Surface565 surface{pixels.data(), Application::kScreenWidth, Application::kScreenHeight,
+                           Application::kScreenWidth};
+        const bool kept = drawer && drawer == m_lastDrawer;
+        m_lastDrawer = drawer;
+        keptDraws += kept;
+        draw(surface, kept);
+        return true;
+    }
+    void present() override {}
+
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t{Application::kScreenWidth} * Application::kScreenHeight);
+    int keptDraws = 0;
+
+private:
+    std::mutex m_lock;
+    const void* m_lastDrawer = nullptr;
+};
+
+class TestHost final : public ScreenHost {
+public:
+    explicit TestHost(DisplayBackend* display) : m_display(display) {}
+    bool mayPaint() override { return true; }
+    void flush() override { (void)m_display->flush(); }
+    bool flushChanged(const WrittenAreas& changed) override { return m_display->flushChanged(changed); }
+
+private:
+    DisplayBackend* m_display;
+};
 
 class TestMIDlet final : public javax_microedition_midlet_MIDlet {
 public:
@@ -71,8 +117,10 @@ protected:
         Runtime::setClock(&clock);
         platform::setHomeFolder(temp.path() / "home");
         platform::setDataFile(BRINDLEX_DATA_BAR);
-        frame.assign(static_cast<size_t>(Application::kScreenWidth) * Application::kScreenHeight, 0);
-        ASSERT_TRUE(app.init(frame.data(), {size_t{16} << 20, size_t{64} << 20}, kStartupOrder));
+        ASSERT_TRUE(openDisplayBackend(u"GDI", screen, display) && display->backBuffer());
+        host = std::make_unique<TestHost>(display.get());
+        ASSERT_TRUE(app.init(display->backBuffer(), {size_t{16} << 20, size_t{64} << 20}, kStartupOrder));
+        app.setScreenHost(host.get());
         auto* midlet = new TestMIDlet();
         ASSERT_NE(midlet, nullptr);
         midlet->init();
@@ -96,6 +144,8 @@ protected:
     void step() {
         app.repaint();
         clock.advance(cGame::kFrameDuration);
+        const uint16_t* bits = display->backBuffer();
+        if (!std::equal(screen.pixels.begin(), screen.pixels.end(), bits)) ++unshownFrames;
     }
     bool playUntil(jint state, int limit) {
         for (int i = 0; i < limit && cGame::s_state != state; ++i) step();
@@ -143,7 +193,11 @@ protected:
     }
 
     ManualClock clock;
+    TestScreen screen;
+    std::unique_ptr<DisplayBackend> display;
+    std::unique_ptr<TestHost> host;
     cGame* game = nullptr;
+    int unshownFrames = 0;  // after whose flush the device's screen differed from the frame buffer
 
 private:
     WorldStatics m_world;
@@ -153,10 +207,12 @@ TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheStillLevels) {
     ASSERT_TRUE(enterMainMenu());
     for (const int level : {0, 2, 3, 8, 9}) {
         SCOPED_TRACE(testing::Message() << "level " << level);
-        const int checked = Image::s_checkedProofs;
+        const int checked = Image::s_checkedProofs, kept = screen.keptDraws;
         playLevel(level, 15000);
         EXPECT_GT(Image::s_checkedProofs - checked, 100) << "the proofs were rarely used";
+        EXPECT_GT(screen.keptDraws - kept, 100) << "the flushes were rarely of the changes alone";
         EXPECT_EQ(Image::s_failedProofs, 0);
+        EXPECT_EQ(unshownFrames, 0);
     }
 }
 
