@@ -84,11 +84,11 @@ bool Application::init(uint16_t* frameBuffer, HeapSizes sizes, StartupOrder orde
         if (screen) {
             screen->attachFrameBuffer(frameBuffer, kScreenWidth, kScreenHeight);
             std::memset(frameBuffer, 0, sizeof(uint16_t) * kScreenWidth * kScreenHeight);
+            setScreenImage(screen);
             // Whole copies onto the screen (the game's scene picture) then put back only what was
-            // drawn over the last one.
+            // drawn over the last one, and a flush shows only what changed.
             m_screenDamage = std::make_unique<ImageDamage>();
             screen->trackDamage(m_screenDamage.get());
-            setScreenImage(screen);
         }
     }
     return true;
@@ -96,6 +96,9 @@ bool Application::init(uint16_t* frameBuffer, HeapSizes sizes, StartupOrder orde
 
 void Application::setScreenImage(javax_microedition_lcdui_Image* image) {
     Runtime::traceLog("Application::setScreenImage");
+    // Another screen's writes are not this one's damage.
+    if (m_screenImage) m_screenImage->trackDamage(nullptr);
+    m_screenDamage.reset();
     m_screenImage = image;
     auto* g = Runtime::make<javax_microedition_lcdui_Graphics>(image);
     m_screenGraphics = g;
