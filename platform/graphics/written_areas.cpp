@@ -40,11 +40,12 @@ void WrittenAreas::add(const Rect& area) {
         return;
     }
     // So many writes in so many places (a scene drawn tile by tile): their bounding box, which the
-    // writes to come will mostly fall in.
+    // writes to come will mostly fall in; the whole picture when that is most of it.
     Rect all = a;
     for (int i = 0; i < m_count; ++i) all = unite(all, m_rects[i]);
     m_rects[0] = all;
     m_count = 1;
+    if (mostly()) m_rects[0] = {0, 0, m_width, m_height};
 }
 
 void WrittenAreas::add(const WrittenAreas& other) {

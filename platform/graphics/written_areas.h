@@ -1,7 +1,8 @@
 // The parts of a picture written since some moment, as at most kMaxRects rectangles, which may
 // overlap: a write inside one is already there, and one that would make a rectangle too many makes
-// them all one, their bounding box. Invariant: every written pixel lies in one of the rectangles
-// (which may also hold pixels nobody wrote: they say "maybe written").
+// them all one, their bounding box (the whole picture when that is most of it). Invariant: every
+// written pixel lies in one of the rectangles (which may also hold pixels nobody wrote: they say
+// "maybe written").
 #pragma once
 
 #include <array>

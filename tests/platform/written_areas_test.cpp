@@ -1,6 +1,7 @@
 // WrittenAreas: writes kept as rectangles cut to the picture; a write inside one adds nothing, one
-// holding others replaces them, and past the last free place all become their bounding box; touches
-// answers for any pixel of an area that may have been written.
+// holding others replaces them, and past the last free place all become their bounding box (the
+// whole picture when that is most of it); touches answers for any pixel of an area that may have
+// been written.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -36,6 +37,8 @@ TEST(WrittenAreasTest, WritesBecomeRectanglesThatJoinOnlyWhenTheyMust) {
     fullThenOneMore.push_back({3, 20, 2, 1});   // inside the box
     std::vector<Rect> fullThenOneOutside = fullThenOne;
     fullThenOneOutside.push_back({90, 40, 2, 1});
+    std::vector<Rect> fullThenFar = full;
+    fullThenFar.push_back({95, 45, 1, 1});   // a box of 96 x 46: most of the picture
     struct Case {
         const char* what;
         std::vector<Rect> writes;
@@ -55,6 +58,7 @@ TEST(WrittenAreasTest, WritesBecomeRectanglesThatJoinOnlyWhenTheyMust) {
         {"one more than the places", fullThenOne, rowsOf({{0, 0, 71, 31}})},
         {"then one inside the box", fullThenOneMore, rowsOf({{0, 0, 71, 31}})},
         {"then one beside it", fullThenOneOutside, rowsOf({{0, 0, 71, 31}, {90, 40, 2, 1}})},
+        {"one more, far off", fullThenFar, rowsOf({{0, 0, 100, 50}})},
         {"outside", {{100, 0, 4, 4}, {0, 60, 4, 4}, {3, 3, 0, 4}}, {}},
     };
     for (const Case& c : cases) {
