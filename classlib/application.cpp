@@ -172,8 +172,10 @@ void Application::repaint() {
     if (!m_screenHost || m_screenHost->mayPaint()) {
         paint();
         // What was drawn on the screen since the last frame shown through the host.
-        if (m_screenHost && !m_screenDamage) m_screenHost->flush();
-        else if (m_screenHost && m_screenHost->flushChanged(m_screenDamage->sinceFlush)) m_screenDamage->sinceFlush.clear();
+        if (m_screenHost && !m_screenDamage)
+            m_screenHost->flush();
+        else if (m_screenHost && m_screenHost->flushChanged(m_screenDamage->sinceFlush))
+            m_screenDamage->sinceFlush.clear();
     }
     m_paintLock.unlock();
 }

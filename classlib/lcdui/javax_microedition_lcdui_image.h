@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "platform/graphics/written_areas.h"
 #include "platform/graphics/surface.h"
+#include "platform/graphics/written_areas.h"
 #include "runtime/object.h"
 
 class Array;

@@ -1,13 +1,13 @@
 // GdiDisplay; see gdi_display.h. The bitmap is the frame buffer itself: drawing writes it directly
-// and a flush is the one stretch to the screen.
+// and a flush is the one stretch to the screen, or the copy of what changed.
 #include "platform/display/gdi_display.h"
 
 #include <algorithm>
 #include <new>
 
 #include "platform/device/device.h"
-#include "platform/graphics/written_areas.h"
 #include "platform/graphics/surface.h"
+#include "platform/graphics/written_areas.h"
 
 GdiDisplay::GdiDisplay(int screenWidth, int screenHeight, int virtualWidth, int virtualHeight)
     : DisplayBackend(screenWidth, screenHeight, virtualWidth, virtualHeight) {}
@@ -50,8 +50,10 @@ bool GdiDisplay::flushChanged(const WrittenAreas& changed) {
         // indicator), takes the whole frame.
         if (!kept || screen.width != bitmap.width || screen.height != bitmap.height || changed.mostly())
             return stretchBlit(bitmap, screen, mode);
+        // The changes are the frame buffer's own: kept inside it all the same.
         changed.forEachRow([&](int y, int x, int w) {
-            if (int64_t{x} + w <= screen.width && y < screen.height) std::copy_n(bitmap.row(y) + x, w, screen.row(y) + x);
+            if (y < screen.height && int64_t{x} + w <= screen.width)
+                std::copy_n(bitmap.row(y) + x, w, screen.row(y) + x);
         });
     });
 }

@@ -53,7 +53,8 @@ public:
     }
     void present() override {}
 
-    std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t{Application::kScreenWidth} * Application::kScreenHeight);
+    std::vector<uint16_t> pixels =
+        std::vector<uint16_t>(size_t{Application::kScreenWidth} * Application::kScreenHeight);
     int keptDraws = 0;
 
 private:
