@@ -51,9 +51,14 @@ public:
     int screenWidth() const override { return kWidth; }
     int screenHeight() const override { return kHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override {
+        return drawScreenAgain(nullptr, [&](Surface565& surface, bool) { draw(surface); });
+    }
+    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool)>& draw) override {
         std::lock_guard lock(m_lock);
         Surface565 surface{m_pixels.data(), kWidth, kHeight, kWidth};
-        draw(surface);
+        const bool kept = drawer && drawer == m_lastDrawer;
+        m_lastDrawer = drawer;
+        draw(surface, kept);
         return true;
     }
     void present() override {}
@@ -61,6 +66,7 @@ public:
 private:
     std::mutex m_lock;
     std::vector<uint16_t> m_pixels = std::vector<uint16_t>(kPixels);
+    const void* m_lastDrawer = nullptr;
 };
 
 class BenchHost final : public ScreenHost {
@@ -68,6 +74,7 @@ public:
     explicit BenchHost(DisplayBackend* display) : m_display(display) {}
     bool mayPaint() override { return true; }
     void flush() override { (void)m_display->flush(); }
+    bool flushChanged(const WrittenAreas& changed) override { return m_display->flushChanged(changed); }
 
 private:
     DisplayBackend* m_display;

@@ -85,6 +85,10 @@ bool Application::init(uint16_t* frameBuffer, HeapSizes sizes, StartupOrder orde
             screen->attachFrameBuffer(frameBuffer, kScreenWidth, kScreenHeight);
             std::memset(frameBuffer, 0, sizeof(uint16_t) * kScreenWidth * kScreenHeight);
             setScreenImage(screen);
+            // Whole copies onto the screen (the game's scene picture) then put back only what was
+            // drawn over the last one, and a flush shows only what changed.
+            m_screenDamage = std::make_unique<ImageDamage>();
+            screen->trackDamage(m_screenDamage.get());
         }
     }
     return true;
@@ -92,6 +96,9 @@ bool Application::init(uint16_t* frameBuffer, HeapSizes sizes, StartupOrder orde
 
 void Application::setScreenImage(javax_microedition_lcdui_Image* image) {
     Runtime::traceLog("Application::setScreenImage");
+    // Another screen's writes are not this one's damage.
+    if (m_screenImage) m_screenImage->trackDamage(nullptr);
+    m_screenDamage.reset();
     m_screenImage = image;
     auto* g = Runtime::make<javax_microedition_lcdui_Graphics>(image);
     m_screenGraphics = g;
@@ -164,7 +171,11 @@ void Application::repaint() {
     lockPaint();
     if (!m_screenHost || m_screenHost->mayPaint()) {
         paint();
-        if (m_screenHost) m_screenHost->flush();
+        // What was drawn on the screen since the last frame shown through the host.
+        if (m_screenHost && !m_screenDamage)
+            m_screenHost->flush();
+        else if (m_screenHost && m_screenHost->flushChanged(m_screenDamage->sinceFlush))
+            m_screenDamage->sinceFlush.clear();
     }
     m_paintLock.unlock();
 }
@@ -256,6 +267,7 @@ Application::CloseReport Application::close() {
     }
     m_midlet = nullptr;
     setCurrent(nullptr);
+    if (m_screenImage) m_screenImage->trackDamage(nullptr);
     m_screenImage = nullptr;
     m_screenGraphics = nullptr;
     javax_microedition_io_ResourceInputStream::unloadArchiveIndex();

@@ -25,6 +25,9 @@ class javax_microedition_lcdui_Image;
 class javax_microedition_midlet_MIDlet;
 
 // What the host shell lends the paint road.
+struct ImageDamage;
+class WrittenAreas;
+
 class ScreenHost {
 public:
     virtual ~ScreenHost() = default;
@@ -32,6 +35,13 @@ public:
     [[nodiscard]] virtual bool mayPaint() = 0;
     // Shows the frame buffer (the display back end's flush).
     virtual void flush() = 0;
+    // The same, where only the `changed` parts of the frame buffer differ from the last frame this
+    // shows through here; true when the frame was shown (this default shows it whole, and says not).
+    virtual bool flushChanged(const WrittenAreas& changed) {
+        (void)changed;
+        flush();
+        return false;
+    }
 };
 
 // What the host shell does for the MIDlet's natives (platformRequest, notifyDestroyed).
@@ -146,6 +156,7 @@ private:
     javax_microedition_lcdui_Graphics* m_screenGraphics = nullptr;
 
     std::unique_ptr<ObjectManager> m_objectManager;
+    std::unique_ptr<ImageDamage> m_screenDamage;  // what was written on the frame buffer's screen Image
     ScreenHost* m_screenHost = nullptr;
     MIDletHost* m_midletHost = nullptr;
     bool m_paused = false;

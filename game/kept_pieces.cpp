@@ -37,6 +37,8 @@ Rect pieceArea(Bsprite* sprite, jint frame, jint x, jint y, const jint (&clip)[4
     return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
 }
 
+using Image = javax_microedition_lcdui_Image;
+
 // The screen's pixels, or an empty view when the target cannot be read straight.
 Surface565 screenPixels() {
     const Graphics* g = cGame::s_g;
@@ -62,9 +64,10 @@ bool areaHolds(const Surface565& s, const Rect& area, const std::vector<uint16_t
     return true;
 }
 
-void putArea(const Surface565& s, const Rect& area, const std::vector<uint16_t>& pixels) {
+void putArea(Image* target, const Surface565& s, const Rect& area, const std::vector<uint16_t>& pixels) {
     for (int r = 0; r < area.h; ++r)
         std::copy_n(pixels.data() + static_cast<size_t>(r) * area.w, area.w, s.row(area.y + r) + area.x);
+    target->noteWrite(area);
 }
 
 }  // namespace
@@ -97,15 +100,23 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
     }
     Surface565 screen = screenPixels();
     if (!fitsIn(kept.area, screen)) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
-    if (kept.valid && areaHolds(screen, kept.area, kept.under)) {
+    // Untouched since the same whole copy as when kept, the area holds the same pixels: no need to
+    // compare them.
+    const uint64_t underCopy = g->m_target->copiedUnder(kept.area);
+    const bool proven = kept.valid && underCopy != 0 && underCopy == kept.underCopy;
+    if (proven && Image::s_damageProofs == Image::kProofsChecked)
+        Image::checkedProof(areaHolds(screen, kept.area, kept.under));
+    if (kept.valid && (proven || areaHolds(screen, kept.area, kept.under))) {
         kept.misses = 0;
-        return putArea(screen, kept.area, kept.over);
+        kept.underCopy = underCopy;
+        return putArea(g->m_target, screen, kept.area, kept.over);
     }
     if (kept.valid) ++kept.misses;
     kept.valid = false;
     if (kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0)
         return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
     saveArea(screen, kept.area, kept.under);
+    kept.underCopy = underCopy;
     sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
     BX_RETURN_IF_PENDING();
     // Drawing may have moved the heap's arrays: the screen is looked up again.

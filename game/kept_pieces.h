@@ -39,6 +39,7 @@ private:
         Rect area;                    // the screen rectangle the piece's modules cover, inside the clip
         std::vector<uint16_t> under;  // the area before the piece was drawn
         std::vector<uint16_t> over;   // and after
+        uint64_t underCopy = 0;       // the whole copy `under` came from untouched (the screen's stamp of it), or 0
         bool valid = false;
         jint misses = 0;              // frames in a row the pixels under it were others
     };

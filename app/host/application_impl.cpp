@@ -192,6 +192,8 @@ void ApplicationImpl::flush() {
     if (m_display) (void)m_display->flush();
 }
 
+bool ApplicationImpl::flushChanged(const WrittenAreas& changed) { return m_display && m_display->flushChanged(changed); }
+
 bool ApplicationImpl::platformRequest(const std::u16string& url) {
     if (!Host::launchBrowser(url)) return false;
     m_device->showWindow(ShowCommand::Minimize);

@@ -66,6 +66,7 @@ public:
     // ScreenHost: a frame is painted and shown only while active, not turning and in front.
     bool mayPaint() override;
     void flush() override;
+    bool flushChanged(const WrittenAreas& changed) override;
     // MIDletHost
     bool platformRequest(const std::u16string& url) override;
     void notifyDestroyed() override;

@@ -107,6 +107,7 @@ void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
         ::fillRect(target, area, toRGB565(m_color));
     else
         blendRect565(target, area, m_color);
+    m_target->noteWrite(area);
 }
 
 void Graphics::drawLine(jint x1, jint y1, jint x2, jint y2) { lineRel(x1, y1, x2, y2); }
@@ -117,6 +118,11 @@ void Graphics::lineRel(jlong x1, jlong y1, jlong x2, jlong y2) {
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
     drawLine565(target, line, m_color);
+    // The walk stays inside the box of its ends, which now lie inside the clip.
+    const auto [left, right] = std::minmax(line.x1, line.x2);
+    const auto [top, bottom] = std::minmax(line.y1, line.y2);
+    m_target->noteWrite({static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                         static_cast<int>(bottom - top + 1)});
 }
 
 void Graphics::drawRect(jint x, jint y, jint w, jint h) {
@@ -243,6 +249,7 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
     RegionBlit plan = planRegionBlit(clip(), jlong{xDest} + m_translateX, jlong{yDest} + m_translateY, xSrc, ySrc,
                                      width, height, transform, anchor, source.pitch, target.pitch);
     if (plan.empty()) return;
+    if (copiesWhole(src, plan, source, target)) return restoreWhole(src, plan, source, target);
     plan.steps.inOrder = src == m_target;
     const uint16_t* from = source.row(plan.ySrc) + plan.xSrc;
     uint16_t* to = target.pixels + plan.destination;
@@ -251,6 +258,40 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
         case kPixelRGB565ColorKey: copyKeyedPixels(from, to, plan.steps); break;
         default: blendPixels4444(from, to, plan.steps); break;
     }
+    m_target->noteWrite(plan.area);
+}
+
+bool Graphics::copiesWhole(const javax_microedition_lcdui_Image* src, const RegionBlit& plan, const Surface565& source,
+                           const Surface565& target) const {
+    return m_target->m_damage && src != m_target && src->m_pixelType == kPixelRGB565 && plan.xSrc == 0 &&
+           plan.ySrc == 0 && plan.destination == 0 && plan.steps.pixelStep == 1 && plan.steps.rowStep == target.pitch &&
+           plan.steps.width == target.width && plan.steps.height == target.height && source.width == target.width &&
+           source.height == target.height;
+}
+
+// An opaque copy of a whole picture onto a target that keeps track of its damage: when the target
+// took this very picture whole last time, the pixels outside the damage are its pixels already, and
+// only the damage is copied back.
+void Graphics::restoreWhole(javax_microedition_lcdui_Image* src, const RegionBlit& plan,
+                            const Surface565& source, const Surface565& target) {
+    using Image = javax_microedition_lcdui_Image;
+    ImageDamage& damage = *m_target->m_damage;
+    const uint64_t stamp = src->stamp();
+    if (Image::s_damageProofs != Image::kProofsOff && stamp != 0 && damage.copied == stamp &&
+        !damage.sinceCopy.mostly()) {
+        damage.sinceCopy.forEachRow([&](int y, int x, int w) { std::copy_n(source.row(y) + x, w, target.row(y) + x); });
+        damage.sinceFlush.add(damage.sinceCopy);
+        if (Image::s_damageProofs == Image::kProofsChecked) {
+            bool same = true;
+            for (int y = 0; y < target.height && same; ++y)
+                same = std::equal(target.row(y), target.row(y) + target.width, source.row(y));
+            Image::checkedProof(same);
+        }
+    } else {
+        copyPixels(source.pixels, target.pixels, plan.steps);
+        damage.sinceFlush.addAll();
+    }
+    m_target->noteCopied(stamp);
 }
 
 void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, jint y, jint width, jint height,
@@ -277,6 +318,7 @@ void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, 
     if (m_target->m_pixelType == kPixelARGB4444) storeARGB4444(from, to, steps);
     else if (processAlpha) blendARGB(from, to, steps);
     else copyARGBOpaque(from, to, steps);
+    m_target->noteWrite(area);
 }
 
 void Graphics::drawString(String* str, jint x, jint y, jint anchor) {
@@ -312,7 +354,8 @@ void Graphics::drawText(const jchar* units, jint count, jint x, jint y, jint anc
     const Rect area = clip();
     const Surface565 target = targetSurface();
     if (area.empty() || !target.pixels) return;
-    SystemFont::drawTextIn(target, area, corner.x + m_translateX, corner.y + m_translateY, text, toRGB565(m_color));
+    m_target->noteWrite(
+        SystemFont::drawTextIn(target, area, corner.x + m_translateX, corner.y + m_translateY, text, toRGB565(m_color)));
 }
 
 void Graphics::FillRect16(uint16_t* dst, jint w, jint h, jint pitchBytes, uint16_t rgb565) {

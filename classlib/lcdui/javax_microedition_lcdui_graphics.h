@@ -11,6 +11,7 @@
 
 class IntArray;
 class CharArray;
+struct RegionBlit;
 class String;
 class javax_microedition_lcdui_Image;
 
@@ -113,4 +114,10 @@ private:
     [[nodiscard]] Rect clip() const;
     // The target's 16-bit pixels as a surface when they hold the whole target, else an empty view.
     [[nodiscard]] Surface565 targetSurface() const;
+    // drawRegion's plan is an opaque copy of the whole source onto the whole of a target of its size
+    // that keeps track of its damage.
+    [[nodiscard]] bool copiesWhole(const javax_microedition_lcdui_Image* src, const RegionBlit& plan,
+                                   const Surface565& source, const Surface565& target) const;
+    void restoreWhole(javax_microedition_lcdui_Image* src, const RegionBlit& plan, const Surface565& source,
+                      const Surface565& target);
 };

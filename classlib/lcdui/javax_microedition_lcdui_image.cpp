@@ -4,6 +4,7 @@
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
@@ -52,13 +53,51 @@ bool fitsAnArray(const Layout& layout) {
     return layout.elements <= std::numeric_limits<jint>::max() && layout.stride <= std::numeric_limits<jint>::max();
 }
 
+std::atomic<uint64_t> g_lastStamp{0};
+
 }  // namespace
+
+Image::Proofs Image::s_damageProofs = Image::kProofsOn;
+int Image::s_checkedProofs = 0, Image::s_failedProofs = 0;
+
+void Image::checkedProof(bool held) {
+    ++s_checkedProofs;
+    if (held) return;
+    ++s_failedProofs;
+    Log::error("Image: the damage proved pixels that are not there");
+}
+
+uint64_t Image::nextStamp() { return g_lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void Image::initFields() {
     m_pixels = nullptr;
     m_width = m_height = m_stride = 0;
     m_mutable = 0;
     m_pixelType = kPixelRGB565;
+    m_stamp = nextStamp();
+    m_written = 0;
+    m_damage = nullptr;
+}
+
+void Image::noteCopied(uint64_t copied) {
+    m_written = 1;
+    if (!m_damage) return;
+    m_damage->sinceCopy.clear();
+    m_damage->copied = copied;
+}
+
+void Image::trackDamage(ImageDamage* damage) {
+    m_damage = damage;
+    if (!damage) return;
+    damage->sinceCopy.reset(m_width, m_height);
+    damage->sinceFlush.reset(m_width, m_height);
+    damage->sinceFlush.addAll();
+    damage->copied = 0;
+}
+
+uint64_t Image::copiedUnder(const Rect& area) const {
+    if (s_damageProofs == kProofsOff || !m_damage || m_damage->sinceCopy.touches(area)) return 0;
+    return m_damage->copied;
 }
 
 void Image::init(jint width, jint height, jint creationWord, jint extra) {
@@ -87,6 +126,7 @@ void Image::allocPixels(jint width, jint height, jint creationWord, jint extra) 
     m_width = width;
     m_height = height;
     m_stride = static_cast<jint>(layout.stride);
+    noteWriteAll();
 }
 
 void Image::attachFrameBuffer(uint16_t* pixels, jint width, jint height) {
@@ -104,6 +144,7 @@ void Image::attachFrameBuffer(uint16_t* pixels, jint width, jint height) {
     m_width = width;
     m_height = height;
     m_stride = static_cast<jint>(layout.stride);
+    noteWriteAll();
 }
 
 javax_microedition_lcdui_Graphics* Image::getGraphics() {
@@ -144,6 +185,8 @@ Surface565 Image::pixels565() const {
 
 void Image::detectColorKey() {
     if (!m_pixels || m_pixels->classId() != CID_ShortArray) return;
+    // The type says how the pixels draw: a new one is a new picture.
+    noteWriteAll();
     m_pixelType = kPixelRGB565;
     const auto* p = static_cast<const uint16_t*>(m_pixels->data);
     const jlong count = std::min<jlong>(jlong{m_stride / 2} * m_height, m_pixels->length);

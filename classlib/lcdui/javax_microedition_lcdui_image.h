@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/graphics/surface.h"
+#include "platform/graphics/written_areas.h"
 #include "runtime/object.h"
 
 class Array;
@@ -22,6 +23,15 @@ enum ImagePixelType : uint32_t {
     kPixelARGB4444 = 2,
     kPixelIndex8 = 3,
     kPixelIndex4 = 4,  // and any other value: two pixels a byte, the left one high
+};
+
+// What an Image that keeps track of its writes (the screen) knows of its pixels: the stamp of the
+// picture it last took whole by an opaque copy (0: none) and what has been written over that since,
+// and what has been written since its owner last showed it (cleared by the owner).
+struct ImageDamage {
+    WrittenAreas sinceCopy;
+    WrittenAreas sinceFlush;
+    uint64_t copied = 0;
 };
 
 class javax_microedition_lcdui_Image : public Object {
@@ -63,6 +73,39 @@ public:
     // key 0xF81F.
     void detectColorKey();
 
+    // Every write to the pixels (`area` inside the image, or all of them) is told here: the image
+    // will take a new stamp, and one that tracks its damage records the area.
+    void noteWrite(const Rect& area) {
+        m_written = true;
+        if (!m_damage) return;
+        m_damage->sinceCopy.add(area);
+        m_damage->sinceFlush.add(area);
+    }
+    void noteWriteAll() { noteWrite({0, 0, m_width, m_height}); }
+    // The image now holds the picture stamped `copied` whole (an opaque copy of it or a restore).
+    void noteCopied(uint64_t copied);
+    // Starts (or, with null, ends) keeping track of the damage in `damage`, which the caller owns:
+    // nothing is known of the pixels yet.
+    void trackDamage(ImageDamage* damage);
+    // The stamp of the picture whose pixels `area` still holds as the last whole copy left them, or 0.
+    [[nodiscard]] uint64_t copiedUnder(const Rect& area) const;
+    // The pixels as they are now: a stamp no other pixels of any image have had (taken anew when
+    // the image was written since the last one was asked for).
+    [[nodiscard]] uint64_t stamp() {
+        if (m_written) m_stamp = nextStamp(), m_written = false;
+        return m_stamp;
+    }
+    [[nodiscard]] static uint64_t nextStamp();
+    // What the damage may prove. Off: nothing (whole copies copy all, copiedUnder answers 0).
+    // Checked: as on, and each proof is checked against the pixels (a copy against the whole
+    // picture, a kept piece against the pixels it was kept over by its drawer), each that fails
+    // counted in s_failedProofs. For tests.
+    enum Proofs : uint8_t { kProofsOff, kProofsOn, kProofsChecked };
+    static Proofs s_damageProofs;
+    static int s_checkedProofs, s_failedProofs;
+    // Under kProofsChecked: one proof checked, `held` whether the pixels were as it said.
+    static void checkedProof(bool held);
+
     // createImage(width, height): mutable, pixel type 0, every pixel 0 (black).
     [[nodiscard]] static javax_microedition_lcdui_Image* createImage(jint width, jint height);
     // createImage(src, x, y, width, height, transform): a mutable image of the region drawn with the
@@ -96,4 +139,7 @@ public:
     jint m_stride;  // bytes per row
     jboolean m_mutable;
     uint32_t m_pixelType;
+    uint64_t m_stamp;        // see stamp()
+    jboolean m_written;      // written since m_stamp was taken
+    ImageDamage* m_damage;   // null unless the image keeps track of its damage
 };

@@ -41,6 +41,7 @@ Image* Image::createImageFromBytes(ByteArray* data, jint offset, jint length) {
         Log::error("createImage: the PNG does not decode");
         return nullptr;
     }
+    image->noteWriteAll();
     if (image->m_pixelType == kPixelRGB565) image->detectColorKey();
     return image;
 }

@@ -117,6 +117,13 @@ public:
     // Runs draw over the whole screen under the screen lock, then shows the result. False (and
     // draw not run) when there is no window yet.
     virtual bool drawScreen(const std::function<void(Surface565&)>& draw) = 0;
+    // The same for a drawer that draws the whole screen each time, named by `drawer`: draw is told
+    // whether the screen still holds what that drawer's last draw left (nothing else drawn since),
+    // so that it may draw only what changed. This default never says so.
+    virtual bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) {
+        (void)drawer;
+        return drawScreen([&](Surface565& screen) { draw(screen, false); });
+    }
     // Window thread, once per host-loop pass: shows the latest drawn screen.
     virtual void present() = 0;
 };

@@ -8,6 +8,7 @@
 #include <string_view>
 
 class DeviceScreen;
+class WrittenAreas;
 
 class DisplayBackend {
 public:
@@ -31,6 +32,11 @@ public:
     [[nodiscard]] virtual int virtualHeight() = 0;       // 16
     [[nodiscard]] virtual uint16_t* backBuffer() = 0;    // 17: rows top-down
     virtual bool flush() = 0;                            // 18: the frame buffer to the screen
+    // 19: the same, where only the `changed` parts of the frame buffer differ from the last flush.
+    virtual bool flushChanged(const WrittenAreas& changed) {
+        (void)changed;
+        return flush();
+    }
 
 protected:
     DeviceScreen* m_window = nullptr;

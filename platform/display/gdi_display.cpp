@@ -1,11 +1,13 @@
 // GdiDisplay; see gdi_display.h. The bitmap is the frame buffer itself: drawing writes it directly
-// and a flush is the one stretch to the screen.
+// and a flush is the one stretch to the screen, or the copy of what changed.
 #include "platform/display/gdi_display.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/device/device.h"
 #include "platform/graphics/surface.h"
+#include "platform/graphics/written_areas.h"
 
 GdiDisplay::GdiDisplay(int screenWidth, int screenHeight, int virtualWidth, int virtualHeight)
     : DisplayBackend(screenWidth, screenHeight, virtualWidth, virtualHeight) {}
@@ -36,5 +38,22 @@ bool GdiDisplay::flush() {
     if (m_window == nullptr || !m_bits) return false;
     const ConstSurface565 bitmap{m_bits.get(), m_virtualWidth, m_virtualHeight, m_virtualWidth};
     const StretchMode mode = m_stretchMode == kHalftone ? StretchMode::Smooth : StretchMode::Nearest;
-    return m_window->drawScreen([&](Surface565& screen) { stretchBlit(bitmap, screen, mode); });
+    return m_window->drawScreenAgain(this, [&](Surface565& screen, bool) { stretchBlit(bitmap, screen, mode); });
+}
+
+bool GdiDisplay::flushChanged(const WrittenAreas& changed) {
+    if (m_window == nullptr || !m_bits) return false;
+    const ConstSurface565 bitmap{m_bits.get(), m_virtualWidth, m_virtualHeight, m_virtualWidth};
+    const StretchMode mode = m_stretchMode == kHalftone ? StretchMode::Smooth : StretchMode::Nearest;
+    return m_window->drawScreenAgain(this, [&](Surface565& screen, bool kept) {
+        // A stretched screen, or one drawn by someone else since (a message, the connecting
+        // indicator), takes the whole frame.
+        if (!kept || screen.width != bitmap.width || screen.height != bitmap.height || changed.mostly())
+            return stretchBlit(bitmap, screen, mode);
+        // The changes are the frame buffer's own: kept inside it all the same.
+        changed.forEachRow([&](int y, int x, int w) {
+            if (y < screen.height && int64_t{x} + w <= screen.width)
+                std::copy_n(bitmap.row(y) + x, w, screen.row(y) + x);
+        });
+    });
 }

@@ -1,5 +1,6 @@
 // GdiDisplay: the frame buffer is a plain top-down bitmap; a flush is one stretch of it onto the
-// whole screen, nearest-pixel (COLORONCOLOR) unless the smooth mode was asked for.
+// whole screen, nearest-pixel (COLORONCOLOR) unless the smooth mode was asked for. Onto a screen
+// of the bitmap's size that still holds the last flush, only what changed is copied.
 // Invariant: without init, or after release, there is no bitmap and flush fails.
 #pragma once
 
@@ -32,6 +33,7 @@ public:
     int virtualHeight() override { return m_virtualHeight; }
     uint16_t* backBuffer() override { return m_bits.get(); }
     bool flush() override;
+    bool flushChanged(const WrittenAreas& changed) override;
 
     [[nodiscard]] int stretchMode() const { return m_stretchMode; }
 

@@ -118,5 +118,7 @@ RegionBlit planRegionBlit(const Rect& clip, int64_t x, int64_t y, int xSrc, int 
         default: return {};
     }
     plan.destination = fy * S + fx;
+    plan.area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(swap ? h : w),
+                 static_cast<int>(swap ? w : h)};
     return plan;
 }

@@ -21,6 +21,7 @@ struct RegionBlit {
     int xSrc = 0, ySrc = 0;     // first source pixel of the clipped region
     BlitSteps steps;             // width, height: the clipped source size
     int64_t destination = 0;     // element index of the first destination pixel
+    Rect area;                   // the destination pixels written
     [[nodiscard]] bool empty() const { return steps.width < 1 || steps.height < 1; }
 };
 

@@ -36,9 +36,10 @@ void drawText(const Surface565& surface, int x, int y, std::u16string_view text,
     }
 }
 
-void drawTextIn(const Surface565& surface, const Rect& area, int64_t x, int64_t y, std::u16string_view text,
+Rect drawTextIn(const Surface565& surface, const Rect& area, int64_t x, int64_t y, std::u16string_view text,
                 uint16_t colour) {
-    if (area.empty() || y >= area.bottom() || y + kGlyphHeight <= area.y) return;
+    const Rect covered = area.clip(x, y, static_cast<int64_t>(text.size()) * kGlyphWidth, kGlyphHeight);
+    if (covered.empty()) return {};
     // First character whose cell reaches into the area.
     size_t first = 0;
     if (x + kGlyphWidth <= area.x) first = static_cast<size_t>((area.x - x) / kGlyphWidth);
@@ -56,6 +57,7 @@ void drawTextIn(const Surface565& surface, const Rect& area, int64_t x, int64_t 
             }
         }
     }
+    return covered;
 }
 
 }  // namespace SystemFont

@@ -19,8 +19,8 @@ namespace SystemFont {
 // background is left alone.
 void drawText(const Surface565& surface, int x, int y, std::u16string_view text, uint16_t colour);
 // The same clipped to `area` (inside the surface), the position 64-bit: only the characters whose
-// cells meet the area are visited.
-void drawTextIn(const Surface565& surface, const Rect& area, int64_t x, int64_t y, std::u16string_view text,
+// cells meet the area are visited. Returns the part of the area the cells cover.
+Rect drawTextIn(const Surface565& surface, const Rect& area, int64_t x, int64_t y, std::u16string_view text,
                 uint16_t colour);
 
 }  // namespace SystemFont

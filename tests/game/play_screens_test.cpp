@@ -683,3 +683,94 @@ TEST_F(PlayScreensTest, HudPanelOverAStillSceneDrawsThePixelsItsBlendDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of a sprite of one frame: cols x rows modules of 150 x 150 pixels in stripes of three
+// alphas.
+std::string stripedSprite(int cols, int rows, int stripe) {
+    tools::SpriteDefinition def;
+    def.palettes = {{0x00000000u, 0x80E04010u, 0x3010A0F0u, 0xFF20C080u}};
+    tools::SpriteModule m;
+    m.w = m.h = 150;
+    for (int i = 0; i < m.w * m.h; ++i) m.indices.push_back(static_cast<uint8_t>((i / stripe + i / 150) % 4));
+    def.modules.push_back(m);
+    tools::SpriteFrame f;
+    for (int x = 0; x < cols; ++x)
+        for (int y = 0; y < rows; ++y) f.modules.push_back({0, 150 * x, 150 * y, 0});
+    f.rect = {0, 0, 150 * cols, 150 * rows};
+    def.frames.push_back(f);
+    def.animations.push_back({{{0, 1, 0, 0, 0}}});
+    std::string bytes, error;
+    return tools::writeSprite(def, "striped", bytes, error) ? bytes : std::string();
+}
+
+// Play frames on a screen that keeps track of its damage: the touch pad and the heads-up display's
+// panel kept over the scene, the hero walking and turning under them (the camera after him), a
+// draw effect, a blackout, the pad put away and back. Every frame's screen must be the same with the
+// damage proofs on (the scene put back only where it was drawn over, the kept pieces put back
+// without comparing the pixels under them) as with them off (whole copies, every comparison made).
+TEST_F(PlayScreensTest, EveryFrameIsTheSameWithTheDamageProofsOnAndOff) {
+    using Image = javax_microedition_lcdui_Image;
+    constexpr jint kUnusedEffect = 1 << 20;
+    auto play = [&](bool proofs) {
+        Image::s_damageProofs = proofs ? Image::kProofsChecked : Image::kProofsOff;
+        Image::s_failedProofs = 0;
+        cHero::s_lives = 3;
+        static_cast<cHero*>(cGame::s_hero)->energy = 100;
+        auto load = [](const std::string& made) {
+            auto* sprite = Runtime::make<Bsprite>();
+            return sprite && !made.empty() && sprite->Load(bytes(made), 0) ? sprite : nullptr;
+        };
+        Bsprite* pad = load(stripedSprite(2, 2, 7));
+        Bsprite* panel = load(stripedSprite(3, 2, 5));
+        ObjectArray* sprites = Runtime::newObjectArray(CID_Bsprite, 41);
+        IntArray* row = Runtime::newIntArray(3);
+        cGame::s_touchLayoutImages = Runtime::newObjectArray(CID_IntArray, cGame::kTouchLayoutCount);
+        std::vector<std::vector<uint16_t>> frames;
+        EXPECT_TRUE(pad && panel && sprites && row && cGame::s_touchLayoutImages);
+        if (!pad || !panel || !sprites || !row || !cGame::s_touchLayoutImages) return frames;
+        for (jint i = 0; cGame::s_sprites && i < cGame::s_sprites->length && i < sprites->length; ++i)
+            sprites->set(i, cGame::s_sprites->get(i));
+        sprites->set(2, panel);   // the heads-up display's slot
+        cGame::s_sprites = sprites;
+        cGame::s_touchSprite = pad;
+        row->set(0, 0);
+        row->set(1, 250);
+        row->set(2, 90);
+        cGame::s_touchLayoutImages->set(0, row);
+        cGame::s_touchLayout = 0;
+        cGame::s_touchButton = -1;
+        cGame::s_state = cGame::kStatePlay;
+        ImageDamage damage;
+        cGame::s_frameImage->trackDamage(&damage);
+        int proven = 0;
+        for (int f = 0; f < 60; ++f) {
+            cGame::s_hero->player->SetAnim((f / 3) % 2, 0);
+            if (f >= 20 && f < 30) cGame::s_hero->x += 12 << 8;   // the camera follows
+            if (f >= 40 && f < 43) cGame::s_hero->x -= 30 << 8;
+            cGame::s_drawEffects = f == 12 ? kUnusedEffect : 0;
+            cGame::s_blackout = f == 50 ? 1 : 0;
+            cGame::s_touchButtonsShown = f < 33 || f > 36;
+            cGame::updateCamera();
+            frames.push_back(paintPlayFrame(f == 0));
+            proven += damage.copied != 0 && damage.copied == cGame::s_sceneCache->stamp();
+        }
+        cGame::s_frameImage->trackDamage(nullptr);
+        if (proofs) {
+            EXPECT_GT(proven, 30) << "the scene was rarely put back from its own picture";
+        }
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        return frames;
+    };
+    const auto on = play(true);
+    TearDown();
+    SetUp();
+    const auto off = play(false);
+    Image::s_damageProofs = Image::kProofsOn;
+    ASSERT_EQ(on.size(), off.size());
+    for (size_t i = 0; i < on.size(); ++i) EXPECT_TRUE(on[i] == off[i]) << "frame " << i;
+    EXPECT_FALSE(on[10] == on[25]) << "the hero walks";
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
-// The screen back ends over the headless device: choice by name, slots, and the flush.
+// The screen back ends over the headless device: choice by name, slots, and the flush, whole or of
+// the changes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "platform/display/ddraw_display.h"
 #include "platform/display/display_backend.h"
 #include "platform/display/gdi_display.h"
+#include "platform/graphics/written_areas.h"
 #include "platform_test_support.h"
 
 namespace {
@@ -93,6 +95,45 @@ TEST(DisplayBackendTest, FlushCopiesOneToOneOnAPortraitScreen) {
     const std::vector<uint16_t> shown = screen.device.screenPixels();
     EXPECT_TRUE(std::equal(shown.begin(), shown.end(), bits));
     EXPECT_EQ(screen.device.frameCount(), 1);
+}
+
+// Only the parts said to have changed are copied onto a screen that holds the last flush; a pixel
+// changed in the frame buffer without being said shows which copies were whole. Another draw on the
+// screen in between (a message), a screen of another size, or the first flush copy everything.
+TEST(DisplayBackendTest, FlushOfTheChangesCopiesThemOntoTheScreenItLeftOnly) {
+    const struct {
+        const char* what;
+        int width, height;
+        bool drawnBetween;
+        bool whole;
+    } cases[] = {
+        {"the screen as the last flush left it", 480, 800, false, false},
+        {"a message drawn on the screen since", 480, 800, true, true},
+        {"a stretched screen", 240, 400, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen screen(c.width, c.height);
+        GdiDisplay gdi(c.width, c.height, 480, 800);
+        ASSERT_TRUE(gdi.init(&screen.device));
+        uint16_t* bits = gdi.backBuffer();
+        WrittenAreas changed;
+        changed.reset(480, 800);
+        ASSERT_TRUE(gdi.flushChanged(changed));   // the first: whole
+        if (c.drawnBetween) {
+            ASSERT_TRUE(screen.device.drawScreen([](Surface565& s) { s.row(0)[0] = 0x1111; }));
+        }
+        bits[0] = 0xFFFF;              // not said
+        bits[10 * 480 + 20] = 0xF800;  // said
+        changed.add({20, 10, 1, 1});
+        ASSERT_TRUE(gdi.flushChanged(changed));
+        const std::vector<uint16_t> shown = screen.device.screenPixels();
+        if (c.width == 480) {
+            EXPECT_EQ(shown[10 * 480 + 20], 0xF800);
+        }
+        EXPECT_EQ(shown[0] == 0xFFFF, c.whole);
+        EXPECT_EQ(screen.device.frameCount(), c.drawnBetween ? 3 : 2);
+    }
 }
 
 TEST(DisplayBackendTest, FlushStretchesWithTheChosenMode) {

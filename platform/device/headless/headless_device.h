@@ -83,6 +83,7 @@ public:
     int screenWidth() const override { return m_options.screenWidth; }
     int screenHeight() const override { return m_options.screenHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override;
+    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) override;
     void present() override {}  // the screen in memory is already what a viewer would see
     // Device
     ClockSource& clock() override { return m_clock; }
@@ -121,6 +122,7 @@ private:
 
     mutable std::mutex m_screenLock;  // guards the screen and the frame count
     std::vector<uint16_t> m_screen;
+    const void* m_lastDrawer = nullptr;  // who drew the screen last, when it said (under m_screenLock)
     int64_t m_frames = 0;
     std::string m_captureFolder;
 };

@@ -311,10 +311,16 @@ bool SdlDevice::readPowerNotification(PowerNotification& out) {
 // --- screen ---
 
 bool SdlDevice::drawScreen(const std::function<void(Surface565&)>& draw) {
+    return drawScreenAgain(nullptr, [&](Surface565& screen, bool) { draw(screen); });
+}
+
+bool SdlDevice::drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) {
     if (!m_state.created()) return false;
     std::lock_guard lock(m_screenLock);
     Surface565 screen{m_screen.data(), kScreenWidth, kScreenHeight, kScreenWidth};
-    draw(screen);
+    const bool kept = drawer && drawer == m_lastDrawer;
+    m_lastDrawer = drawer;
+    draw(screen, kept);
     turnToLandscape({m_screen.data(), kScreenWidth, kScreenHeight, kScreenWidth},
                     {m_picture.data(), kScreenHeight, kScreenWidth, kScreenHeight});
     m_pictureNew = true;

@@ -69,6 +69,7 @@ public:
     int screenWidth() const override { return kScreenWidth; }
     int screenHeight() const override { return kScreenHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override;
+    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) override;
     void present() override;
     // Device
     ClockSource& clock() override;
@@ -105,6 +106,7 @@ private:
 
     std::mutex m_screenLock;  // guards the screen and the picture
     std::vector<uint16_t> m_screen;
+    const void* m_lastDrawer = nullptr;  // who drew the screen last, when it said (under m_screenLock)
     std::vector<uint16_t> m_picture;  // the screen turned upright, waiting for present
     bool m_pictureNew = false;
 };

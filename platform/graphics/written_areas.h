@@ -1,0 +1,41 @@
+// The parts of a picture written since some moment, as at most kMaxRects rectangles, which may
+// overlap: a write inside one is already there, and one that would make a rectangle too many makes
+// them all one, their bounding box (the whole picture when that is most of it). Invariant: every
+// written pixel lies in one of the rectangles (which may also hold pixels nobody wrote: they say
+// "maybe written").
+#pragma once
+
+#include <array>
+
+#include "platform/graphics/rect.h"
+
+class WrittenAreas {
+public:
+    static constexpr int kMaxRects = 16;
+
+    // A width x height picture with nothing written.
+    void reset(int width, int height);
+    // The part of `area` inside the picture written.
+    void add(const Rect& area);
+    void addAll() { add({0, 0, m_width, m_height}); }
+    // What `other` (of a picture of the same size) says was written.
+    void add(const WrittenAreas& other);
+    void clear() { m_count = 0; }
+    [[nodiscard]] bool empty() const { return m_count == 0; }
+    // Some pixel of `area` may have been written.
+    [[nodiscard]] bool touches(const Rect& area) const;
+    // Most of the picture may have been written (the rectangles, overlaps counted twice, cover at
+    // least three quarters of its area): copying it whole costs no more than copying them.
+    [[nodiscard]] bool mostly() const;
+    // Each rectangle's rows: f(y, x, width).
+    template <class F>
+    void forEachRow(F&& f) const {
+        for (int i = 0; i < m_count; ++i)
+            for (int y = m_rects[i].y; y < m_rects[i].bottom(); ++y) f(y, m_rects[i].x, m_rects[i].w);
+    }
+
+private:
+    std::array<Rect, kMaxRects> m_rects{};
+    int m_count = 0;
+    int m_width = 0, m_height = 0;
+};

@@ -1,0 +1,157 @@
+// The screen's damage: an opaque whole copy of a picture onto an Image that keeps track of what is
+// written on it puts back only what was drawn since the last copy of that same picture. Every way of
+// writing an Image is drawn between two copies, and the second must undo it; a pixel changed behind
+// the Image's back (outside any write) shows that the second copy did not copy everything.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
+#include "classlib/lcdui/javax_microedition_lcdui_image.h"
+#include "runtime/array.h"
+#include "runtime/string.h"
+#include "tests/classlib/lcdui_text_fixture.h"
+
+namespace {
+
+using Image = javax_microedition_lcdui_Image;
+using Graphics = javax_microedition_lcdui_Graphics;
+
+constexpr jint kW = 64, kH = 48;
+// Nothing below draws there: a pixel set behind the screen's back stays unless a copy is whole.
+constexpr int kMarkX = kW - 1, kMarkY = kH - 1;
+constexpr uint16_t kMark = 0x1234;
+
+class ScreenDamageTest : public LcduiTextFixture {
+protected:
+    void SetUp() override {
+        LcduiTextFixture::SetUp();
+        Image::s_damageProofs = Image::kProofsOn;
+        m_picture = picture(kW, kH, 0);
+        m_screen = Image::createImage(kW, kH);
+        ASSERT_TRUE(m_picture && m_screen);
+        m_screen->trackDamage(&m_damage);
+        m_g = m_screen->getGraphics();
+    }
+    void TearDown() override {
+        Image::s_damageProofs = Image::kProofsOn;
+        LcduiTextFixture::TearDown();
+    }
+
+    // A mutable RGB565 picture of stripes, different for each `seed`.
+    static Image* picture(jint w, jint h, int seed) {
+        Image* image = Image::createImage(w, h);
+        IntArray* rgb = Runtime::newIntArray(w * h);
+        for (jint i = 0; i < w * h; ++i) rgb->set(i, static_cast<jint>(0xFF000000u | (i * 2654435761u + seed * 77u)));
+        image->getGraphics()->drawRGB(rgb, 0, w, 0, 0, w, h, 0);
+        return image;
+    }
+    static std::vector<uint16_t> pixels(Image* image) {
+        const Surface565 s = image->pixels565();
+        return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
+    }
+    void copyPicture(Image* from) {
+        m_g->setClip(0, 0, kW, kH);
+        m_g->drawImage(from, 0, 0, 20);
+    }
+    uint16_t& mark() { return m_screen->pixels565().row(kMarkY)[kMarkX]; }
+
+    Image* m_picture = nullptr;
+    Image* m_screen = nullptr;
+    Graphics* m_g = nullptr;
+    ImageDamage m_damage;
+};
+
+TEST_F(ScreenDamageTest, EachWayOfDrawingBetweenTwoCopiesIsUndoneByTheSecond) {
+    Image* keyed = Image::createRGBImage(Runtime::newIntArray(12 * 9), 12, 9, 1);   // all key
+    ASSERT_NE(keyed, nullptr);
+    keyed->getGraphics()->setColor(0x00FF00);
+    keyed->getGraphics()->fillRect(2, 2, 5, 3);
+    IntArray* translucent = Runtime::newIntArray(10 * 7);
+    for (jint i = 0; i < translucent->length; ++i) translucent->set(i, static_cast<jint>(0x80FF8000u + i));
+    Image* blended = Image::createRGBImage(translucent, 10, 7, 1);
+    ASSERT_TRUE(blended && blended->m_pixelType == kPixelARGB4444 && keyed->m_pixelType == kPixelRGB565ColorKey);
+    String* text = String::fromCString("Ab");
+    struct Case {
+        const char* what;
+        std::function<void(Graphics*)> draw;
+    };
+    const Case cases[] = {
+        {"fillRect", [](Graphics* g) { g->setColor(0xFF0000); g->fillRect(3, 4, 10, 6); }},
+        {"fillRect blended", [](Graphics* g) { g->m_color = 0x80FF0000u; g->fillRect(-5, 20, 30, 3); }},
+        {"drawLine", [](Graphics* g) { g->setColor(0xFFFFFF); g->drawLine(40, 2, 5, 30); }},
+        {"drawRect", [](Graphics* g) { g->setColor(0xFFFFFF); g->drawRect(10, 10, 20, 15); }},
+        {"drawRoundRect", [](Graphics* g) { g->setColor(0xFFFFFF); g->drawRoundRect(2, 2, 30, 20, 9, 9); }},
+        {"fillArc", [](Graphics* g) { g->setColor(0x00FFFF); g->fillArc(20, 5, 24, 24, 0, 360); }},
+        {"fillTriangle", [](Graphics* g) { g->setColor(0xFFFF00); g->fillTriangle(1, 1, 50, 10, 20, 40); }},
+        {"translated",
+         [](Graphics* g) {
+             g->translate(30, 20);
+             g->setColor(0xFF00FF);
+             g->fillRect(0, 0, 4, 4);
+             g->translate(-30, -20);
+         }},
+        {"drawRegion opaque, turned", [&](Graphics* g) { g->drawRegion(m_picture, 5, 5, 20, 10, 5, 40, 3, 20); }},
+        {"drawImage keyed", [&](Graphics* g) { g->drawImage(keyed, 30, 30, 20); }},
+        {"drawImage translucent", [&](Graphics* g) { g->drawImage(blended, 12, 33, 20); }},
+        {"the screen onto itself", [&](Graphics* g) { g->drawRegion(m_screen, 0, 0, 20, 20, 0, 9, 7, 20); }},
+        {"drawRGB", [&](Graphics* g) { g->drawRGB(translucent, 0, 10, 50, 30, 10, 7, 0); }},
+        {"drawRGB blended", [&](Graphics* g) { g->drawRGB(translucent, 0, 10, 1, 37, 10, 7, 1); }},
+        {"drawString", [&](Graphics* g) { g->setColor(0xFFFFFF); g->drawString(text, 20, 25, 20); }},
+        {"a smaller picture at the origin", [&](Graphics* g) { g->drawImage(blended, 0, 0, 20); }},
+    };
+    const std::vector<uint16_t> expected = pixels(m_picture);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        copyPicture(m_picture);
+        ASSERT_EQ(pixels(m_screen), expected);
+        mark() = kMark;
+        m_g->setClip(0, 0, kW, kH);
+        c.draw(m_g);
+        ASSERT_EQ(mark(), kMark) << "the case draws where the mark is";
+        EXPECT_NE(pixels(m_screen), expected) << "the case draws nothing";
+        copyPicture(m_picture);
+        EXPECT_EQ(mark(), kMark) << "the second copy was not whole";
+        mark() = expected[kMarkY * kW + kMarkX];
+        EXPECT_EQ(pixels(m_screen), expected);
+    }
+}
+
+// What makes the next whole copy copy everything: the picture written, another picture copied in
+// between, most of the screen drawn over (as cheap to copy whole), the proofs switched off.
+TEST_F(ScreenDamageTest, ACopyIsWholeUnlessTheScreenHoldsThatPictureAsLeft) {
+    Image* other = picture(kW, kH, 1);
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"the picture drawn on", [&] { m_picture->getGraphics()->drawLine(0, 0, 3, 3); }, true},
+        {"another picture copied", [&] { copyPicture(other); }, true},
+        // Copies that are not whole are drawing like any other (away from the mark).
+        {"a quarter of another picture copied",
+         [&] {
+             m_g->setClip(0, 0, kW / 2, kH / 2);
+             m_g->drawImage(other, 0, 0, 20);
+         },
+         false},
+        {"another picture copied one pixel off", [&] { m_g->drawImage(other, -1, 0, 20); }, true},
+        {"the proofs off", [] { Image::s_damageProofs = Image::kProofsOff; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image::s_damageProofs = Image::kProofsOn;
+        copyPicture(m_picture);
+        c.between();
+        mark() = kMark;
+        copyPicture(m_picture);
+        EXPECT_EQ(mark() != kMark, c.whole);
+        if (mark() == kMark) mark() = m_picture->pixels565().row(kMarkY)[kMarkX];
+        EXPECT_EQ(pixels(m_screen), pixels(m_picture));
+    }
+}
+
+}  // namespace

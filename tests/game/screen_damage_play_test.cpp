@@ -1,0 +1,220 @@
+// The levels whose scene stands still, played over the built data.bar through the Application's
+// paint road and the GDI back end's flush with the screen's damage proofs checked: each time a whole
+// copy of the scene picture puts back only what was drawn over it, the screen must then hold the
+// whole picture; each time a kept piece of the heads-up display or the touch pad is put back on the
+// damage's word, the pixels under it must be those it was kept over; and after each flush of the
+// changes alone the device's screen must hold the whole frame. The walkthrough's keys and taps drive
+// the hero, so the actors, the texts, the pages and the pieces all draw over the scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classlib/application.h"
+#include "classlib/lcdui/javax_microedition_lcdui_image.h"
+#include "classlib/midlet/javax_microedition_midlet_midlet.h"
+#include "game/cgame.h"
+#include "platform/device/device.h"
+#include "platform/device/host_input.h"
+#include "platform/display/display_backend.h"
+#include "promo/igp.h"
+#include "runtime/clock.h"
+#include "runtime/compiled.h"
+#include "tests/classlib/application_fixture.h"
+#include "tests/support/test_world.h"
+
+namespace {
+
+using Image = javax_microedition_lcdui_Image;
+
+// The device's screen as the headless device keeps it; it counts the flushes of the changes alone.
+class TestScreen final : public DeviceScreen {
+public:
+    int screenWidth() const override { return Application::kScreenWidth; }
+    int screenHeight() const override { return Application::kScreenHeight; }
+    bool drawScreen(const std::function<void(Surface565&)>& draw) override {
+        return drawScreenAgain(nullptr, [&](Surface565& s, bool) { draw(s); });
+    }
+    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool)>& draw) override {
+        std::lock_guard lock(m_lock);
+        Surface565 surface{pixels.data(), Application::kScreenWidth, Application::kScreenHeight,
+                           Application::kScreenWidth};
+        const bool kept = drawer && drawer == m_lastDrawer;
+        m_lastDrawer = drawer;
+        keptDraws += kept;
+        draw(surface, kept);
+        return true;
+    }
+    void present() override {}
+
+    std::vector<uint16_t> pixels =
+        std::vector<uint16_t>(size_t{Application::kScreenWidth} * Application::kScreenHeight);
+    int keptDraws = 0;
+
+private:
+    std::mutex m_lock;
+    const void* m_lastDrawer = nullptr;
+};
+
+class TestHost final : public ScreenHost {
+public:
+    explicit TestHost(DisplayBackend* display) : m_display(display) {}
+    bool mayPaint() override { return true; }
+    void flush() override { (void)m_display->flush(); }
+    bool flushChanged(const WrittenAreas& changed) override { return m_display->flushChanged(changed); }
+
+private:
+    DisplayBackend* m_display;
+};
+
+class TestMIDlet final : public javax_microedition_midlet_MIDlet {
+public:
+    void startApp() override {}
+    void pauseApp() override {}
+    void destroyApp(jboolean) override {}
+};
+
+// One line of a walkthrough: at `ms` after play began, a key (device code) or a tap goes down or up.
+struct Event {
+    int ms;
+    bool down;
+    jint key;  // 0: a tap at (x, y)
+    jint x, y;
+};
+
+std::vector<Event> walkthrough(int level) {
+    std::ifstream in(std::string(BRINDLEX_FIXTURES) + "/../../assets/level" + std::to_string(level) +
+                     ".pack/walkthrough.script");
+    std::vector<Event> events;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        Event e{};
+        std::string what;
+        if (line.empty() || line[0] == '#' || !(words >> e.ms >> what)) continue;
+        e.down = what == "keydown" || what == "stylusdown";
+        if (what == "keydown" || what == "keyup") {
+            std::string key;
+            words >> key;
+            e.key = Host::mapVirtualKey(static_cast<unsigned char>(key.at(0)));
+        } else if (what == "stylusdown" || what == "stylusup") {
+            words >> e.x >> e.y;
+        } else {
+            continue;
+        }
+        events.push_back(e);
+    }
+    return events;
+}
+
+class ScreenDamagePlayTest : public ApplicationFixture {
+protected:
+    void SetUp() override {
+        Runtime::setClock(&clock);
+        platform::setHomeFolder(temp.path() / "home");
+        platform::setDataFile(BRINDLEX_DATA_BAR);
+        ASSERT_TRUE(openDisplayBackend(u"GDI", screen, display) && display->backBuffer());
+        host = std::make_unique<TestHost>(display.get());
+        ASSERT_TRUE(app.init(display->backBuffer(), {size_t{16} << 20, size_t{64} << 20}, kStartupOrder));
+        app.setScreenHost(host.get());
+        auto* midlet = new TestMIDlet();
+        ASSERT_NE(midlet, nullptr);
+        midlet->init();
+        game = Runtime::make<cGame>(static_cast<javax_microedition_midlet_MIDlet*>(midlet),
+                                    static_cast<javax_microedition_lcdui_Display*>(nullptr));
+        ASSERT_NE(game, nullptr);
+        cGame::s_game = game;
+        app.setCurrent(game);
+        cGame::createKeyTables();
+        cGame::s_inPaint = 0;
+        Image::s_damageProofs = Image::kProofsChecked;
+        Image::s_checkedProofs = Image::s_failedProofs = 0;
+    }
+    void TearDown() override {
+        Image::s_damageProofs = Image::kProofsOn;
+        IGP::stopLinkThread();
+        ApplicationFixture::TearDown();
+        Runtime::setClock(nullptr);
+    }
+
+    void step() {
+        app.repaint();
+        clock.advance(cGame::kFrameDuration);
+        const uint16_t* bits = display->backBuffer();
+        if (!std::equal(screen.pixels.begin(), screen.pixels.end(), bits)) ++unshownFrames;
+    }
+    bool playUntil(jint state, int limit) {
+        for (int i = 0; i < limit && cGame::s_state != state; ++i) step();
+        return cGame::s_state == state && !Runtime::pending();
+    }
+    void tap(jint x, jint y) {
+        game->pointerPressed(x, y);
+        step();
+        game->pointerReleased(x, y);
+        step();
+    }
+    // From the start as a player goes: the logos and the game-start load, the sound question, the
+    // splash.
+    bool enterMainMenu() {
+        if (!playUntil(cGame::kStateSplash, 400)) return false;
+        for (int f = 0; f < 20; ++f) step();
+        tap(239, 400);
+        for (int f = 0; f < 20; ++f) step();
+        tap(440, 150);
+        return playUntil(cGame::kStateMainMenu, 20);
+    }
+    // The level loaded as the level select loads it, then its walkthrough's first `ms` played.
+    void playLevel(int level, int ms) {
+        cGame::clearKeys();
+        if (cGame::s_saveBuffer) cGame::s_saveBuffer->set(cGame::kSaveHighestLevelByte, 9);
+        cGame::transitionToLevel(level);
+        cGame::s_pendingAction = cGame::kActionNone;
+        cGame::setState(cGame::kStateLoading);
+        step();
+        ASSERT_TRUE(playUntil(cGame::kStatePlay, 2000)) << "level " << level;
+        const std::vector<Event> events = walkthrough(level);
+        ASSERT_FALSE(events.empty());
+        size_t next = 0;
+        for (int t = 0; t < ms; t += cGame::kFrameDuration) {
+            for (; next < events.size() && events[next].ms <= t; ++next) {
+                const Event& e = events[next];
+                if (e.key && e.down) game->keyPressed(e.key);
+                else if (e.key) game->keyReleased(e.key);
+                else if (e.down) game->pointerPressed(e.x, e.y);
+                else game->pointerReleased(e.x, e.y);
+            }
+            step();
+            ASSERT_FALSE(Runtime::pending()) << "level " << level << " at " << t << " ms";
+        }
+    }
+
+    ManualClock clock;
+    TestScreen screen;
+    std::unique_ptr<DisplayBackend> display;
+    std::unique_ptr<TestHost> host;
+    cGame* game = nullptr;
+    int unshownFrames = 0;  // after whose flush the device's screen differed from the frame buffer
+
+private:
+    WorldStatics m_world;
+};
+
+TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheStillLevels) {
+    ASSERT_TRUE(enterMainMenu());
+    for (const int level : {0, 2, 3, 8, 9}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const int checked = Image::s_checkedProofs, kept = screen.keptDraws;
+        playLevel(level, 15000);
+        EXPECT_GT(Image::s_checkedProofs - checked, 100) << "the proofs were rarely used";
+        EXPECT_GT(screen.keptDraws - kept, 100) << "the flushes were rarely of the changes alone";
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        EXPECT_EQ(unshownFrames, 0);
+    }
+}
+
+}  // namespace
