@@ -32,7 +32,8 @@ public:
     [[nodiscard]] virtual int virtualHeight() = 0;       // 16
     [[nodiscard]] virtual uint16_t* backBuffer() = 0;    // 17: rows top-down
     virtual bool flush() = 0;                            // 18: the frame buffer to the screen
-    // 19: the same, where only the `changed` parts of the frame buffer differ from the last flush.
+    // Beyond the numbered slots: the flush, where only the `changed` parts of the frame buffer differ
+    // from the last flush (this default flushes it whole).
     virtual bool flushChanged(const WrittenAreas& changed) {
         (void)changed;
         return flush();
