@@ -8,11 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
 #include "platform/device/device.h"
+#include "platform/device/headless/event_script.h"
 #include "platform/device/host_input.h"
 #include "platform/display/display_backend.h"
 #include "promo/igp.h"
@@ -80,35 +79,13 @@ public:
     void destroyApp(jboolean) override {}
 };
 
-// One line of a walkthrough: at `ms` after play began, a key (device code) or a tap goes down or up.
-struct Event {
-    int ms;
-    bool down;
-    jint key;  // 0: a tap at (x, y)
-    jint x, y;
-};
-
-std::vector<Event> walkthrough(int level) {
-    std::ifstream in(std::string(BRINDLEX_FIXTURES) + "/../../assets/level" + std::to_string(level) +
-                     ".pack/walkthrough.script");
-    std::vector<Event> events;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        Event e{};
-        std::string what;
-        if (line.empty() || line[0] == '#' || !(words >> e.ms >> what)) continue;
-        e.down = what == "keydown" || what == "stylusdown";
-        if (what == "keydown" || what == "keyup") {
-            std::string key;
-            words >> key;
-            e.key = Host::mapVirtualKey(static_cast<unsigned char>(key.at(0)));
-        } else if (what == "stylusdown" || what == "stylusup") {
-            words >> e.x >> e.y;
-        } else {
-            continue;
-        }
-        events.push_back(e);
-    }
+// A level's walkthrough, as the headless device reads it.
+std::vector<ScriptEvent> walkthrough(int level) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    const std::string path = std::string(BRINDLEX_FIXTURES) + "/../../assets/level" + std::to_string(level) +
+                             ".pack/walkthrough.script";
+    EXPECT_TRUE(loadEventScript(path, events, error)) << error;
     return events;
 }
 
@@ -177,16 +154,17 @@ protected:
         cGame::setState(cGame::kStateLoading);
         step();
         ASSERT_TRUE(playUntil(cGame::kStatePlay, 2000)) << "level " << level;
-        const std::vector<Event> events = walkthrough(level);
+        const std::vector<ScriptEvent> events = walkthrough(level);
         ASSERT_FALSE(events.empty());
         size_t next = 0;
         for (int t = 0; t < ms; t += cGame::kFrameDuration) {
-            for (; next < events.size() && events[next].ms <= t; ++next) {
-                const Event& e = events[next];
-                if (e.key && e.down) game->keyPressed(e.key);
-                else if (e.key) game->keyReleased(e.key);
-                else if (e.down) game->pointerPressed(e.x, e.y);
-                else game->pointerReleased(e.x, e.y);
+            for (; next < events.size() && events[next].time <= t; ++next) {
+                const ScriptEvent& e = events[next];
+                using Kind = ScriptEvent::Kind;
+                if (e.kind == Kind::KeyDown) game->keyPressed(Host::mapVirtualKey(e.a));
+                else if (e.kind == Kind::KeyUp) game->keyReleased(Host::mapVirtualKey(e.a));
+                else if (e.kind == Kind::StylusDown) game->pointerPressed(e.a, e.b);
+                else if (e.kind == Kind::StylusUp) game->pointerReleased(e.a, e.b);
             }
             step();
             ASSERT_FALSE(Runtime::pending()) << "level " << level << " at " << t << " ms";
