@@ -4,12 +4,14 @@
 // the Image's back (outside any write) shows that the second copy did not copy everything.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "runtime/array.h"
+#include "runtime/static_class.h"
 #include "runtime/string.h"
 #include "tests/classlib/lcdui_text_fixture.h"
 
@@ -33,8 +35,11 @@ protected:
         ASSERT_TRUE(m_picture && m_screen);
         m_screen->trackDamage(&m_damage);
         m_g = m_screen->getGraphics();
+        // The fixture lives on the heap, where the collector does not look.
+        for (Object** slot : roots()) objectManager().addRoot(slot);
     }
     void TearDown() override {
+        for (Object** slot : roots()) objectManager().removeRoot(slot);
         Image::s_damageProofs = Image::kProofsOn;
         LcduiTextFixture::TearDown();
     }
@@ -56,6 +61,10 @@ protected:
         m_g->drawImage(from, 0, 0, 20);
     }
     uint16_t& mark() { return m_screen->pixels565().row(kMarkY)[kMarkX]; }
+
+    std::array<Object**, 3> roots() {
+        return {staticRootSlot(&m_picture), staticRootSlot(&m_screen), staticRootSlot(&m_g)};
+    }
 
     Image* m_picture = nullptr;
     Image* m_screen = nullptr;
