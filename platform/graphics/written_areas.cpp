@@ -26,10 +26,20 @@ void WrittenAreas::reset(int width, int height) {
 }
 
 void WrittenAreas::add(const Rect& area) {
-    const Rect a = Rect{0, 0, m_width, m_height}.intersect(area);
+    Rect a = Rect{0, 0, m_width, m_height}.intersect(area);
     if (a.empty()) return;
     for (int i = 0; i < m_count; ++i)
         if (contains(m_rects[i], a)) return;
+    // A write beside the last one (the next glyph of a line, the next row of a fill) whose box with it
+    // is no larger than the two: they become that box, so the list stays short and each test cheap.
+    if (m_count > 0) {
+        const Rect& last = m_rects[m_count - 1];
+        const Rect both = unite(last, a);
+        if (int64_t{both.w} * both.h <= int64_t{last.w} * last.h + int64_t{a.w} * a.h) {
+            a = both;
+            --m_count;
+        }
+    }
     // The rectangles the new one holds go.
     int kept = 0;
     for (int i = 0; i < m_count; ++i)

@@ -1,8 +1,8 @@
 // The parts of a picture written since some moment, as at most kMaxRects rectangles, which may
-// overlap: a write inside one is already there, and one that would make a rectangle too many makes
-// them all one, their bounding box (the whole picture when that is most of it). Invariant: every
-// written pixel lies in one of the rectangles (which may also hold pixels nobody wrote: they say
-// "maybe written").
+// overlap: a write inside one is already there, one beside the last that makes a box no larger than
+// the two joins it, and one that would make a rectangle too many makes them all one, their bounding
+// box (the whole picture when that is most of it). Invariant: every written pixel lies in one of
+// the rectangles (which may also hold pixels nobody wrote: they say "maybe written").
 #pragma once
 
 #include <array>

@@ -1,7 +1,7 @@
 // WrittenAreas: writes kept as rectangles cut to the picture; a write inside one adds nothing, one
-// holding others replaces them, and past the last free place all become their bounding box (the
-// whole picture when that is most of it); touches answers for any pixel of an area that may have
-// been written.
+// holding others replaces them, one beside the last whose box with it wastes nothing joins it, and
+// past the last free place all become their bounding box (the whole picture when that is most of
+// it); touches answers for any pixel of an area that may have been written.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -27,7 +27,7 @@ Rows rowsOf(std::initializer_list<Rect> rects) {
     return out;
 }
 
-TEST(WrittenAreasTest, WritesBecomeRectanglesThatJoinOnlyWhenTheyMust) {
+TEST(WrittenAreasTest, WritesBecomeRectanglesThatJoinWhenNothingIsLostOrNoPlaceIsLeft) {
     // Writes of one pixel on a diagonal, far apart: every place taken.
     std::vector<Rect> full;
     for (int i = 0; i < WrittenAreas::kMaxRects; ++i) full.push_back({4 * i, 2 * i, 1, 1});
@@ -47,6 +47,9 @@ TEST(WrittenAreasTest, WritesBecomeRectanglesThatJoinOnlyWhenTheyMust) {
     const Case cases[] = {
         {"one write, cut to the picture", {{-2, 45, 5, 9}}, rowsOf({{0, 45, 3, 5}})},
         {"apart", {{0, 0, 2, 1}, {5, 0, 2, 1}}, rowsOf({{0, 0, 2, 1}, {5, 0, 2, 1}})},
+        {"side by side", {{0, 0, 2, 3}, {2, 0, 3, 3}, {0, 3, 5, 1}}, rowsOf({{0, 0, 5, 4}})},
+        {"side by side with another between", {{0, 0, 2, 3}, {9, 9, 1, 1}, {2, 0, 3, 3}},
+         rowsOf({{0, 0, 2, 3}, {9, 9, 1, 1}, {2, 0, 3, 3}})},
         {"inside another", {{0, 0, 8, 4}, {2, 1, 3, 2}}, rowsOf({{0, 0, 8, 4}})},
         {"holding others", {{2, 1, 3, 2}, {9, 9, 1, 1}, {0, 0, 8, 4}}, rowsOf({{9, 9, 1, 1}, {0, 0, 8, 4}})},
         {"overlapping", {{0, 0, 4, 4}, {2, 2, 4, 4}}, rowsOf({{0, 0, 4, 4}, {2, 2, 4, 4}})},
