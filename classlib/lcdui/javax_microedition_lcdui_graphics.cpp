@@ -279,7 +279,8 @@ void Graphics::restoreWhole(javax_microedition_lcdui_Image* src, const RegionBli
     const uint64_t stamp = src->stamp();
     if (Image::s_damageProofs != Image::kProofsOff && stamp != 0 && damage.copied == stamp &&
         !damage.sinceCopy.mostly()) {
-        damage.sinceCopy.forEachRow([&](int y, int x, int w) { std::copy_n(source.row(y) + x, w, target.row(y) + x); });
+        const ConstSurface565 from{source.pixels, source.width, source.height, source.pitch};
+        damage.sinceCopy.forEachRect([&](const Rect& r) { copyRect(from, Point{r.x, r.y}, target, r); });
         damage.sinceFlush.add(damage.sinceCopy);
         if (Image::s_damageProofs == Image::kProofsChecked) {
             bool same = true;

@@ -51,9 +51,8 @@ bool GdiDisplay::flushChanged(const WrittenAreas& changed) {
         if (!kept || screen.width != bitmap.width || screen.height != bitmap.height || changed.mostly())
             return stretchBlit(bitmap, screen, mode);
         // The changes are the frame buffer's own: kept inside it all the same.
-        changed.forEachRow([&](int y, int x, int w) {
-            if (y < screen.height && int64_t{x} + w <= screen.width)
-                std::copy_n(bitmap.row(y) + x, w, screen.row(y) + x);
+        changed.forEachRect([&](const Rect& r) {
+            if (r.right() <= screen.width && r.bottom() <= screen.height) copyRect(bitmap, Point{r.x, r.y}, screen, r);
         });
     });
 }

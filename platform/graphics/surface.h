@@ -44,6 +44,11 @@ void SurfaceView<Pixel>::fill(std::remove_const_t<Pixel> colour) const {
 template <class Pixel>
 void copyRect(const SurfaceView<const Pixel>& src, Point from, const SurfaceView<Pixel>& dst, const Rect& area) {
     if (area.empty()) return;
+    // Whole rows of both, back to back: one copy.
+    if (area.w == src.pitch && area.w == dst.pitch) {
+        std::memmove(dst.row(area.y), src.row(from.y), sizeof(Pixel) * area.w * static_cast<size_t>(area.h));
+        return;
+    }
     for (int y = 0; y < area.h; ++y)
         std::memmove(dst.row(area.y + y) + area.x, src.row(from.y + y) + from.x, sizeof(Pixel) * area.w);
 }

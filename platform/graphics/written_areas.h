@@ -27,11 +27,10 @@ public:
     // Most of the picture may have been written (the rectangles, overlaps counted twice, cover at
     // least three quarters of its area): copying it whole costs no more than copying them.
     [[nodiscard]] bool mostly() const;
-    // Each rectangle's rows: f(y, x, width).
+    // Each rectangle: f(rect).
     template <class F>
-    void forEachRow(F&& f) const {
-        for (int i = 0; i < m_count; ++i)
-            for (int y = m_rects[i].y; y < m_rects[i].bottom(); ++y) f(y, m_rects[i].x, m_rects[i].w);
+    void forEachRect(F&& f) const {
+        for (int i = 0; i < m_count; ++i) f(m_rects[i]);
     }
 
 private:

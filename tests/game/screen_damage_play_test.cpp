@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -83,9 +84,9 @@ public:
 std::vector<ScriptEvent> walkthrough(int level) {
     std::vector<ScriptEvent> events;
     std::string error;
-    const std::string path = std::string(BRINDLEX_FIXTURES) + "/../../assets/level" + std::to_string(level) +
-                             ".pack/walkthrough.script";
-    EXPECT_TRUE(loadEventScript(path, events, error)) << error;
+    const std::filesystem::path path = std::filesystem::path(BRINDLEX_FIXTURES) / ".." / ".." / "assets" /
+                                       ("level" + std::to_string(level) + ".pack") / "walkthrough.script";
+    EXPECT_TRUE(loadEventScript(path.string(), events, error)) << error;
     return events;
 }
 

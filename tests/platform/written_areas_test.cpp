@@ -16,7 +16,9 @@ using Rows = std::multiset<std::tuple<int, int, int>>;  // (y, x, width) of each
 
 Rows rowsOf(const WrittenAreas& a) {
     Rows out;
-    a.forEachRow([&](int y, int x, int w) { out.insert({y, x, w}); });
+    a.forEachRect([&](const Rect& r) {
+        for (int y = r.y; y < r.bottom(); ++y) out.insert({y, r.x, r.w});
+    });
     return out;
 }
 
