@@ -11,33 +11,30 @@
 
 namespace hud_actors {
 
-cHero* hero() {
-    cActor* a = cGame::s_hero;
-    if (a && a->classId() == CID_cHero) return static_cast<cHero*>(a);
-    auto* h = Runtime::make<cHero>();
-    EXPECT_NE(h, nullptr);
-    cGame::s_hero = h;
-    return h;
+namespace {
+
+// The actor of kind T in `slot`, made there when the slot holds none of that kind.
+template <class T>
+T* actorIn(cActor*& slot, ClassId id) {
+    if (slot && slot->classId() == id) return static_cast<T*>(slot);
+    auto* made = Runtime::make<T>();
+    EXPECT_NE(made, nullptr);
+    slot = made;
+    return made;
 }
 
+}  // namespace
+
+cHero* hero() { return actorIn<cHero>(cGame::s_hero, CID_cHero); }
+
 cEnemy* altPlayer() {
-    cActor* a = cGame::s_altPlayer;
-    if (a && a->classId() == CID_cEnemy) return static_cast<cEnemy*>(a);
-    auto* e = Runtime::make<cEnemy>();
-    EXPECT_NE(e, nullptr);
-    if (e) e->typeData = Runtime::newIntArray(2);
-    cGame::s_altPlayer = e;
+    cEnemy* e = actorIn<cEnemy>(cGame::s_altPlayer, CID_cEnemy);
+    // Its two pick-up counters live in its type data.
+    if (e && !e->typeData) e->typeData = Runtime::newIntArray(2);
     return e;
 }
 
-cSubmarine* submarine() {
-    cActor* a = cGame::s_vehicle;
-    if (a && a->classId() == CID_cSubmarine) return static_cast<cSubmarine*>(a);
-    auto* s = Runtime::make<cSubmarine>();
-    EXPECT_NE(s, nullptr);
-    cGame::s_vehicle = s;
-    return s;
-}
+cSubmarine* submarine() { return actorIn<cSubmarine>(cGame::s_vehicle, CID_cSubmarine); }
 
 void show(const cGame::HudValues& v, bool withAltPlayer) {
     if (cHero* h = hero()) h->energy = v.energy;
