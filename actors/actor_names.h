@@ -97,6 +97,29 @@ enum Message : int {
     kMsgStruck = 102,
 };
 
+// Bits of the actor's flag word that the actor code tests or sets.
+enum Flag : int {
+    kFlagFlips = 3,             // the sprite's first horizontal and vertical flip
+    kFlagHidden = 8,
+    kFlagNoViewWake = 32,
+    kFlagKeptActive = 128,
+    kFlagAnimMotion = 256,      // moved by the animation's frame offsets
+    kFlagGround = 1024,         // meets the platforms
+    kFlagNoMove = 2048,
+    kFlagGravity = 4096,
+    kFlagContactKind = 16384,   // offers the hero a contact kind
+    kFlagLift = 0x10000,
+    kFlagHeroFrame = 0x118000,  // the hero's bits cleared every frame
+    kFlagCarrier = 0x40000,
+    kFlagFront = 0x800000,
+    kFlagBehind = 0x1000000,
+    kFlagActive = 0x2000000,
+    kFlagKilled = 0x4000000,
+    kFlagParked = 0x8000000,
+    kFlagHeld = 0x40000000,
+    kFlagSpawned = static_cast<int>(0x80000000u),
+};
+
 // Events (slot 9): the actor's own life; c carries the type or the state.
 enum Event : int {
     kEventInit = 3,             // choose the behaviour id; c: type

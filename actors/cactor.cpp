@@ -3,6 +3,7 @@
 // element past the record's end reads as 0 (param), so a short record never reads past it.
 #include "actors/cactor.h"
 
+#include "actors/actor_kinds.h"
 #include "actors/cenemy.h"
 #include "actors/chero.h"
 #include "actors/csubmarine.h"
@@ -74,10 +75,6 @@ const NewInstanceRegistration kActorNew(CID_cActor, &newInstanceOf<cActor>);
 const NewInstanceRegistration kHeroNew(CID_cHero, &newInstanceOf<cHero>);
 const NewInstanceRegistration kEnemyNew(CID_cEnemy, &newInstanceOf<cEnemy>);
 const NewInstanceRegistration kSubmarineNew(CID_cSubmarine, &newInstanceOf<cSubmarine>);
-
-// The two type masks of the set-up: gravity, and ground contact.
-constexpr jlong kGravityTypes = 0x0400024184000300LL;
-constexpr jlong kGroundTypes = 0x040002418C000302LL;
 
 IntArray* intArray(jint n, std::initializer_list<jint> values = {}) {
     IntArray* a = Runtime::newIntArray(n);
@@ -204,8 +201,12 @@ void cActor::initFromParams(jint t, ShortArray* p) {
 }
 
 void cActor::initByType() {
-    if (typeInMask(kGravityTypes, type)) flags |= kFlagGravity;
-    if (typeInMask(kGroundTypes, type)) flags |= kFlagGround;
+    // What the kind's row gives; its case below does what depends on the record, level or game.
+    const actor_kinds::SetUp& kind = actor_kinds::setUpOf(type);
+    if (typeInMask(actor_kinds::kGravityTypes, type)) flags |= kFlagGravity;
+    if (typeInMask(actor_kinds::kGroundTypes, type)) flags |= kFlagGround;
+    flags |= kind.flags;
+    if (kind.typeData > 0) typeData = intArray(kind.typeData);
     const bool levelGoesOn = cGame::s_prevState == cGame::kStateLevelEnd;
     switch (type) {
         case kTypeHero: {
@@ -225,7 +226,6 @@ void cActor::initByType() {
                     cHero::s_savedEnergy = hero->energy;
                 }
             }
-            flags |= kFlagFront;
             break;
         }
         case kTypeZone:
@@ -239,34 +239,21 @@ void cActor::initByType() {
             }
             BX_RETURN_IF_PENDING();
             break;
-        case kTypeGeyser: {
-            const jint x0 = param(2), y0 = param(3);
-            typeData = intArray(7, {0, (y0 + param(8)) << 8, (y0 + param(12)) << 8, (x0 + param(7)) << 8,
-                                    (x0 + param(9)) << 8, (x0 + param(11)) << 8, (x0 + param(13)) << 8});
-            flags |= kFlagBehind;
+        case kTypeGeyser:
+            if (typeData) {
+                const jint x0 = param(2), y0 = param(3);
+                typeData->fill({0, (y0 + param(8)) << 8, (y0 + param(12)) << 8, (x0 + param(7)) << 8,
+                                (x0 + param(9)) << 8, (x0 + param(11)) << 8, (x0 + param(13)) << 8});
+            }
             break;
-        }
         case kTypeCarriage:
             angle = cGame::atan2(param(9) - param(7), param(10) - param(8));
-            typeData = intArray(5, {x + (param(7) << 8), y + (param(8) << 8), x + (param(9) << 8), y + (param(10) << 8),
-                                    param(8) == param(10) ? 0 : 1});
+            if (typeData)
+                typeData->fill({x + (param(7) << 8), y + (param(8) << 8), x + (param(9) << 8), y + (param(10) << 8),
+                                param(8) == param(10) ? 0 : 1});
             break;
-        case kTypeRockGiant:
-        case kTypeFlyer: typeData = intArray(2); break;
-        case kTypePulse: flags |= kFlagBehind; break;
         case kTypeRacer:
             if (!levelGoesOn) startPlayerMeters();
-            typeData = intArray(4);
-            break;
-        case kTypeWarpDoor:
-        case kTypeWatcher:
-        case kTypeRockPartner:
-        case kTypeEffect:
-        case kTypeMinion: typeData = intArray(1); break;
-        case kTypeRival:
-            // Four values: the race code keeps the rival's boost time in value 3.
-            typeData = intArray(4);
-            flags |= kFlagKeptActive;
             break;
         case kTypeHazard:
             if (!params) break;
@@ -288,34 +275,21 @@ void cActor::initByType() {
                 default: break;
             }
             break;
-        case kTypeLift:
-            typeData = intArray(1);
-            flags |= kFlagContactKind | kFlagCarrier;
-            break;
         case kTypeGate:
-            typeData = intArray(2);
             if (param(7) == 0) flags |= kFlagContactKind;
-            break;
-        case kTypeDroppingBoss:
-            typeData = intArray(2);
-            flags |= kFlagHidden;
             break;
         case kTypeSpinner: {
             const jint r = cGame::getRandom(0, 256);
             angle = r < 128 ? (r + 64) >> 1 : (r + 192) >> 1;
             break;
         }
-        case kTypeDropper: flags |= kFlagContactKind; break;
         case kTypeSentry:
             if (param(11) == 1) flags |= kFlagHidden;
             break;
-        case kTypeNightKing: typeData = intArray(8); break;
         case kTypeOrbiter:
-            typeData = intArray(3, {param(9), x, y});
+            if (typeData) typeData->fill({param(9), x, y});
             y += param(7) << 8;
-            flags |= kFlagContactKind | kFlagKeptActive | kFlagCarrier;
             break;
-        case kTypeDropped: flags |= kFlagGravity | kFlagGround; break;
         default: break;
     }
     if (player) {

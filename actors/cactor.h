@@ -28,29 +28,10 @@ public:
     static constexpr jint kListCount = 5;
     static constexpr jint kListLevel = 1, kListWake = 2, kListUpdate = 3, kListDraw = 4;
 
-    // Flag bits that the actor code tests or sets.
-    static constexpr jint kFlagFlips = 3;
-    static constexpr jint kFlagHidden = 8;
-    static constexpr jint kFlagNoViewWake = 32;
-    static constexpr jint kFlagKeptActive = 128;
-    static constexpr jint kFlagAnimMotion = 256;
-    static constexpr jint kFlagGround = 1024;
-    static constexpr jint kFlagNoMove = 2048;
-    static constexpr jint kFlagGravity = 4096;
-    static constexpr jint kFlagContactKind = 16384;
-    static constexpr jint kFlagLift = 0x10000;
-    static constexpr jint kFlagHeroFrame = 0x118000;
-    static constexpr jint kFlagCarrier = 0x40000;
-    static constexpr jint kFlagFront = 0x800000;
-    static constexpr jint kFlagBehind = 0x1000000;
-    static constexpr jint kFlagActive = 0x2000000;
-    static constexpr jint kFlagKilled = 0x4000000;
-    static constexpr jint kFlagParked = 0x8000000;
-    static constexpr jint kFlagHeld = 0x40000000;
-    static constexpr jint kFlagSpawned = static_cast<jint>(0x80000000u);
 
-    // Types, the shared states, messages (slot 10) and events (slot 9) by their one name.
+    // Types, the shared states, flag bits, messages (slot 10) and events (slot 9) by their one name.
     using enum actor_names::Type;
+    using enum actor_names::Flag;
     using enum actor_names::State;
     using enum actor_names::Message;
     using enum actor_names::Event;

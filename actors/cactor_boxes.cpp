@@ -4,6 +4,8 @@
 // ones; s_searchRect is the shared scratch result, copied by callers before the next call.
 #include "actors/cactor.h"
 
+#include "actors/actor_kinds.h"
+
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -110,6 +112,11 @@ void cActor::updateBoxes() {
     IntArray* b = localBox;
     BX_RETURN_IF_NULL(b);
     auto px = [](jint v) { return v << 8; };
+    const actor_kinds::Box& own = actor_kinds::setUpOf(type).box;
+    if (actor_kinds::hasBox(own)) {
+        setRect(b, px(own.left), px(own.top), px(own.right), px(own.bottom));
+        return refreshCollisionRect();
+    }
     switch (type) {
         case kTypePlatform: setRect(b, px(param(8)), px(param(9)), px(param(8) + param(10)), px(param(9) + param(11))); break;
         case kTypeWarpDoor: setRect(b, px(param(7)), px(param(8)), px(param(7) + param(9)), px(param(8) + param(10))); break;
@@ -117,16 +124,9 @@ void cActor::updateBoxes() {
             if (typeData && typeData->length >= 7)
                 setRect(b, typeData->get(5), typeData->get(1), typeData->get(6), typeData->get(2));
             break;
-        case kTypePatroller: setRect(b, px(-60), px(-100), px(60), 0); break;
-        case kTypeGrabber: setRect(b, px(-40), px(-50), px(40), 0); break;
-        case kTypeRockGiant: setRect(b, px(-36), px(-120), px(36), 0); break;
-        case kTypeDroppingBoss: setRect(b, px(-40), px(-120), px(40), 0); break;
-        case kTypeSpinner:
-        case kTypeCarrier: setRect(b, px(-20), px(-20), px(20), px(20)); break;
         case kTypeZone:
         case kTypeSwitch:
         case kTypeCameraZone: setRect(b, 0, 0, px(param(6)), px(param(7))); break;
-        case kTypeHazard: setRect(b, px(-20), px(-40), px(20), 0); break;
         case kTypeLift: setRect(b, px(-40), px(-80), px(param(8) == 2 ? 30 : 40), 0); break;
         case kTypeDropper:
             // Without an animation the box stays as it was, not grown again.

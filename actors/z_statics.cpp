@@ -1,8 +1,7 @@
 // Z's statics, their collector roots, and the small tables: the update-order pairs, the fixed-point
-// constants, the angle copies and the type-to-sprite map. Each builder stores its array in the
+// constants, the angle copies and the type-to-sprite map (the pairs and the map from the kinds' rows,
+// actors/actor_kinds.h). Each builder stores its array in the
 // static before filling it, so a collection during start-up always finds what was made.
-#include <iterator>
-
 #include "actors/z.h"
 #include "actors/z_table_sizes.h"
 #include "game/cgame.h"
@@ -49,23 +48,23 @@ struct BehaviourTableRoots {
 };
 const BehaviourTableRoots kBehaviourTableRoots;
 
-// (type, update order). Type 20 comes after 21, as given; no type appears twice.
-constexpr jint kUpdateOrders[] = {
-    1, 50,  2, 10001,  4, 50,  5, 49,  6, 50,  7, 50,  8, 50,  9, 50,  10, 10000,  11, 10000,
-    12, 50,  13, 50,  14, 50,  15, 10001,  16, 50,  17, 50,  18, 10000,  19, 50,  21, 50,  20, 50,
-    22, 50,  23, 50,  58, 50,  59, 50,  60, 50,  61, 50,  29, 49,  30, 49,  53, 49,  54, 49,
-};
-static_assert(std::size(kUpdateOrders) == 2 * Z::kUpdateOrderPairs);
+static_assert(actor_kinds::kUpdateOrderPairs == Z::kUpdateOrderPairs);
 
 }  // namespace
 
+// (type, update order) for each kind whose row gives one, in type order; no type appears twice.
 void Z::buildUpdateOrderPairs() {
-    s_updateOrders = Runtime::newIntArray(static_cast<jint>(std::size(kUpdateOrders)));
+    s_updateOrders = Runtime::newIntArray(2 * kUpdateOrderPairs);
     if (!s_updateOrders) {
         Log::error("Z: no memory for the update-order pairs");
         return;
     }
-    for (jint i = 0; i < static_cast<jint>(std::size(kUpdateOrders)); ++i) s_updateOrders->set(i, kUpdateOrders[i]);
+    jint i = 0;
+    for (const actor_kinds::ActorKind& k : actor_kinds::kActorKinds) {
+        if (k.setUp.updateOrder == actor_kinds::kNoPair) continue;
+        s_updateOrders->set(i++, k.type);
+        s_updateOrders->set(i++, k.setUp.updateOrder);
+    }
 }
 
 void Z::setFixedPointConstants() {

@@ -24,6 +24,13 @@ TEST(ActorKindsTest, EveryKindIsWhole) {
         if (k.placed) {
             EXPECT_NE(k.made, actor_kinds::kNoClass) << "a level may place it, but it makes nothing";
         }
+        if (k.made != actor_kinds::kNoClass) {
+            EXPECT_NE(k.setUp.motion, actor_kinds::kUnsaid) << "its set-up does not say how it meets the ground";
+        }
+        EXPECT_GE(k.setUp.typeData, 0);
+        if (k.setUp.updateOrder != actor_kinds::kNoPair) {
+            EXPECT_GT(k.setUp.updateOrder, 0);
+        }
         if (k.made == actor_kinds::kEnemy) {
             ASSERT_TRUE(actor_kinds::hasStats(k)) << "an enemy without hit points, damage and score";
             EXPECT_GE(k.normal.hitPoints, 1);
@@ -68,6 +75,15 @@ TEST(ActorKindsTest, EveryKindIsWhole) {
             for (char c : word) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-') << word;
         }
     }
+}
+
+// The set-up's two type masks, as the rows' motions make them: gravity for 8, 9, 26, 31, 32, 38, 41,
+// 58, ground contact for those and 1 and 27. A row past 63 shares the bit of type - 64.
+TEST(ActorKindsTest, SetUpMasksAreTheGameOnes) {
+    EXPECT_EQ(actor_kinds::kGravityTypes, 0x0400024184000300LL);
+    EXPECT_EQ(actor_kinds::kGroundTypes, 0x040002418C000302LL);
+    EXPECT_TRUE(actor_kinds::kNoMaskClash);
+    EXPECT_EQ(kActorKinds[65].setUp.motion, kActorKinds[1].setUp.motion) << "65 has the hero's bit";
 }
 
 // The numbers the game was built with: a row edited by mistake shows here.

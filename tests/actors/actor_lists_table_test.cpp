@@ -197,6 +197,40 @@ TEST_F(ActorListsTableTest, EachTypeGetsItsUpdateOrderFromTheSetUp) {
     }
 }
 
+// The per-type set-up alone (no player, so no event or state follows it): the flags and the typeData
+// length each kind starts with; gravity and ground come through the two type masks, and 65 has the
+// bits of type 1.
+TEST_F(ActorListsTableTest, EachTypeStartsWithTheFlagsAndValuesOfItsSetUp) {
+    const jint gravity = cActor::kFlagGravity, ground = cActor::kFlagGround, kept = cActor::kFlagKeptActive,
+               contact = cActor::kFlagContactKind, carrier = cActor::kFlagCarrier, hidden = cActor::kFlagHidden,
+               front = cActor::kFlagFront, behind = cActor::kFlagBehind;
+    struct Case {
+        jint type, flags, typeData;  // typeData -1: none
+    };
+    const Case cases[] = {
+        {1, ground | front, -1}, {3, 0, -1},          {6, behind, 7},       {7, 0, 5},
+        {8, gravity | ground, -1}, {9, gravity | ground, 2}, {13, behind, -1}, {14, 0, 4},
+        {18, 0, 1},              {21, kept, 4},       {25, 0, 2},           {29, contact | carrier, 1},
+        {30, contact, 2},        {32, gravity | ground | hidden, 2},        {35, 0, 1},
+        {38, gravity | ground, -1}, {41, gravity | ground, -1}, {43, contact, -1}, {51, 0, 8},
+        {53, contact | kept | carrier, 3}, {58, gravity | ground, -1}, {59, 0, 1}, {61, 0, 1},
+        {64, gravity | ground, -1}, {65, ground, 1},
+    };
+    startLevel("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto* a = Runtime::make<cActor>();
+        ASSERT_NE(a, nullptr);
+        ShortArray* r = Runtime::newShortArray(7);
+        ASSERT_NE(r, nullptr);
+        r->fill({static_cast<jshort>(c.type), 1, 200, 200, 0, 0, 0});
+        a->initFromParams(c.type, r);
+        a->initByType();
+        EXPECT_EQ(a->flags, c.flags);
+        EXPECT_EQ(a->typeData ? a->typeData->length : -1, c.typeData);
+    }
+}
+
 // Activated in the order 3, 3, 10, 29, 2: the walk meets the lower orders first, the newest first
 // among equals; below 10000 an actor moves, below 10001 its update runs.
 TEST_F(ActorListsTableTest, TheWalkFollowsTheOrdersItsTypesGet) {

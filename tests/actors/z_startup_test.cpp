@@ -51,7 +51,9 @@ TEST_F(ZStartupTest, StartupBuildsTheTablesInOrderAndTheyOutliveCollections) {
     EXPECT_EQ(Z::DIR_UP, cGame::s_angleThreeQuarters);
     ASSERT_NE(Z::s_updateOrders, nullptr);
     EXPECT_TRUE(objectManager().isRegistered(Z::s_updateOrders));
-    EXPECT_EQ(Z::s_updateOrders->get(59), 49);
+    ASSERT_EQ(Z::s_updateOrders->length, 60);
+    EXPECT_EQ(Z::s_updateOrders->get(0), 1);  // type 1 and its order, the first pair
+    EXPECT_EQ(Z::s_updateOrders->get(1), 50);
     ASSERT_NE(Z::s_behaviours, nullptr);
     auto* hero = static_cast<ObjectArray*>(Z::s_behaviours->get(0));
     ASSERT_NE(hero, nullptr);
