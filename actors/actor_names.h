@@ -1,7 +1,8 @@
-// The actors' numbers by name: types, the states every type shares, messages (slot 10) and events
-// (slot 9). Each number has one name here and the code uses the name. Plain ints, no runtime types,
-// so the level compiler and the content checker read the same names. A state that only one type
-// enters is named beside that type's routine.
+// The actors' numbers by name: types, the states every type shares, flag bits, messages (slot 10)
+// and events (slot 9). Each has one name, and the code uses it: scripts/bare-actor-numbers lists a
+// state or type still compared, cased or set as a number. A state that only one type enters is named
+// beside that type's routine, or in its class header. Plain ints, no runtime types, so the level
+// compiler and the content checker read the same names.
 #pragma once
 
 namespace actor_names {
@@ -66,6 +67,7 @@ enum Type : int {
 // States every type may enter (the others belong to their type's routine).
 enum State : int {
     kStateDead = -2,            // "next -2" of a behaviour record: the actor dies
+    kNoState = -1,              // no pending state; "next -1" of a record: the state lasts
     kStateIdle = 0,
     kStateHurt = 5,
     kStateDying = 20,

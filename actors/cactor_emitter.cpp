@@ -72,7 +72,7 @@ void rowEmitter(cActor* e, IntArray* v) {
 
 void pairEmitter(cActor* e, IntArray* v) {
     cActor* hero = cGame::s_hero;
-    if (e->state == 0) {
+    if (e->state == kStateIdle) {
         e->setState(kPairWatch);
     } else if (e->state == kPairWatch) {
         if (!hero || !strictlyBetween(hero->x, e->x, e->x + pixels(e->param(7))) ||
@@ -106,7 +106,7 @@ void dropperFire(cActor* e, IntArray* v) {
 void dropper(cActor* e, IntArray* v) {
     const jint dir = e->param(7);
     switch (e->state) {
-        case 0:
+        case kStateIdle:
             e->setState(kHazardDropWatch);
             return;
         case kHazardDropWatch: {
@@ -156,7 +156,7 @@ void dropper(cActor* e, IntArray* v) {
 }
 
 void sprayer(cActor* e, IntArray* v) {
-    if (e->state == 0) return e->setState(kSprayFiring);
+    if (e->state == kStateIdle) return e->setState(kSprayFiring);
     if (e->state != kSprayFiring || !countDown(v)) return;
     const bool left = cGame::getRandom(0, 100) <= 50;
     const bool hurts = cGame::getRandom(0, 100) <= 70;
@@ -187,7 +187,7 @@ void cActor::updateType24() {
         case 0:
             hurtHeroSide(this);
             BX_RETURN_IF_PENDING();
-            if (state == 0) setState(kHazardTimedWait);
+            if (state == kStateIdle) setState(kHazardTimedWait);
             else if (state == kHazardTimedWait && countDown(v)) setState(kTimedDone);
             return;
         case 1:

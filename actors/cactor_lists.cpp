@@ -169,10 +169,10 @@ void cActor::updateCommon() {
         return;
     }
     jint nextState = pendingState;
-    if (nextState == -1) {
+    if (nextState == kNoState) {
         if (behaviourRecord == -1) return;
         nextState = getBehaviourField(4);
-        if (nextState == -1) return;
+        if (nextState == kNoState) return;
     }
     setState(nextState);
 }

@@ -6,6 +6,7 @@
 // b < kFrameImageBands; the frames past the table are scaled anew each time.
 #include "actors/cactor.h"
 
+#include "actors/cenemy.h"
 #include "actors/chero.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -97,7 +98,8 @@ void cActor::paintOverdrawTiles(javax_microedition_lcdui_Graphics* g, jint /*mod
 void cActor::paintOnWheel() {
     if (!player) return;
     if (type == kTypeRacer || type == kTypeEffect) {
-        if (type == kTypeRacer && state >= 197 && state <= 200) placePlayerOnScreen();
+        if (type == kTypeRacer && state >= cEnemy::kRaceWonFlyingOff && state <= cEnemy::kRaceFinishedFirst)
+            placePlayerOnScreen();
         else placeOnWheel();
         player->Render();
         return;

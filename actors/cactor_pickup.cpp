@@ -68,7 +68,7 @@ void cActor::updateType12() {
         speedX = pullTowards(speedX, x, hero->x);
         speedY = pullTowards(speedY, y, hero->y);
     }
-    if (state != 0 || !hero->collisionRect || !rectsOverlap(hero->collisionRect, collisionRect)) return;
+    if (state != kStateIdle || !hero->collisionRect || !rectsOverlap(hero->collisionRect, collisionRect)) return;
     const jint anim = player ? player->anim : -1;
     if (anim >= 0 && anim < kGiftCount) give(anim, hero);
     // The pickup a boss dropped is gone: it may drop another.

@@ -46,7 +46,7 @@ void cActor::updateType29() {
     cActor* partner = cGame::findActorById(param(9));
     const jint mode = param(8);
     switch (state) {
-        case 0:
+        case kStateIdle:
             if (mode == kTipping && partner) partner->setFlag(kPartnerHeld);
             setState(mode == kLiftPair ? kLiftWait : kRest);
             return;
@@ -97,7 +97,7 @@ void cActor::updateType29() {
 void cActor::updateType30() {
     if (param(7) != 0) {
         // The lever: its partner is the gate; value 1 its pull's frame count.
-        if (state != 0) return;
+        if (state != kStateIdle) return;
         linked = cGame::findActorById(param(8));
         setState(kLeverRest);
         BX_RETURN_IF_PENDING();
@@ -106,7 +106,7 @@ void cActor::updateType30() {
         return;
     }
     switch (state) {
-        case 0:
+        case kStateIdle:
             linked = cGame::findActorById(param(8));
             setState(kGateRest);
             return;

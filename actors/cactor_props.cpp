@@ -62,7 +62,7 @@ void cActor::updateType35() {
 }
 
 void cActor::updateType39() {
-    if (state == 0) setState(kReleaserWaiting);
+    if (state == kStateIdle) setState(kReleaserWaiting);
 }
 
 // The ids are level data: one naming no actor releases nothing. Only the first hit counts.
@@ -91,7 +91,7 @@ void cActor::updateType43() {
 }
 
 void cActor::updateType64() {
-    if (state == 0) {
+    if (state == kStateIdle) {
         setTargetTypes({kTypeHero, kTypeAltTarget});
         attack(jt::mul(5, cGame::s_difficulty));
     } else if (state == kBulletLanded) {

@@ -78,7 +78,7 @@ void cActor::setBehaviourSpeed(jint speed) {
 void cActor::enterState(jint s) {
     onEvent(this, kEventStateLeft, 0, 0, state);
     BX_RETURN_IF_PENDING();
-    const jint target = pendingState != -1 ? pendingState : s;
+    const jint target = pendingState != kNoState ? pendingState : s;
     stateTime = 0;
     stateEntryFrame = cGame::s_frameCounter;
     behaviourRecord = findBehaviourRecord(target);

@@ -256,7 +256,7 @@ void cActor::updateTrigger() {
             else if (state == kZoneRunning) stepScrollText(this);
             return;
         case kInfoScreen:
-            if (state != 0) return;
+            if (state != kStateIdle) return;
             if (cGame::s_difficulty != 2) {
                 cGame::s_infoPage = param(9) + kInfoPageBase;
                 cGame::s_infoPageArg = param(10) > 1 ? param(10) : 0;
@@ -275,7 +275,7 @@ void cActor::updateTrigger() {
 void cActor::updateCameraZone() {
     if (!hasFlag(kFlagActive)) return;
     const Box box = worldBox(this);
-    if (state == 0) {
+    if (state == kStateIdle) {
         cActor* target = cGame::s_cameraFollow;
         if (!target || target->hasFlag(kFlagHeld) || !box.contains(target->x, target->y) || box.t > target->y) return;
         if (cActor* holder = cGame::s_cameraZone) {

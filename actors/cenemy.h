@@ -18,7 +18,11 @@ public:
         kRaceLostFalling = 198,
         kRaceLost = 199,
         kRaceFinishedFirst = 200,
+        // The end states with a spare number either side: the camera and the pulsing picture let go.
+        kRaceOverFirst = 196,
+        kRaceOverLast = 201,
     };
+    [[nodiscard]] static bool isRaceOver(jint s) { return s >= kRaceOverFirst && s <= kRaceOverLast; }
     // Each enemy type's own states (a number means one thing within its type's table).
     enum EnemyState : jint {
         // Type 4, the charger.
@@ -49,6 +53,8 @@ public:
         kNestReleasing = 12,
         // Type 51, the night king: hits pass over it while guarded, aiming or firing.
         kKingSummoning = 162, kKingRaising = 163, kKingGuarded = 165, kKingAiming = 166, kKingFiring = 167,
+        // Type 52, the fountain: throws debris while it spouts.
+        kFountainSpouting = 4,
         // States that only the enemies' entry and exit reactions name (no type's behaviour reaches them).
         kStateLeap = 204,           // thrown upwards
         kStateLand = 205,           // stops, then its table's stance

@@ -179,7 +179,7 @@ void cEnemy::updateType8() {
 
 void cEnemy::updateType23() {
     if (!linked) linked = cGame::findActorById(param(8));
-    if (linked && linked->state == 0) {
+    if (linked && linked->state == kStateIdle) {
         state = 0;
         health = maxHealth;
     }
@@ -369,7 +369,7 @@ void cEnemy::updateType49() {
 
 void cEnemy::updateType52() {
     if (state == kStateDying) return setState(kStateDead);
-    if (state != 4 || cGame::s_frameCounter % 3 != 0) return;
+    if (state != kFountainSpouting || cGame::s_frameCounter % 3 != 0) return;
     cActor* d = cGame::spawnActor(kTypeEffect, kDebrisSprite, x, y);
     BX_RETURN_IF_NULL(d);
     if (d->player) {

@@ -75,7 +75,7 @@ void cEnemy::updateType9() {
     }
     BX_RETURN_IF_PENDING();
     switch (state) {
-        case 0:
+        case kStateIdle:
             if (isOnGround()) setState(kGiantSitting);
             break;
         case kGiantWalking:
@@ -151,7 +151,7 @@ void cEnemy::updateType32() {
         BX_RETURN_IF_PENDING();
     }
     switch (state) {
-        case 0:
+        case kStateIdle:
             setState(kDropperHidden);
             flags |= kFlagKeptActive;
             return;
@@ -237,7 +237,7 @@ void cEnemy::updateType51() {
     }
     cActor* orb = orbiter();
     switch (state) {
-        case 0: setState(kKingSummoning); break;
+        case kStateIdle: setState(kKingSummoning); break;
         case kKingSummoning:
             s_bossMinionRelease = 1;
             faceHero();

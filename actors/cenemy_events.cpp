@@ -41,13 +41,13 @@ void valueAdd(IntArray* values, jint k, jint d) {
 void cEnemy::onStateEntered(jint s) {
     cActor* hero = cGame::s_hero;
     switch (s) {
-        case 0:
+        case kStateIdle:
             if (type == kTypeSentry) toggleFlipped();
             return;
-        case 1:
+        case kGiantWalking:
             if (type == kTypeRockGiant) speedX = facingValue(px(100));
             return;
-        case 4:
+        case kDropperDrop:  // and type 16's state 4, which counts its value 1
             if (type == kTypeType16) valueAdd(typeData, 1, 1);
             if (type == kTypeDroppingBoss && hero && hero->collisionRect) {
                 flags &= ~kFlagHidden;
@@ -59,7 +59,7 @@ void cEnemy::onStateEntered(jint s) {
                 speedX = jt::div(jt::mul(hero->x - x, 1000), 1000);
             }
             return;
-        case 5:
+        case kStateHurt:
             if (type == kTypeGrabber) {
                 cHero* h = heroActor();
                 if (!h || h->energy >= h->maxEnergy) return;

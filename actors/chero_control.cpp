@@ -261,10 +261,10 @@ void cHero::updateAirState() {
             if (state != kStateFloat) setState(kStateFloat);
         } else if (!followGroundEdge()) {
             BX_RETURN_IF_PENDING();
-            const jint target = cGame::s_level == 8 ? 105 : 3;
+            const jint target = cGame::isLevel8() ? kStateFloat : kStateFall;
             if (state != target) setState(target);
             BX_RETURN_IF_PENDING();
-            if (target == 3 && s_diagonalJump && player && player->anim != kTumbleAnim)
+            if (target == kStateFall && s_diagonalJump && player && player->anim != kTumbleAnim)
                 player->SetAnim(kTumbleAnim, -1);
         }
         BX_RETURN_IF_PENDING();

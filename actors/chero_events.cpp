@@ -99,7 +99,7 @@ void cHero::onStateEntered(jint s) {
             // Thrown: the throw collides like any move, so a wall stops it (the shift too) and the
             // hero is never carried through it into the ground behind.
             flags |= kFlagGround;
-            if (previousState == 129) {
+            if (previousState == kStateSeizedByPatroller) {
                 moveX = facingValue(kThrowShift);
                 moveY = 0;
                 refreshCollisionRect();

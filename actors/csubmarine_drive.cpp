@@ -96,7 +96,7 @@ void cSubmarine::update() {
     BX_RETURN_IF_PENDING();
     cActor* hero = cGame::s_hero;
     switch (state) {
-        case 0:
+        case kStateIdle:
             setState(kStateWaiting);
             hull = kFullHull;
             heading = 192;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "actors/cactor.h"
+#include "actors/cenemy.h"
 #include "actors/chero.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -46,8 +47,6 @@ const StaticStartValues kStartValues(&C::s_cameraX, &C::s_cameraY, &C::s_cameraT
                                      &C::s_viewBobDir, &C::s_layerSwayDir, &C::s_runningTriggers);
 
 constexpr jint kHeroLookAhead = 40 << 8;
-// The race player's end states (cEnemy::RaceState), with a spare number either side.
-constexpr jint kRaceOverFirst = 196, kRaceOverLast = 201;
 constexpr jint kSizeLayer = 3, kTileSize = 40;
 
 jint px(jint v) { return cGame::fixedToInt(v); }
@@ -208,7 +207,7 @@ void cGameCamera::computeCameraTarget() {
         s_cameraSnap = 1;
         s_cameraSpeedY = 40;
         s_cameraTargetX = 0;
-        s_cameraTargetY = (f->state >= kRaceOverFirst && f->state <= kRaceOverLast) ? 0 : px(f->y) - 300;
+        s_cameraTargetY = cEnemy::isRaceOver(f->state) ? 0 : px(f->y) - 300;
     } else if (f) {
         s_cameraTargetX = px(f->x);
         s_cameraTargetY = px(f->y) + 20;
@@ -222,7 +221,7 @@ void cGameCamera::updateCamera() {
     if (s_cameraLock != 1) {
         s_cameraSpeedX = s_cameraSpeedY = 20;
         // A zone that holds the camera sets the target itself (the level objects' code).
-        if (!(s_cameraZone && s_cameraZone->state != 0)) computeCameraTarget();
+        if (!(s_cameraZone && s_cameraZone->state != cActor::kStateIdle)) computeCameraTarget();
         if (s_cameraSnap) {
             s_cameraVelX = 0;
             s_cameraX = s_cameraTargetX;

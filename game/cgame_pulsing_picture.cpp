@@ -2,6 +2,7 @@
 // its size and the arc table are level data: each is checked against the others before a frame is
 // built, and a missing one draws nothing rather than faulting every frame.
 #include "actors/actor_view.h"
+#include "actors/cenemy.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -64,7 +65,7 @@ void cGame::paintPulsingPicture() {
     if (!hasTileSprite()) return;
     PulseValues pulse{};
     const bool altPlayer = actor_view::pulseValues(&pulse);
-    if (altPlayer && pulse.altPlayerState >= 196 && pulse.altPlayerState <= 201) return;
+    if (altPlayer && cEnemy::isRaceOver(pulse.altPlayerState)) return;
     jint colour = kPulseDark;
     if (altPlayer && pulse.threshold <= pulse.limit) {
         colour = kPulseBright;
