@@ -150,3 +150,8 @@ void cActor::clearFrameImages() {
         for (jint b = 0; row && b < kFrameImageBands; ++b) row->set(b, nullptr);
     }
 }
+
+namespace {
+// A level's stored images are of its own sprites: they go with its frame caches.
+const cGameFrameCaches::CacheDependent kImagesGoWithTheCaches(&cActor::clearFrameImages);
+}  // namespace

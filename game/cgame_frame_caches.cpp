@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "actors/cactor.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -31,6 +30,9 @@ using C = cGameFrameCaches;
 
 const StaticRefRegistration kStatics(CID_cGame, &C::s_cacheFramesA, &C::s_cacheInfoA, &C::s_cacheFramesB,
                                      &C::s_cacheInfoB, &C::s_scaledFrame, &C::s_scaledSize, &C::s_currentFrameInfo);
+
+// The registered CacheDependents, the last registered first.
+const cGameFrameCaches::CacheDependent* g_firstDependent = nullptr;
 
 // A buffer of kFrameBufferLength ints in *slot, made when missing; null when the heap is exhausted.
 IntArray* frameBuffer(IntArray*& slot) {
@@ -152,8 +154,12 @@ void cGameFrameCaches::buildFrameCaches() {
 void cGameFrameCaches::clearFrameCaches() {
     s_cacheFramesA = s_cacheInfoA = s_cacheFramesB = s_cacheInfoB = nullptr;
     s_currentFrameInfo = nullptr;
-    // A level's stored images are of its own sprites: they go with its frame caches.
-    cActor::clearFrameImages();
+    // What was made from a level's sprites goes with its frame caches.
+    for (const CacheDependent* d = g_firstDependent; d; d = d->next) d->clear();
+}
+
+cGameFrameCaches::CacheDependent::CacheDependent(void (*clear)()) : clear(clear), next(g_firstDependent) {
+    g_firstDependent = this;
 }
 
 IntArray* cGameFrameCaches::drawCachedFrameEffect(jint kind, ASprite* sprite, jint anim, jint frame, jint /*x*/,

@@ -24,8 +24,16 @@ struct cGameFrameCaches {
     // Cache A from animation 0 of sprite slot 14, cache B from animations 0..2 of slot 16, each
     // when its sprite is loaded.
     static void buildFrameCaches();
-    // Both caches dropped, with the actors' depth-scaled images made from the level's sprites.
+    // Both caches dropped, and whatever was made from them (CacheDependent).
     static void clearFrameCaches();
+    // Something made from a level's frames that goes with the caches: the actors' depth-scaled
+    // images register their clear here (a constant at namespace scope, as the statics' steps are),
+    // so the caches never call up into the actors.
+    struct CacheDependent {
+        explicit CacheDependent(void (*clear)());
+        void (*clear)();
+        const CacheDependent* next;
+    };
     // The frame (kind 19: cache A, 20: cache B, others rendered now) scaled by scale / 256 into
     // s_scaledFrame, mirrored by flags bits 0 and 1, the key made transparent. Answers s_scaledSize
     // ({0, ...} when a side rounds to nothing), or null when there is no frame or the result would
