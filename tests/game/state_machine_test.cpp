@@ -160,7 +160,10 @@ TEST_F(StateMachineTest, TheGameKnowsItsTwentyStates) {
     EXPECT_EQ(named, 20);
     EXPECT_EQ(saved[1], &cGame::stateBoot);
     EXPECT_EQ(saved[2], &cGame::stateInit);
-    for (jint s : {5, 7, 9, 10, 13, 17, 20, 22, 23, 24, 25}) EXPECT_EQ(cGame::stateName(s), nullptr) << s;
+    // The free numbers a new screen may take.
+    for (jint s : {5, 7, 9, 10, 13, 20, 22, 23, 24, 25}) EXPECT_EQ(cGame::stateName(s), nullptr) << s;
+    // Without a handler but not free: the touch input and the soft keys know it as a screen.
+    EXPECT_EQ(cGame::stateName(cGame::kStateUnusedScreen), nullptr);
 }
 
 }  // namespace
