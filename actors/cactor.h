@@ -28,7 +28,6 @@ public:
     static constexpr jint kListCount = 5;
     static constexpr jint kListLevel = 1, kListWake = 2, kListUpdate = 3, kListDraw = 4;
 
-
     // Types, the shared states, flag bits, messages (slot 10) and events (slot 9) by their one name.
     using enum actor_names::Type;
     using enum actor_names::Flag;

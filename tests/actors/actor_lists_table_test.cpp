@@ -208,13 +208,31 @@ TEST_F(ActorListsTableTest, EachTypeStartsWithTheFlagsAndValuesOfItsSetUp) {
         jint type, flags, typeData;  // typeData -1: none
     };
     const Case cases[] = {
-        {1, ground | front, -1}, {3, 0, -1},          {6, behind, 7},       {7, 0, 5},
-        {8, gravity | ground, -1}, {9, gravity | ground, 2}, {13, behind, -1}, {14, 0, 4},
-        {18, 0, 1},              {21, kept, 4},       {25, 0, 2},           {29, contact | carrier, 1},
-        {30, contact, 2},        {32, gravity | ground | hidden, 2},        {35, 0, 1},
-        {38, gravity | ground, -1}, {41, gravity | ground, -1}, {43, contact, -1}, {51, 0, 8},
-        {53, contact | kept | carrier, 3}, {58, gravity | ground, -1}, {59, 0, 1}, {61, 0, 1},
-        {64, gravity | ground, -1}, {65, ground, 1},
+        {1, ground | front, -1},
+        {3, 0, -1},
+        {6, behind, 7},
+        {7, 0, 5},
+        {8, gravity | ground, -1},
+        {9, gravity | ground, 2},
+        {13, behind, -1},
+        {14, 0, 4},
+        {18, 0, 1},
+        {21, kept, 4},
+        {25, 0, 2},
+        {29, contact | carrier, 1},
+        {30, contact, 2},
+        {32, gravity | ground | hidden, 2},
+        {35, 0, 1},
+        {38, gravity | ground, -1},
+        {41, gravity | ground, -1},
+        {43, contact, -1},
+        {51, 0, 8},
+        {53, contact | kept | carrier, 3},
+        {58, gravity | ground, -1},
+        {59, 0, 1},
+        {61, 0, 1},
+        {64, gravity | ground, -1},
+        {65, ground, 1},
     };
     startLevel("");
     for (const Case& c : cases) {

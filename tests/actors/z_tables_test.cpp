@@ -55,10 +55,11 @@ TEST_F(ZTablesTest, UpdateOrdersPairEachTypeOnceWithItsOrder) {
                           {54, 49}, {3, 50}, {57, 50}, {61, 50}};
     for (const Case& c : cases) EXPECT_EQ(updateOrderOf(c.type), c.order) << "type " << c.type;
     // The thirty pairs, whatever their order: first match wins and no type appears twice.
-    const std::map<jint, jint> given = {
-        {1, 50},  {2, 10001},  {4, 50},  {5, 49},  {6, 50},  {7, 50},  {8, 50},     {9, 50},  {10, 10000}, {11, 10000},
-        {12, 50}, {13, 50},    {14, 50}, {15, 10001}, {16, 50}, {17, 50}, {18, 10000}, {19, 50}, {21, 50}, {20, 50},
-        {22, 50}, {23, 50},    {58, 50}, {59, 50}, {60, 50}, {61, 50}, {29, 49},    {30, 49}, {53, 49},  {54, 49}};
+    const std::map<jint, jint> given = {{1, 50},  {2, 10001},  {4, 50},     {5, 49},     {6, 50},     {7, 50},
+                                        {8, 50},  {9, 50},     {10, 10000}, {11, 10000}, {12, 50},    {13, 50},
+                                        {14, 50}, {15, 10001}, {16, 50},    {17, 50},    {18, 10000}, {19, 50},
+                                        {21, 50}, {20, 50},    {22, 50},    {23, 50},    {58, 50},    {59, 50},
+                                        {60, 50}, {61, 50},    {29, 49},    {30, 49},    {53, 49},    {54, 49}};
     std::map<jint, jint> built;
     for (jint i = 0; i < 60; i += 2) built[Z::s_updateOrders->get(i)] = Z::s_updateOrders->get(i + 1);
     EXPECT_EQ(built, given);
