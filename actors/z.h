@@ -14,11 +14,10 @@ class Z {
 public:
     Z() = delete;
 
-    static constexpr jint kUpdateOrderPairs = 30;
     // The table counts that follow from the actor kinds are in actors/z_table_sizes.h.
     static constexpr jint kBehaviourRecordSize = 5;  // {state, animation, duration ms, speed, next}
     static constexpr jint kEnemyParamSize = 4;  // {type, hit points, damage, score}
-    // int[60]: (actor type, update order) pairs; the first pair of a type wins, absent types get 50.
+    // int[60]: (actor type, update order) pairs from the kinds' rows; absent types get 50.
     static void buildUpdateOrderPairs();
     // FP_SHIFT and the three distances, in that order.
     static void setFixedPointConstants();

@@ -48,13 +48,11 @@ struct BehaviourTableRoots {
 };
 const BehaviourTableRoots kBehaviourTableRoots;
 
-static_assert(actor_kinds::kUpdateOrderPairs == Z::kUpdateOrderPairs);
-
 }  // namespace
 
 // (type, update order) for each kind whose row gives one, in type order; no type appears twice.
 void Z::buildUpdateOrderPairs() {
-    s_updateOrders = Runtime::newIntArray(2 * kUpdateOrderPairs);
+    s_updateOrders = Runtime::newIntArray(2 * z_table_sizes::kUpdateOrderPairs);
     if (!s_updateOrders) {
         Log::error("Z: no memory for the update-order pairs");
         return;

@@ -11,6 +11,8 @@ namespace z_table_sizes {
 inline constexpr jint kBehaviourIds = actor_kinds::kBehaviourIds;
 // The indexed tables and two that no behaviour id reaches.
 inline constexpr jint kBehaviourTables = kBehaviourIds + 2;
+// One (type, update order) pair per actor kind that gives an order (30).
+inline constexpr jint kUpdateOrderPairs = actor_kinds::kUpdateOrderPairs;
 // One record per actor kind with enemy numbers.
 inline constexpr jint kEnemyParamRecords = actor_kinds::kEnemyStatRecords;
 
