@@ -28,9 +28,21 @@ public:
     static constexpr jint kListCount = 5;
     static constexpr jint kListLevel = 1, kListWake = 2, kListUpdate = 3, kListDraw = 4;
 
-    // Types, the shared states, flag bits, messages (slot 10) and events (slot 9) by their one name.
+    // Flag bits that the actor code tests or sets, as ints (the kinds' rows name them too).
+    static constexpr jint kFlagFlips = actor_names::kFlagFlips, kFlagHidden = actor_names::kFlagHidden,
+                          kFlagNoViewWake = actor_names::kFlagNoViewWake,
+                          kFlagKeptActive = actor_names::kFlagKeptActive,
+                          kFlagAnimMotion = actor_names::kFlagAnimMotion, kFlagGround = actor_names::kFlagGround,
+                          kFlagNoMove = actor_names::kFlagNoMove, kFlagGravity = actor_names::kFlagGravity,
+                          kFlagContactKind = actor_names::kFlagContactKind, kFlagLift = actor_names::kFlagLift,
+                          kFlagHeroFrame = actor_names::kFlagHeroFrame, kFlagCarrier = actor_names::kFlagCarrier,
+                          kFlagFront = actor_names::kFlagFront, kFlagBehind = actor_names::kFlagBehind,
+                          kFlagActive = actor_names::kFlagActive, kFlagKilled = actor_names::kFlagKilled,
+                          kFlagParked = actor_names::kFlagParked, kFlagHeld = actor_names::kFlagHeld,
+                          kFlagSpawned = actor_names::kFlagSpawned;
+
+    // Types, the shared states, messages (slot 10) and events (slot 9) by their one name.
     using enum actor_names::Type;
-    using enum actor_names::Flag;
     using enum actor_names::State;
     using enum actor_names::Message;
     using enum actor_names::Event;
