@@ -243,6 +243,7 @@ void cGameActors::spawnLevelActors() {
     cActor::clearAllLists();
     ByteArray* records = cGame::s_levelRecords;
     const jint length = records ? records->length : 0;
+    jint skipped = 0, firstSkipped = 0, firstSkippedAt = 0;  // records the full table had no room for
     for (jint offset = 0, index = 0; offset < length; ++index) {
         const jint n = records->get(offset++);
         const jint values = n > 0 ? n : 0;
@@ -265,7 +266,10 @@ void cGameActors::spawnLevelActors() {
             logRecord(index, at - 1, "has type %d, which no level places; it is skipped", type);
             continue;
         }
-        if (!tableHasRoom()) continue;
+        if (!tableHasRoom()) {
+            if (skipped++ == 0) firstSkipped = index, firstSkippedAt = at - 1;
+            continue;
+        }
         cActor* a = createByType(type, record);
         BX_RETURN_IF_PENDING();
         if (!a) continue;
@@ -275,6 +279,9 @@ void cGameActors::spawnLevelActors() {
         else if (type == actor_names::kTypeType44) s_type44Actor = a;
         addActor(a);
     }
+    if (skipped > 0)
+        logRecord(firstSkipped, firstSkippedAt, "and %d more after it find the actor table full; they are skipped",
+                  skipped - 1);
     sortActorTable(0);
 }
 

@@ -81,6 +81,14 @@ TEST_F(ActorTableTest, RecordBlobsBecomeActors) {
         {"types past the sprite map are skipped", record({58, 1, 10, 20, 0, 0, 1}) + record({69, 2, 10, 20, 0, 0, 1}) +
          record({4, 3, 50, 20, 0, 0}), 1, 50 << 8, 0, -1, false, "record 1 (byte 15) of item 0 of pack"},
         {"type 0 is skipped", record({0, 1, 10, 20, 0, 0}), 0, 0, 0, -1, false, "has type 0, which no level places"},
+        // Records of 13 bytes: the first the full table refuses is record 650, at byte 8450 (the world
+        // names no level pack: "?").
+        {"records past a full table are skipped, said with their count", [] {
+             std::string r;
+             for (int id = 1; id <= cGame::kActorTableSize + 2; ++id) r += record({4, id, 10, 20, 0, 0});
+             return r;
+         }(), cGame::kActorTableSize, 10 << 8, 0, -1, false,
+         "record 650 (byte 8450) of item 0 of pack \"?\" and 1 more after it find the actor table full"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +96,7 @@ TEST_F(ActorTableTest, RecordBlobsBecomeActors) {
         startLevel(c.records);
         ASSERT_EQ(cGame::s_actorCount, c.count);
         if (c.logged) {
-            EXPECT_TRUE(log.contains(c.logged));
+            EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines);
         }
         if (c.count == 0) continue;
         cActor* a = actor(c.count - 1);

@@ -301,6 +301,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         const char* logged;
         int stepsRun;   // the failing step included
         bool racerLevel = false;   // level 1, played with the racer
+        std::string racerRecords = kHeroRecord;  // level 1's actor records
     };
     auto withItem = [](size_t i, tools::PackItem replacement) {
         std::vector<tools::PackItem> items = levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3});
@@ -314,7 +315,8 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
     };
     const Case cases[] = {
         {"no level pack", {}, false, "pack \"level0\" is missing", 3},
-        {"tile sprite missing", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), true, "item 1 of pack \"tiles\"", 2},
+        {"tile sprite missing", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), true,
+         "item 1 of pack \"tiles\"", 2},
         {"layer header empty", withItem(3, emptyItem()), false, "item 3 of pack \"level0\"", 4},
         {"layer header of no columns", withItem(6, item(u16(0) + u16(15))), false, "item 6 of pack \"level0\"", 4},
         {"tile ids cut short", withItem(5, item(std::string("\x01\x00", 2))), false, "item 5 of pack \"level0\"", 4},
@@ -323,6 +325,19 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false, "item 0 of pack \"level0\"", 6},
         {"the racer's level without the racer", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
          "item 0 of pack \"level1\"", 6, true},
+        // A second figure or a repeated id, refused as a missing hero is, saying which.
+        {"two heroes", withItem(0, item(kHeroRecord + actorRecord({1, 2, 200, 100, 0, 0, 0}))), false,
+         "item 0 of pack \"level0\" is missing or malformed; the level holds 2 heroes", 6},
+        {"the records written twice",
+         withItem(0, item(kHeroRecord + actorRecord({4, 2, 300, 100, 0, 0}) + kHeroRecord +
+                          actorRecord({4, 2, 300, 100, 0, 0}))),
+         false, "item 0 of pack \"level0\" is missing or malformed; actor id 1 is given twice", 6},
+        {"an id given twice",
+         withItem(0, item(kHeroRecord + actorRecord({4, 3, 300, 100, 0, 0}) + actorRecord({4, 3, 400, 100, 0, 0}))),
+         false, "item 0 of pack \"level0\" is missing or malformed; actor id 3 is given twice", 6},
+        {"two racers", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
+         "item 0 of pack \"level1\" is missing or malformed; the level holds 2 racers", 6, true,
+         kRacerRecord + actorRecord({14, 2, 300, 100, 0, 0, 0})},
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const Case& k = cases[c];
@@ -330,7 +345,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         resetWorldStatics();
         std::vector<tools::BarEntry> e = entries(k.level0);
         const jint level = k.racerLevel ? 1 : 0;
-        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}));   // the hero's record, not the racer's
+        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}, k.racerRecords));
         if (k.tileItemOneMissing) {
             std::vector<tools::PackItem> tiles;
             for (int i = 0; i < 7; ++i) tiles.push_back(i >= 1 && i <= 4 ? emptyItem() : item(tileSprite(2, 0x202020)));
