@@ -17,6 +17,7 @@
 #include "platform/device/host_input.h"
 #include "platform/graphics/landscape_view.h"
 #include "platform/device/locale_language.h"
+#include "platform/graphics/png_decoder.h"
 #include "platform/graphics/png_writer.h"
 #include "platform/device/sdl/sdl_keys.h"
 #include "platform/device/url_policy.h"
@@ -119,8 +120,34 @@ bool SdlDevice::createWindow(WindowProc& proc) {
         Log::error("cannot create the window: %s", SDL_GetError());
         return false;
     }
+    applyIcon();
     m_state.create(proc);
     return true;
+}
+
+bool SdlDevice::setIcon(const std::string& png) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(png.data());
+    PngHeaderInfo info;
+    if (!readPngHeader(bytes, png.size(), info)) return false;
+    std::vector<uint16_t> pixels(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
+    if (!decodePng(bytes, png.size(), 2, pixels.data(), info.width, info.height, info.width)) return false;
+    m_icon = std::move(pixels);
+    m_iconWidth = info.width;
+    m_iconHeight = info.height;
+    if (m_window) applyIcon();
+    return true;
+}
+
+void SdlDevice::applyIcon() {
+    if (!m_window || m_icon.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(m_icon.data(), m_iconWidth, m_iconHeight, 16,
+                                                              m_iconWidth * 2, SDL_PIXELFORMAT_ARGB4444);
+    if (!surface) {
+        Log::warn("brindlex: the window icon cannot be made: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 // The desktop window keeps its frame and the panels stay: the picture is scaled into the window.

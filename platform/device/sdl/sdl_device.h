@@ -38,6 +38,9 @@ public:
     void setWindowSize(int width, int height);
     // The portrait screen as last drawn, to a PNG file.
     [[nodiscard]] bool captureScreen(const std::string& path);
+    // The window's icon from a PNG picture (the data file's icon.png), set now or when the window is
+    // made. False, and the icon left as it was, when the bytes are no picture the PNG reader takes.
+    [[nodiscard]] bool setIcon(const std::string& png);
 
     // DeviceShell
     bool acquireSingleInstance() override { return m_instance.acquire(); }
@@ -86,7 +89,12 @@ private:
     // SDL's audio thread: the mixed handles, scaled by the master volume words.
     static void audioCallback(void* self, uint8_t* stream, int length);
 
+    // Window thread: the icon, if one is set, to the window.
+    void applyIcon();
+
     SDL_Window* m_window = nullptr;
+    std::vector<uint16_t> m_icon;  // ARGB4444, m_iconWidth x m_iconHeight
+    int m_iconWidth = 0, m_iconHeight = 0;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     WindowState m_state;
