@@ -266,6 +266,10 @@ void cGameActors::spawnLevelActors() {
             logRecord(index, at - 1, "has type %d, which no level places; it is skipped", type);
             continue;
         }
+        // A cut record still makes its actor; the values it lacks read as 0.
+        if (values < actor_kinds::valuesRead(type))
+            logRecord(index, at - 1, "has %d values, type %d reads %d; the rest read as 0", n, type,
+                      actor_kinds::valuesRead(type));
         if (!tableHasRoom()) {
             if (skipped++ == 0) firstSkipped = index, firstSkippedAt = at - 1;
             continue;

@@ -81,6 +81,9 @@ TEST_F(ActorTableTest, RecordBlobsBecomeActors) {
         {"types past the sprite map are skipped", record({58, 1, 10, 20, 0, 0, 1}) + record({69, 2, 10, 20, 0, 0, 1}) +
          record({4, 3, 50, 20, 0, 0}), 1, 50 << 8, 0, -1, false, "record 1 (byte 15) of item 0 of pack"},
         {"type 0 is skipped", record({0, 1, 10, 20, 0, 0}), 0, 0, 0, -1, false, "has type 0, which no level places"},
+        // A charger reads 12 values (up to its animation, then its rectangle and whether it carries).
+        {"a cut record is made, and said", record({4, 1, 10, 20, 0, 0, 2, 5}), 1, 10 << 8, 0, 2, true,
+         "record 0 (byte 0) of item 0 of pack \"?\" has 8 values, type 4 reads 12; the rest read as 0"},
         // Records of 13 bytes: the first the full table refuses is record 650, at byte 8450 (the world
         // names no level pack: "?").
         {"records past a full table are skipped, said with their count", [] {
