@@ -87,10 +87,7 @@ bool isRequired(int type, std::size_t index) {
     return info && index - 7 < info->fields.size() && info->fields[index - 7].back() != '?';
 }
 
-int minimumValues(int type) {
-    const TypeInfo* info = findType(type);
-    return 7 + (info ? static_cast<int>(info->fields.size()) : 0);
-}
+int minimumValues(int type) { return actor_kinds::valuesRead(type); }
 
 constexpr int kActorTableCapacity = cGameActors::kActorTableSize;  // level actors and platforms
 constexpr int kMaxTriggers = 127;         // the item's count is a signed byte
