@@ -60,9 +60,9 @@ constexpr char kHelp[] =
     "K fires; F1 pauses.\n"
     "\n"
     "Exit codes: 0 the game ended (a script's \"quit CODE\": CODE); 1 it failed while running, or the\n"
-    "screenshot was not written;\n"
-    "2 a bad flag, value or script; 3 a data file that cannot be used; 4 another run uses the home\n"
-    "folder (a home that cannot be written is said at start and locked all the same).\n";
+    "screenshot was not written; 2 a bad flag, value or script; 3 a data file that cannot be used;\n"
+    "4 another run uses the home folder (a home that cannot be written is said at start and locked\n"
+    "all the same).\n";
 // Without --frames a headless run ends after 3 s of device time: nobody watches it.
 constexpr int64_t kHeadlessFrames = 300;
 
