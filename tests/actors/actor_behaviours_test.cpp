@@ -264,6 +264,10 @@ TEST_F(ActorBehavioursTest, TippingPlatformTipsFromTwoHundredToFourHundredInAbou
     cActor* partner = actorById(71);
     EXPECT_EQ(platform->state, 229);
     EXPECT_EQ(partner->flags & 0x8000008, 0x8000008) << "held while the platform rests";
+    // Resting exactly at home with nobody on it, it stays put.
+    step(3);
+    EXPECT_EQ(platform->y, 300 << 8);
+    EXPECT_EQ(platform->speedY, 0);
     LiftProbe* hero = placeHero(300, 290);
     hero->groundId = 70;
     step(1);
@@ -435,6 +439,45 @@ TEST_F(ActorBehavioursTest, WarpDoorCarriesTheFallingHeroAndTheReturnWaitsUntilI
     EXPECT_NE(hero->x, 200 << 8) << "the disabled door sent it nowhere";
     EXPECT_EQ(cGame::s_levelComplete, 1);
     EXPECT_EQ(cGame::s_nextState, 19);
+}
+
+// A warp into the room whose camera zone holds the camera leaves the zone holding it: from a door of
+// the same room, and from a door of another room.
+TEST_F(ActorBehavioursTest, WarpDoorIntoTheRoomHoldingTheCameraLeavesThatZoneOn) {
+    installSprite(13, 5, 2);  // the warp spark
+    auto door = [](jint id, jint x, jint dest, jint room) {
+        return record({18, id, x, 300, 0, 0, 0, -20, -80, 40, 80, dest, room, 0, 0, 0, 0, 0, -1});
+    };
+    // Zone 110 covers the whole level; zone 111 is another room's.
+    auto zone = [](jint id) { return record({11, id, 0, 0, cActor::kFlagKeptActive, 0, 1600, 960, 0, 0, 0}); };
+    startLevel(zone(110) + zone(111) + door(100, 200, 101, 110) + door(101, 600, 100, 110) + door(102, 400, 101, 111),
+               {}, 1600, 960);
+    cActor* room = actorById(110);
+    ASSERT_NE(room, nullptr);
+    LiftProbe* hero = placeHero(200, 290);
+    hero->flags = cActor::kFlagGround;
+    auto frame = [&] {
+        hero->refreshCollisionRect();
+        step(1);
+    };
+    for (jint from : {200, 400}) {
+        SCOPED_TRACE(from);
+        cGame::s_cameraZone = room;
+        room->state = 194;
+        hero->x = from << 8;
+        hero->y = 290 << 8;
+        hero->groundId = -1;
+        hero->speedY = 256;  // falling into the door
+        frame();
+        ASSERT_NE(cActor::s_waitEffect, nullptr);
+        for (int i = 0; i < 20 && hero->x != 600 << 8; ++i) frame();
+        ASSERT_EQ(hero->x, 600 << 8);
+        EXPECT_EQ(cGame::s_cameraZone, room);
+        EXPECT_TRUE(room->hasFlag(cActor::kFlagActive));
+        for (int i = 0; i < 20 && cActor::s_waitEffect; ++i) frame();
+        hero->x = 900 << 8;  // off door 101
+        frame();
+    }
 }
 
 TEST_F(ActorBehavioursTest, RideWaitsAtItsStopCarriesTheHeroToItsEndAndStartsAgainFromHome) {

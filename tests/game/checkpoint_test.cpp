@@ -99,7 +99,13 @@ TEST_F(CheckpointTest, ARoundTripBringsTheLevelBackAsItWas) {
     actors = addActors();
     cGame::resetTriggerStates();
     cGame::setCameraBounds(0, 0, 3200, 1520);
+    // Actors made during play since are removed, each of two made back to back.
+    const jint levelActors = cGame::s_actorCount;
+    ASSERT_NE(cGame::spawnActor(61, -1, 0, 0), nullptr);
+    ASSERT_NE(cGame::spawnActor(61, -1, 0, 0), nullptr);
     cGame::restoreCheckpoint();
+    EXPECT_EQ(cGame::s_actorCount, levelActors);
+    for (jint i = 0; i < cGame::s_actorCount; ++i) EXPECT_FALSE(cGame::actorAt(i)->hasFlag(cActor::kFlagSpawned)) << i;
     EXPECT_EQ(cGame::s_triggerFlags->get(0), cGame::kTriggerFiredBit);
     EXPECT_EQ(cGame::s_triggerFlags->get(1), cGame::kTriggerWasReleasedBit);
     EXPECT_EQ(hero()->energy, 37);

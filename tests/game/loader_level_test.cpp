@@ -126,6 +126,10 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
         auto* record = static_cast<IntArray*>(B::s_layerRecords->get(layer));
         ASSERT_NE(record, nullptr);
         EXPECT_EQ((record->get(B::kLayerFlags) & B::kTileBuffered) != 0, layer == 0);
+        // The background repeats both ways; the other layers stop at their edges.
+        const jint edges = B::kTileRepeatX | B::kTileRepeatY | B::kTileClampX | B::kTileClampY;
+        EXPECT_EQ(record->get(B::kLayerFlags) & edges,
+                  layer == 0 ? B::kTileRepeatX | B::kTileRepeatY : B::kTileClampX | B::kTileClampY);
     }
     EXPECT_EQ(B::TilesetGetTile(4, 0, 0), B::kEmptyTile);
     ASSERT_NE(cGame::s_levelRecords, nullptr);
@@ -320,6 +324,8 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         {"layer header empty", withItem(3, emptyItem()), false, "item 3 of pack \"level0\"", 4},
         {"layer header of no columns", withItem(6, item(u16(0) + u16(15))), false, "item 6 of pack \"level0\"", 4},
         {"tile ids cut short", withItem(5, item(std::string("\x01\x00", 2))), false, "item 5 of pack \"level0\"", 4},
+        {"tile ids one byte short", withItem(5, item(std::string(2 * 30 * 15 - 1, '\0'))), false,
+         "item 5 of pack \"level0\"", 4},
         {"cell flags cut short", withItem(10, item(std::string(3, '\0'))), false, "item 10 of pack \"level0\"", 4},
         {"layer 3's items missing", cutAfter(8), false, "item 9 of pack \"level0\"", 4},
         {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false, "item 0 of pack \"level0\"", 6},

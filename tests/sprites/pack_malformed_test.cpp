@@ -208,12 +208,14 @@ TEST_F(PackTest, Utf8DecoderTakesOneToThreeByteFormsAndFallsBackOnTheRest) {
         {"\x80", fallback},
         {"ok\xE2\x82", "ok\\u0082"},      // a three-byte lead cut by the end takes the two-byte form
         {"\xC3", fallback},
+        {"ok\xC3", fallback},            // a two-byte lead as the last byte of the range
         {"\xF0\x9F\x98", "\\u07D8"},      // a four-byte lead takes the three-byte form
         {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
-        ByteArray* b = bytes("xx" + c.bytes + "\xE2");  // bytes around the range are not read
+        // Bytes around the range are not read: the one behind it would continue a lead cut by the end.
+        ByteArray* b = bytes("xx" + c.bytes + "\xA9");
         EXPECT_EQ(text16(P::textDecodeUTF8(b, 2, static_cast<jint>(c.bytes.size()))), c.want);
     }
     EXPECT_EQ(text16(P::textDecodeUTF8(bytes("abc"), 2, 5)), fallback);  // range past the array
