@@ -1,15 +1,16 @@
 // The play state: one play step a frame, the pause asked for by the left soft key or by the game
 // coming back into view, and the scene with the touch pad of the current layout over it.
 #include "actors/cactor.h"
+#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
+#include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
 #include "game/kept_pieces.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/log.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bsprite.h"
 #include "sprites/cgame_draw.h"
-#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
-#include "classlib/lcdui/javax_microedition_lcdui_image.h"
 
 #include <time.h>
 
@@ -51,6 +52,7 @@ struct StepCost {
     bool timed = false;  // this step's update and paint are timed
 };
 StepCost g_stepCost;  // the game thread's only
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_stepCost);
 
 long long threadCpuNs() {
     timespec t{};
