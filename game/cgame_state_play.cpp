@@ -124,6 +124,12 @@ void cGameLevel::statePlay(cGame*, jint message) {
         cGame::playLevelMusic();
         cGame::s_infoPending = 0;
         cGame::s_pauseInProgress = 0;
+        // Play has no screen transition: the pause menu's reopening after a question answered with a
+        // restart ends here, or the next information page would play out its rest before taking a key.
+        if (cGame::s_pendingAction == cGame::kActionNone) {
+            cGame::s_transitionPhase = 0;
+            cGame::s_transitionTime = 0;
+        }
         Log::info("play: level %d with %d actors, camera at (%d, %d)", cGame::s_level, cGame::s_actorCount,
                   cGame::s_cameraX, cGame::s_cameraY);
     } else if (message == cGame::kMsgUpdate) {
