@@ -18,7 +18,7 @@ cActor* cActor::s_waitEffect = nullptr;
 using namespace actor_names;
 
 namespace {
-const StaticStartValues kStartValues(&cActor::s_waitEffect);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cActor::s_waitEffect);
 }  // namespace
 
 namespace {

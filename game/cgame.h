@@ -510,6 +510,9 @@ public:
     static void transitionToState(jint state);
     // Level n (and its alternate-player flag) loaded through the closing transition, then play.
     static void transitionToLevel(jint level);
+    // The same for a new game (New game, or a level chosen from the menus): the statics a game carries
+    // from level to level start afresh first.
+    static void transitionToNewGame(jint level);
     static void startOpeningTransition();
     // Keys and taps act unless a choice is waiting for the closing half (or it runs): one action
     // at a time. The opening half takes them.

@@ -48,14 +48,14 @@ ObjectArray* g_updateSnapshot = nullptr;
 const StaticRefRegistration kStatics(CID_cGame, &cGameActors::s_actorTable, &cGameActors::s_hero,
                                      &cGameActors::s_altPlayer, &cGameActors::s_type21Actor,
                                      &cGameActors::s_type44Actor, &g_updateSnapshot);
-const StaticStartValues kStartValues(&cGameActors::s_actorTable, &cGameActors::s_actorCount,
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cGameActors::s_actorTable, &cGameActors::s_actorCount,
                                      &cGameActors::s_actorIdBase, &cGameActors::s_hero, &cGameActors::s_altPlayer,
                                      &cGameActors::s_type21Actor, &cGameActors::s_type44Actor,
                                      &cGameActors::s_pulseActive, &cGameActors::s_pulseFrames,
                                      &cGameActors::s_tableFullLogged, &g_updateSnapshot);
 
 const StaticRefRegistration kVehicleStatics(CID_cGame, &cGameActors::s_vehicle);
-const StaticStartValues kVehicleStartValues(&cGameActors::s_vehicle, &cGameActors::s_inVehicle);
+const StaticStartValues kVehicleStartValues(StaticLifetime::kLevel, &cGameActors::s_vehicle, &cGameActors::s_inVehicle);
 
 constexpr jint kMinRecordValues = 6;
 constexpr jint kNearViewDistance = 1200;

@@ -13,6 +13,7 @@
 #include "runtime/compiled.h"
 #include "runtime/constant_pool.h"
 #include "runtime/log.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "sprites/asprite.h"
 #include "sprites/bsprite.h"
@@ -96,6 +97,9 @@ void readReferenceTime() {
 }
 
 void prepareLevel() {
+    // Whatever the last level, a restart or a menu left behind, this level starts from the start
+    // values; the previous level's actor table goes with them.
+    RegisteredStatics::restore(StaticLifetime::kLevel);
     loader::resetModuleImageCache();
     cGame::dropSceneCache();
     // The menus' title picture; a menu loads it again when it needs it.
@@ -103,8 +107,6 @@ void prepareLevel() {
     cGame::s_interfaceSprite2 = nullptr;
     if (cGame::s_levelLoaded) releasePreviousLevel();
     BX_RETURN_IF_PENDING();
-    // The last level's win is not this one's: the night king asks for the level end only once.
-    cGame::s_levelComplete = 0;
     readReferenceTime();
 }
 

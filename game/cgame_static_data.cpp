@@ -146,17 +146,15 @@ void cGame::copyActorTables() {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameStaticData::s_level, &cGameStaticData::s_altPlayerLevel,
-                                     &cGameStaticData::s_levelPackNames, &cGameStaticData::s_levelGeometryItems,
-                                     &cGameStaticData::s_levelLayerItems, &cGameStaticData::s_levelMusic,
-                                     &cGameStaticData::s_levelSpriteBits, &cGameStaticData::s_levelNames,
-                                     &cGameStaticData::s_menuMain, &cGameStaticData::s_menuPause,
-                                     &cGameStaticData::s_menuYesNo, &cGameStaticData::s_menuSound,
-                                     &cGameStaticData::s_menuDifficulty, &cGameStaticData::s_fonts,
-                                     &cGameStaticData::s_layerSprites, &cGameStaticData::s_levelStats,
-                                     &cGameStaticData::s_viewRect, &cGameStaticData::s_menuRemembered,
-                                     &cGameStaticData::s_menuItems, &cGameStaticData::s_effectImages,
-                                     &cGameStaticData::s_behaviours, &cGameStaticData::s_typeSprite);
+const StaticStartValues kStartValues(
+    StaticLifetime::kProgram, &cGameStaticData::s_level, &cGameStaticData::s_altPlayerLevel,
+    &cGameStaticData::s_levelPackNames, &cGameStaticData::s_levelGeometryItems, &cGameStaticData::s_levelLayerItems,
+    &cGameStaticData::s_levelMusic, &cGameStaticData::s_levelSpriteBits, &cGameStaticData::s_levelNames,
+    &cGameStaticData::s_menuMain, &cGameStaticData::s_menuPause, &cGameStaticData::s_menuYesNo,
+    &cGameStaticData::s_menuSound, &cGameStaticData::s_menuDifficulty, &cGameStaticData::s_fonts,
+    &cGameStaticData::s_layerSprites, &cGameStaticData::s_levelStats, &cGameStaticData::s_viewRect,
+    &cGameStaticData::s_menuRemembered, &cGameStaticData::s_menuItems, &cGameStaticData::s_effectImages,
+    &cGameStaticData::s_behaviours, &cGameStaticData::s_typeSprite);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "actors/cactor.h"
 #include "game/cgame.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "tests/game/loader_fixture.h"
 #include "tests/game/trigger_script_bytes.h"
@@ -171,6 +172,42 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
     ASSERT_EQ(cGame::s_actorCount, 2) << "the hero and the polyline's platform";
     EXPECT_EQ(cGame::actorAt(0), cGame::s_hero);
     EXPECT_EQ(cGame::actorAt(1)->type, 2);
+}
+
+// Every level static starts from its start value where a level starts, whatever the level before
+// left in it: the first step of the next level's load and a restart put each one back (every one
+// is moved off its start here). A new game does the same for the statics a game carries.
+TEST_F(LoaderLevelTest, EveryLevelStaticIsAtItsStartWhereALevelStarts) {
+    writeData(entries());
+    cGame::s_saveBuffer = Runtime::newByteArray(cGame::kSaveBufferSize);
+    cGame::setLevel(0);
+    ASSERT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
+    ASSERT_GT(RegisteredStatics::slotCount(StaticLifetime::kLevel), 80u);
+
+    // The next level, after this one's end (its statics still held).
+    cGame::setLevel(5);
+    cGame::s_levelLoaded = 1;
+    cGame::s_loadKind = cGame::kLoadKindLevel;
+    cGame::startLoading();
+    RegisteredStatics::move(StaticLifetime::kLevel);
+    cGame::loadStep();
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    EXPECT_TRUE(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kLevel).empty());
+    while (!cGame::s_loadDone) cGame::loadStep();
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    ASSERT_NE(cGame::s_hero, nullptr);
+
+    // A restart from moved statics ends as one from the level's own.
+    cGame::restartLevel(false);
+    const std::vector<const void*> fromLevel = RegisteredStatics::slotsAwayFromStart(StaticLifetime::kLevel);
+    RegisteredStatics::move(StaticLifetime::kLevel);
+    cGame::restartLevel(false);
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    EXPECT_EQ(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kLevel), fromLevel);
+
+    RegisteredStatics::move(StaticLifetime::kGame);
+    cGame::transitionToNewGame(0);
+    EXPECT_TRUE(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kGame).empty());
 }
 
 TEST_F(LoaderLevelTest, ReleaseThenNewLevelKeepsTheGameWideSprites) {

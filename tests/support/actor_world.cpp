@@ -2,10 +2,13 @@
 #include "tests/support/actor_world.h"
 
 #include "actors/chero.h"
+#include "runtime/static_start_values.h"
 
 cHero* ActorWorld::startHeroOnFloor(int x, int floorY, const std::vector<Polyline>& more) {
     installSprite(0, 64, 1);
-    cHero::resetStatics();
+    // The hero's statics as a new game's level starts them.
+    RegisteredStatics::restore(StaticLifetime::kGame);
+    RegisteredStatics::restore(StaticLifetime::kLevel);
     for (ByteArray* keys : {cGame::s_keysLive, cGame::s_keysFrame})   // an earlier case's
         for (jint k = 0; keys && k < keys->length; ++k) keys->set(k, 0);
     std::vector<Polyline> lines{{{0}, {{0, floorY}, {2000, floorY}}}};
