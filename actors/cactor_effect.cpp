@@ -116,7 +116,7 @@ void cActor::removeEffect() {
     if (this == s_waitEffect) s_waitEffect = nullptr;
     if (this == cHero::s_shotEffect) cHero::s_shotEffect = nullptr;
     if (this == cHero::s_impactEffect) cHero::s_impactEffect = nullptr;
-    cGame::removeActor(this);
+    removeFromLevel();
 }
 
 void cActor::updateEffect() {

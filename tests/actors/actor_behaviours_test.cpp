@@ -544,9 +544,10 @@ TEST_F(ActorBehavioursTest, Type40CarriesItsLinkedActorThenEndsInASparkLeavingDu
     cGame::s_frameCounter = 29;  // the dust puffs on frames that are multiples of 15
     carrier->setState(264);
     step(1);
-    bool removed = true;
-    for (jint k = 0; k < cGame::s_actorCount; ++k) removed = removed && actor(k) != carrier;
-    EXPECT_TRUE(removed);
+    // A level actor ends killed in its place in the table (a checkpoint's records stay aligned).
+    EXPECT_TRUE(carrier->hasFlag(cActor::kFlagKilled));
+    EXPECT_FALSE(carrier->isInList(cActor::kListUpdate));
+    EXPECT_EQ(actorById(120), carrier);
     EXPECT_EQ(count(0), 1) << "the spark";
     EXPECT_EQ(count(9), dustBefore + 1) << "a puff in the frame of its removal too";
     EXPECT_NE(std::find(soundLog.begin(), soundLog.end(), "1: play 9"), soundLog.end());
@@ -705,12 +706,15 @@ TEST_F(ActorBehavioursTest, ReleasedDropFallsOutOfViewAndIsGone) {
     LiftProbe* hero = placeHero(300, 300);
     cGame::s_cameraFollow = hero;
     actorById(30)->onMessage(hero, cActor::kMsgHit, hero->x, hero->y, 10);
+    cActor* drop = actorById(31);
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i) {
         step(1);
-        gone = actorById(31) == nullptr;
+        gone = drop->hasFlag(cActor::kFlagKilled);
     }
     EXPECT_TRUE(gone);
+    EXPECT_FALSE(drop->isInList(cActor::kListUpdate));
+    EXPECT_EQ(actorById(31), drop) << "a level actor keeps its place in the table";
 }
 
 }  // namespace

@@ -158,6 +158,50 @@ TEST_F(CheckpointTest, ARestartAfterADeathStartsFromTheCheckpointWithFullEnergy)
     EXPECT_EQ(saveByte(11), 0);
 }
 
+// A level actor whose routine ends it (an air station spent by the submarine) stays in the table,
+// killed: the records after it are read back into the actors that wrote them, so the hero starts
+// where the checkpoint put it, on the floor the level's geometry put where it was, and stays there.
+TEST_F(CheckpointTest, AnActorEndedBeforeTheCheckpointLeavesTheHeroOnTheFloorAfterARetry) {
+    constexpr int kFloorY = 440, kHeroX = 700;
+    cHero* h = startHeroOnFloor(kHeroX, kFloorY, {}, record({40, 2, 900, 400, 0, 0, 0, 25}));
+    ASSERT_NE(h, nullptr);
+    cActor* station = actorById(2);
+    ASSERT_NE(station, nullptr);
+    ASSERT_TRUE(station->isInList(cActor::kListUpdate));
+    station->setState(cActor::kAirStationSpent);
+    step();
+    EXPECT_TRUE(station->hasFlag(cActor::kFlagKilled));
+    EXPECT_EQ(actorById(2), station) << "a level actor keeps its place in the table";
+    cActor* floor = actorById(3);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(floor->type, 2);
+    ASSERT_TRUE(h->isOnGround());
+    const jint standingX = h->x, standingY = h->y;  // the record's, read back as written
+    ASSERT_EQ(standingX, kHeroX << 8);
+    cGame::writeSaveBuffer(6);
+
+    h->x = 1500 << 8;
+    h->energy = 0;
+    cGame::restartLevel(true);
+    h = hero();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->x, standingX);
+    EXPECT_EQ(h->y, standingY);
+    floor = actorById(3);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->x, 0) << "the floor at its first point";
+    EXPECT_EQ(floor->y, kFloorY << 8);
+    station = actorById(2);
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->hasFlag(cActor::kFlagKilled)) << "spent, it stays spent";
+    EXPECT_FALSE(station->isInList(cActor::kListUpdate));
+    step(60);  // 3 s with no input
+    EXPECT_EQ(h->x, standingX);
+    EXPECT_EQ(h->y, standingY);
+    EXPECT_TRUE(h->isOnGround());
+    EXPECT_EQ(h->state, 0);
+}
+
 TEST_F(CheckpointTest, TheLevelStartOnlyEverRaisesTheHighestLevel) {
     struct Case {
         jint level, stored, expected;
