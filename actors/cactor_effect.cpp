@@ -63,8 +63,9 @@ void moveSmallEffect(cActor* a, jint anim) {
         if (a->stateTime >= kSettleMs) a->speedX = 0;
         return;
     }
+    // 9..14 step on to the next every period; 14 goes on to 15, which only sways.
     if (anim >= kAnimSwayFirst && anim <= kAnimSwayLast && a->stateTime >= kSwayPeriod) {
-        cGame::startPlayerAnim(a->player, anim == kAnimSwayLast ? kAnimSwayFirst : anim + 1, -1);
+        cGame::startPlayerAnim(a->player, anim + 1, -1);
         a->stateTime = 0;
     }
     if (anim < kAnimSwayFirst || anim > kAnimSway) return;

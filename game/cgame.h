@@ -311,6 +311,9 @@ public:
     [[nodiscard]] static jint languageIndexOf(String* code);
 
     static void copyActorTables();
+    // The sprite slot of actor type `type + offset` in the type-to-sprite map; -1 for a type the map
+    // does not cover (types come from level data) or before the map is taken.
+    [[nodiscard]] static jint getTypeSprite(jint type, jint offset);
     // --- end of static data ---
     // --- Rotated screen drawing: landscape-on-portrait wrappers and the small drawing toolkit ---
     // The game composes an 800 x 480 landscape picture on the 480 x 800 portrait screen: the

@@ -144,6 +144,13 @@ void cGame::copyActorTables() {
     s_typeSprite = Z::s_typeSprite;
 }
 
+jint cGame::getTypeSprite(jint type, jint offset) {
+    const jlong index = jlong{type} + offset;
+    ShortArray* map = s_typeSprite;
+    if (!map || index < 0 || index >= map->length) return -1;
+    return map->get(static_cast<jint>(index));
+}
+
 namespace {
 
 const StaticStartValues kStartValues(

@@ -294,6 +294,41 @@ TEST_F(ActorBehavioursTest, TippingPlatformTipsFromTwoHundredToFourHundredInAbou
     EXPECT_EQ(platform->state, 229);
 }
 
+// A hero that a mechanism or a warp holds (flag 0x8000000) does not tip a platform and a tipping
+// one goes back to rest under it; the tipped platform and the waiting lift ask only where it stands.
+TEST_F(ActorBehavioursTest, OnlyTippingAsksWhetherTheHeroOnThePlatformIsHeld) {
+    struct Case {
+        const char* what;
+        jint mode, state;
+        bool held;
+        jint stateAfter;
+    };
+    const Case cases[] = {
+        {"at rest, a free hero", 0, 229, false, 230},
+        {"at rest, a held hero", 0, 229, true, 229},
+        {"tipping, a held hero", 0, 230, true, 229},
+        {"tipped, a held hero stays on it", 0, 232, true, 232},
+        {"tipped, the hero gone", 0, 232, false, 229},
+        {"a lift waiting, a held hero", 2, 233, true, 234},
+        {"a lift waiting, a free hero", 2, 233, false, 234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startLevel(record({29, 70, 300, 300, 0, 0, 0, -100, c.mode, 71}) + record({3, 71, 600, 300, 0, 0}), {}, 1600,
+                   960);
+        cActor* platform = actorById(70);
+        ASSERT_NE(platform, nullptr);
+        LiftProbe* hero = placeHero(300, 290);
+        const bool gone = c.state == 232 && !c.held;
+        hero->groundId = gone ? -1 : 70;
+        if (c.held) hero->flags |= cActor::kFlagWaiting;
+        platform->setState(c.state);
+        platform->typeData->set(0, c.state == 229 ? 0 : -400);
+        platform->updateType29();
+        EXPECT_EQ(platform->state, c.stateAfter);
+    }
+}
+
 TEST_F(ActorBehavioursTest, LiftPairRisesByItsTravelWithItsPartnerAndComesBack) {
     startLevel(record({29, 70, 300, 300, 0, 0, 0, -100, 2, 71}) + record({29, 71, 500, 300, 0, 0, 0, -100, 2, 70}), {},
                1600, 960);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,52 @@ TEST_F(BossTest, DroppingBossWaitsHiddenDropsOnTheHeroAndSummonsTwoEscortsPerHit
     step();
     ASSERT_EQ(e->state, 12);
     waitsHiddenThenDrops();
+}
+
+// The dropping boss's two escorts enter from the view's two sides, 80 px above its bottom: the left
+// one with record value 1, the right one with -1; an escort already summoned is not summoned again.
+TEST_F(BossTest, DroppingBossEscortsComeInFromTheLeftWithOneAndFromTheRightWithMinusOne) {
+    struct Case {
+        const char* what;
+        jint leftDone, rightDone;
+        std::vector<jint> sides;  // the record values of the escorts that come
+    };
+    const Case cases[] = {
+        {"both", 0, 0, {1, -1}},
+        {"the left one came already", 1, 0, {-1}},
+        {"the right one came already", 0, 1, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cEnemy* e = startWith(32);
+        ASSERT_NE(e, nullptr);
+        benchHero();
+        removeAllOfType(24);
+        e->setState(3);
+        e->clearFlag(cActor::kFlagHidden);
+        hit(e, 30);
+        ASSERT_EQ(e->state, cEnemy::kStateHurt);
+        e->y = 4000 << 8;  // far below the view: it stays in the hurt state
+        e->typeData->set(0, c.leftDone);
+        e->typeData->set(1, c.rightDone);
+        e->stateTime = 502;
+        IntArray* view = cGame::s_viewRect;
+        const jint left = view->get(0), right = view->get(2);
+        e->updateType32();
+        ASSERT_EQ(Runtime::getPendingException(), nullptr);
+        std::vector<jint> sides;
+        for (jint i = 0; i < cGame::s_actorCount; ++i) {
+            cActor* a = cGame::actorAt(i);
+            if (a->type != 24 || a->linked != e) continue;
+            sides.push_back(a->param(7));
+            EXPECT_EQ(a->x, a->param(7) == 1 ? left : right) << "placed at the side its value names";
+            EXPECT_EQ(a->state, 218);
+        }
+        std::sort(sides.begin(), sides.end(), std::greater<>());
+        EXPECT_EQ(sides, c.sides);
+        EXPECT_EQ(e->typeData->get(0), 1);
+        EXPECT_EQ(e->typeData->get(1), 1);
+    }
 }
 
 // Each boss's death: the dying state, the score once, removal; only the night king, the last boss,

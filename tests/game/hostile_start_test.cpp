@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,9 +107,10 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
         }
         const auto errors = folder / "stderr.txt";
         // timeout(1) turns a hang into exit 124 instead of a stuck suite.
-        const std::string command = std::string(kUnstressedChild) + "timeout 120 '" + std::string(BRINDLEX_PROGRAM) +
-                                    "' --headless --log --frames 200 --data '" + data.string() + "' --home '" +
-                                    home.string() + "' > /dev/null 2> '" + errors.string() + "'";
+        std::ostringstream line;
+        line << kUnstressedChild << "timeout 120 '" << BRINDLEX_PROGRAM << "' --headless --log --frames 200 --data '"
+             << data.string() << "' --home '" << home.string() << "' > /dev/null 2> '" << errors.string() << "'";
+        const std::string command = line.str();
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << command;
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << command;
