@@ -8,7 +8,9 @@
 // kScenes: the main menu, the promotion, level 0 in play from a new game. Then each level's busiest
 // moment (kBusiestMoments, found by bench/level_frame_cost.py): the level loaded, its player put
 // where it stood then, and kMomentFrames frames timed; loaded again for each further window.
-// Prints `<scene> frame/copy ratio: X` per scene, the main menu's last.
+// Prints `<scene>: frame/copy ratio R (floor F)` per scene, the main menu's last: F is one full-screen
+// ARGB4444 blend per tile layer that moved while the scene was timed, plus one copy. Then the
+// window's turn to landscape of the whole screen and of a still level's frame against the copy.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
