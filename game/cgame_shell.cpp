@@ -219,20 +219,17 @@ void cGame::run() {
             javax_microedition_lcdui_Canvas::repaint(this);
             javax_microedition_lcdui_Canvas::serviceRepaints(this);
             if (!Runtime::pending()) {
-                jlong sleepMillis = 1, periodEnd = 0;
+                jlong sleepMillis = 1;
                 {
                     GameLock lock;
                     s_fullRedraw = 0;
                     const jlong t = now();
                     frameStart = std::min(frameStart, t);
                     sleepMillis = std::max(jlong{1}, jt::sub(jlong{g_frameDuration}, jt::sub(t, frameStart)));
-                    periodEnd = jt::add(t, sleepMillis);
                 }
                 java_lang_Thread::sleep(sleepMillis);
                 GameLock lock;
-                // The next period begins where this one was to end, not when the sleep woke: a late
-                // wake-up shortens the next sleep instead of lengthening every period after it.
-                frameStart = std::min(now(), periodEnd);
+                frameStart = now();
             }
         }
         if (Runtime::pending()) {

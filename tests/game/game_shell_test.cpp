@@ -13,7 +13,6 @@
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
 #include "game/vorpazqti.h"
-#include "runtime/clock.h"
 #include "runtime/compiled.h"
 #include "tests/classlib/application_fixture.h"
 #include "tests/classlib/thread_helpers.h"
@@ -131,34 +130,6 @@ TEST_F(GameShellTest, PauseStopsFramesAndResumeRestartsTheTiming) {
     // destroyApp while hidden ends the loop too.
     app.pauseAndHide();
     stopGame();
-}
-
-// Sleeps that wake late (on a clock that moves 10 ms at a time, each wakes up to 9 ms after its end)
-// do not stretch the period: a period begins where the last was to end, so 100 periods of 58 ms
-// hold 100 frames (begun at each wake-up instead, every period would be 60 ms: about 97 frames).
-TEST_F(GameShellTest, LateWakeUpsDoNotAddUpAcrossFrames) {
-    start();
-    ASSERT_TRUE(waitFor([] { return g_watch->updates.load() >= 1; }));
-    // The clock the test moves (as the host loop does, parked) takes over from the host's at its
-    // time, then runs a second first.
-    ManualClock clock;
-    clock.advance(Runtime::hostClock().monotonicMillis());
-    Runtime::setClock(&clock);
-    const auto move = [&clock](int millis) {
-        Runtime::runParked([&] {
-            for (int ms = 0; ms < millis; ms += 10) clock.sleepMillis(10);
-            clock.settleOthers();
-        });
-    };
-    move(1000);
-    const int first = watch.updates.load();
-    move(100 * cGame::kFrameDuration);
-    const int frames = watch.updates.load() - first;
-    app.destoryMIDlet();
-    for (int i = 0; i < 100 && java_lang_Thread::activeCount() > baseline; ++i) move(100);
-    Runtime::setClock(nullptr);
-    EXPECT_GE(frames, 99);
-    EXPECT_LE(frames, 101);
 }
 
 TEST_F(GameShellTest, AnExceptionInAFrameStopsTheGame) {
