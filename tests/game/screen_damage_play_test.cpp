@@ -39,16 +39,17 @@ public:
     int screenWidth() const override { return Application::kScreenWidth; }
     int screenHeight() const override { return Application::kScreenHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override {
-        return drawScreenAgain(nullptr, [&](Surface565& s, bool) { draw(s); });
+        return drawScreenAgain(nullptr, [&](Surface565& s, bool, WrittenAreas&) { draw(s); });
     }
-    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool)>& draw) override {
+    bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) override {
         std::lock_guard lock(m_lock);
         Surface565 surface{pixels.data(), Application::kScreenWidth, Application::kScreenHeight,
                            Application::kScreenWidth};
         const bool kept = drawer && drawer == m_lastDrawer;
         m_lastDrawer = drawer;
         keptDraws += kept;
-        draw(surface, kept);
+        WrittenAreas drawn = wholeScreenDrawn(surface);
+        draw(surface, kept, drawn);
         return true;
     }
     void present() override {}

@@ -15,6 +15,7 @@
 #include "platform/device/single_instance.h"
 #include "platform/device/wave_mixer.h"
 #include "platform/device/window_state.h"
+#include "platform/graphics/landscape_view.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -72,7 +73,7 @@ public:
     int screenWidth() const override { return kScreenWidth; }
     int screenHeight() const override { return kScreenHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override;
-    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) override;
+    bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) override;
     void present() override;
     // Device
     ClockSource& clock() override;
@@ -115,6 +116,5 @@ private:
     std::mutex m_screenLock;  // guards the screen and the picture
     std::vector<uint16_t> m_screen;
     const void* m_lastDrawer = nullptr;  // who drew the screen last, when it said (under m_screenLock)
-    std::vector<uint16_t> m_picture;  // the screen turned upright, waiting for present
-    bool m_pictureNew = false;
+    LandscapePicture m_picture;          // the screen turned upright, its changes waiting for present
 };
