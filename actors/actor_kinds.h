@@ -229,6 +229,15 @@ constexpr bool isPlaced(int type) {
     const ActorKind* k = kindOf(type);
     return k && k->placed;
 }
+// How many record values the type reads: up to its animation (or box width), value 6, then its
+// fields; 7 for a type outside the table.
+constexpr int valuesRead(int type) {
+    const ActorKind* k = kindOf(type);
+    int values = 7;
+    for (const char* c = k ? k->fields : ""; *c; ++c)
+        if (*c != ' ' && (c[1] == ' ' || c[1] == '\0')) ++values;
+    return values;
+}
 
 inline constexpr SetUp kNoSetUp = {kUnsaid, 0, 0};
 constexpr const SetUp& setUpOf(int type) {

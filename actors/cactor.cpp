@@ -42,15 +42,16 @@ jint cActor::s_enemyAngleWide = 0;
 jint cActor::s_enemyAngleNarrow = 0;
 
 namespace {
-const StaticStartValues kStartValues(&cActor::s_lists, &cActor::s_targetMask, &cActor::s_lastHit,
-                                     &cActor::s_attackRect, &cActor::s_hitActor, &cActor::s_frameImages,
-                                     &cActor::s_vec2, &cActor::s_cornerX, &cActor::s_cornerY,
+// The work arrays staticInit makes and the constants of the two set-up steps.
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cActor::s_lists, &cActor::s_attackRect,
+                                     &cActor::s_frameImages, &cActor::s_vec2, &cActor::s_cornerX, &cActor::s_cornerY,
                                      &cActor::s_cornerSign, &cActor::s_searchRect, &cActor::s_viewScratch,
-                                     &cActor::s_contacts, &cActor::s_contactCount, &cActor::s_contactPasses,
-                                     &cActor::s_groundActor, &cActor::s_heroCarried,
-                                     &cActor::s_heroGunEnergyStart, &cActor::s_contactLimit,
-                                     &cActor::s_enemyCountdown, &cActor::s_enemyBossFlag,
-                                     &cActor::s_enemyAngleWide, &cActor::s_enemyAngleNarrow);
+                                     &cActor::s_contacts, &cActor::s_heroGunEnergyStart, &cActor::s_contactLimit,
+                                     &cActor::s_enemyCountdown, &cActor::s_enemyBossFlag, &cActor::s_enemyAngleWide,
+                                     &cActor::s_enemyAngleNarrow);
+const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cActor::s_targetMask, &cActor::s_lastHit,
+                                          &cActor::s_hitActor, &cActor::s_contactCount, &cActor::s_contactPasses,
+                                          &cActor::s_groundActor, &cActor::s_heroCarried);
 }  // namespace
 
 namespace {
@@ -115,19 +116,6 @@ void cActor::staticInit() {
     s_searchRect = intArray(4);
     s_viewScratch = intArray(4);
     s_contacts = intArray(20);
-    for (jint& m : s_targetMask) m = 0;
-    s_lastHit = s_hitActor = s_groundActor = nullptr;
-    s_contactCount = s_contactPasses = 0;
-    s_heroCarried = 0;
-    s_strongGravity = 0;
-    s_edgePlatform = nullptr;
-    s_edgeSegment = 0;
-    cHero::resetStatics();
-    cEnemy::s_raceHeightPlayer = cEnemy::s_raceHeightRival = 0;
-    cSubmarine::s_wallHit = 0;
-    cSubmarine::s_wallX = cSubmarine::s_wallY = 0;
-    cSubmarine::s_enginePlayer = nullptr;
-    cEnemy::s_bossMinionRelease = 0;
 }
 
 void cActor::setConstants() {

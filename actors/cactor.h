@@ -132,6 +132,10 @@ public:
     static void paintList(jint list);
     void activate();
     void deactivate(bool kill);
+    // The end of an actor whose routine is done with it. One made at run time leaves the table; a
+    // level actor is killed in place, so that the table keeps the order a checkpoint's records
+    // are written and read back in (its record then keeps it dead).
+    void removeFromLevel();
     void updateCommon();
     // The per-type routine of the dispatch; types whose routine comes later do nothing yet.
     void updateByType();
@@ -165,8 +169,8 @@ public:
     // A type-61 spark (sprite slot 13) playing `anim` once; null when the table is full.
     static cActor* spawnSpark(jint x, jint y, jint anim);
     static constexpr jint kSparkSprite = 13;
-    // Out of the table and every list; a kept reference to it (the hero's shot, the waited effect)
-    // is dropped with it.
+    // Its end (removeFromLevel); a kept reference to it (the hero's shot, the waited effect) is
+    // dropped with it.
     void removeEffect();
     static jbyte s_spawnerActive;    // a spawner is running its rows
     static cActor* s_waitEffect;     // the effect the hero waits on (checkpoints wait with it)

@@ -22,7 +22,7 @@ jint cActor::s_targetAngle = 0;
 using namespace actor_names;
 
 namespace {
-const StaticStartValues kStartValues(&cActor::s_targetAngle);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cActor::s_targetAngle);
 }  // namespace
 
 namespace {

@@ -18,7 +18,7 @@ cActor* cActor::s_waitEffect = nullptr;
 using namespace actor_names;
 
 namespace {
-const StaticStartValues kStartValues(&cActor::s_waitEffect);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cActor::s_waitEffect);
 }  // namespace
 
 namespace {
@@ -63,8 +63,9 @@ void moveSmallEffect(cActor* a, jint anim) {
         if (a->stateTime >= kSettleMs) a->speedX = 0;
         return;
     }
+    // 9..14 step on to the next every period; 14 goes on to 15, which only sways.
     if (anim >= kAnimSwayFirst && anim <= kAnimSwayLast && a->stateTime >= kSwayPeriod) {
-        cGame::startPlayerAnim(a->player, anim == kAnimSwayLast ? kAnimSwayFirst : anim + 1, -1);
+        cGame::startPlayerAnim(a->player, anim + 1, -1);
         a->stateTime = 0;
     }
     if (anim < kAnimSwayFirst || anim > kAnimSway) return;
@@ -116,7 +117,7 @@ void cActor::removeEffect() {
     if (this == s_waitEffect) s_waitEffect = nullptr;
     if (this == cHero::s_shotEffect) cHero::s_shotEffect = nullptr;
     if (this == cHero::s_impactEffect) cHero::s_impactEffect = nullptr;
-    cGame::removeActor(this);
+    removeFromLevel();
 }
 
 void cActor::updateEffect() {

@@ -177,7 +177,7 @@ void sprayer(cActor* e, IntArray* v) {
 
 void cActor::updateType24() {
     if (linked && linked->type == kTypeDroppingBoss && isOutsideView(kBossEscortMargin)) {
-        cGame::removeActor(this);
+        removeFromLevel();
         return;
     }
     if (hasFlag(kFlagSpawned) && !params) return updateShot(this);

@@ -60,7 +60,7 @@ void cActor::updateType58() {
     attack(jt::mul(5, cGame::s_difficulty));
     BX_RETURN_IF_PENDING();
     if (isOutsideView(linked ? kLinkedMargin : kMargin)) {
-        cGame::removeActor(this);
+        removeFromLevel();
         return;
     }
     if (validGeyser(linked)) {

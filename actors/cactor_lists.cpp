@@ -149,6 +149,11 @@ void cActor::deactivate(bool kill) {
     if (type != kTypeNightKing) flags &= ~kFlagActive;
 }
 
+void cActor::removeFromLevel() {
+    if (flags & kFlagSpawned) return cGame::removeActor(this);
+    deactivate(true);
+}
+
 void cActor::update() {
     if (!(flags & kFlagActive)) return;
     updateCommon();

@@ -23,7 +23,8 @@ cActor* cActor::s_edgePlatform = nullptr;
 jint cActor::s_edgeSegment = 0;
 
 namespace {
-const StaticStartValues kStartValues(&cActor::s_strongGravity, &cActor::s_edgePlatform, &cActor::s_edgeSegment);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cActor::s_strongGravity, &cActor::s_edgePlatform,
+                                     &cActor::s_edgeSegment);
 }  // namespace
 
 namespace {

@@ -22,10 +22,14 @@ constexpr jint kTiltStart = 200, kTiltEnd = 400, kTiltRate = 400, kTippedMs = 10
 constexpr jint kSinkSpeed = 40 << 8, kRiseSpeed = -100 << 8, kLiftUpSpeed = -120 << 8, kLiftDownSpeed = 200 << 8;
 constexpr jint kGateTravel = 160 << 8, kGateSlow = -40 << 8, kGateFast = -100 << 8, kGateDrop = 600 << 8;
 
-bool heroStandsOn(const cActor* a) {
+bool heroOn(const cActor* a) {
     const cActor* hero = cGame::s_hero;
-    return hero && hero->groundId == a->id && !hero->hasFlag(kHeldByMechanism);
+    return hero && hero->groundId == a->id;
 }
+
+// Tipping waits for a hero that no mechanism or warp holds; the tipped platform and the lift ask
+// only where the hero stands.
+bool heroStandsOn(const cActor* a) { return heroOn(a) && !cGame::s_hero->hasFlag(kHeldByMechanism); }
 
 jint homeY(const cActor* a) { return a->param(3) << 8; }
 jint travelTop(const cActor* a) { return (a->param(3) + a->param(7)) << 8; }
@@ -71,12 +75,12 @@ void cActor::updateType29() {
                     if (partner->typeData && partner->typeData->length > 0) partner->typeData->set(0, 1);
                 }
                 setState(kRest);
-            } else if (!heroStandsOn(this)) {
+            } else if (!heroOn(this)) {
                 setState(kRest);
             }
             return;
         case kLiftWait:
-            if (!heroStandsOn(this)) return;
+            if (!heroOn(this)) return;
             setState(kLiftUp);
             BX_RETURN_IF_PENDING();
             if (partner && partner->state == kLiftWait) partner->setState(kLiftUp);

@@ -31,7 +31,7 @@ cActor* cActor::spawnSpark(jint sx, jint sy, jint anim) {
 void cActor::updateType22() {
     const jint anim = player ? player->anim : -1;
     if (cGame::s_difficulty == 2 && anim >= 6 && anim <= 13) {
-        cGame::removeActor(this);
+        removeFromLevel();
         return;
     }
     if (anim != 0 || !heroInRecordRect(this)) return;
@@ -87,7 +87,7 @@ void cActor::releaseDrops() {
 
 void cActor::updateType43() {
     if (state == kStateIdle) return setState(kDropWaiting);
-    if (state == kDropReleased && isOutsideView(0)) cGame::removeActor(this);
+    if (state == kDropReleased && isOutsideView(0)) removeFromLevel();
 }
 
 void cActor::updateType64() {
@@ -97,7 +97,7 @@ void cActor::updateType64() {
     } else if (state == kBulletLanded) {
         spawnSpark(x, y, 0);
         BX_RETURN_IF_PENDING();
-        cGame::removeActor(this);
+        removeFromLevel();
         cGame::playSfx(kBulletSound);
     }
 }

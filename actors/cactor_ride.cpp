@@ -25,7 +25,7 @@ void goHome(cActor* r) {
 }
 
 void dropMarker(cActor* r) {
-    if (r->linked) cGame::removeActor(r->linked);
+    if (r->linked) r->linked->removeFromLevel();
     r->linked = nullptr;
 }
 
@@ -133,7 +133,7 @@ void cActor::updateType40() {
         case kAirStationSpent:
             spawnSpark(x, y, 0);
             BX_RETURN_IF_PENDING();
-            cGame::removeActor(this);
+            removeFromLevel();
             cGame::playSfx(kSparkSound);
             break;
         default:

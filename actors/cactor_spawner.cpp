@@ -14,7 +14,7 @@ jbyte cActor::s_spawnerActive = 0;
 using namespace actor_names;
 
 namespace {
-const StaticStartValues kStartValues(&cActor::s_spawnerActive);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cActor::s_spawnerActive);
 }  // namespace
 
 namespace {

@@ -30,13 +30,6 @@ ShortArray* behaviourRecordAt(ObjectArray* table, jint i) {
     return r && r->classId() == CID_ShortArray ? static_cast<ShortArray*>(r) : nullptr;
 }
 
-// The sprite slot of an actor type; -1 for a type the map does not cover (types come from data).
-jint spriteSlotOf(jint type) {
-    ShortArray* map = Z::s_typeSprite;
-    if (!map || type < 0 || type >= map->length) return -1;
-    return map->get(type);
-}
-
 }  // namespace
 
 jint cActor::findBehaviourRecord(jint s) const {
@@ -157,7 +150,7 @@ void cActor::chooseStateAnim(jint animation, jint loops) {
 }
 
 Bsprite* cActor::createAnimPlayer() {
-    const jint slot = spriteSlotOf(type);
+    const jint slot = cGame::getTypeSprite(type, 0);
     if (slot < 0) return nullptr;
     if (slot < 64) cGame::s_spriteMask[slot >> 5] |= jt::shl(1, slot & 31);
     ObjectArray* sprites = cGame::s_sprites;

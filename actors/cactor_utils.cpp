@@ -134,8 +134,10 @@ bool cActor::clampToCameraZone() {
         x += z->get(2) - o->get(2);
         horizontal = true;
     }
+    // Top and bottom are each held, both measured from the box before either: a box taller than
+    // the zone takes both shifts.
     if ((sides & 2) && o->get(1) < z->get(1)) y += z->get(1) - o->get(1);
-    else if ((sides & 8) && o->get(3) > z->get(3)) y += z->get(3) - o->get(3);
+    if ((sides & 8) && o->get(3) > z->get(3)) y += z->get(3) - o->get(3);
     return horizontal;
 }
 

@@ -87,7 +87,7 @@ void cEnemy::update() {
 jbyte cEnemy::s_bossMinionRelease = 0;
 
 namespace {
-const StaticStartValues kStartValues(&cEnemy::s_bossMinionRelease);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cEnemy::s_bossMinionRelease);
 }  // namespace
 
 void cEnemy::onMessage(cActor* sender, jint message, jint, jint, jint c) {

@@ -17,7 +17,7 @@ jlong cEnemy::s_raceHeightPlayer = 0;
 jlong cEnemy::s_raceHeightRival = 0;
 
 namespace {
-const StaticStartValues kStartValues(&cEnemy::s_raceHeightPlayer, &cEnemy::s_raceHeightRival);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cEnemy::s_raceHeightPlayer, &cEnemy::s_raceHeightRival);
 }  // namespace
 
 namespace {

@@ -44,14 +44,19 @@ jint cHero::s_steerFrames = 0;
 using namespace actor_names;
 
 namespace {
-const StaticStartValues kStartValues(&cHero::s_gunEnergy, &cHero::s_specialShots, &cHero::s_lives,
-                                     &cHero::s_savedEnergy, &cHero::s_aimIndex, &cHero::s_shotEffect,
-                                     &cHero::s_impactEffect, &cHero::s_target, &cHero::s_dropItem,
-                                     &cHero::s_basicMode, &cHero::s_wallContact, &cHero::s_airBrake,
-                                     &cHero::s_jumpHeld, &cHero::s_godMode, &cHero::s_freeMove,
-                                     &cHero::s_fireReady, &cHero::s_floatRequest, &cHero::s_diagonalJump,
-                                     &cHero::s_jumpFrames, &cHero::s_jumpKey, &cHero::s_kickLockMs,
-                                     &cHero::s_fireHeldMs, &cHero::s_meleeHeldMs, &cHero::s_steerFrames);
+// The meters a game carries from level to level; each level's set-up sets them again unless it follows
+// a finished level (and keeps the lives after a loss).
+const StaticStartValues kGameStartValues(StaticLifetime::kGame, &cHero::s_gunEnergy, &cHero::s_specialShots,
+                                         &cHero::s_lives, &cHero::s_savedEnergy);
+// The two debug toggles stay as the player set them.
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cHero::s_godMode, &cHero::s_freeMove);
+const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cHero::s_aimIndex, &cHero::s_shotEffect,
+                                          &cHero::s_impactEffect, &cHero::s_target, &cHero::s_dropItem,
+                                          &cHero::s_basicMode, &cHero::s_wallContact, &cHero::s_airBrake,
+                                          &cHero::s_jumpHeld, &cHero::s_fireReady, &cHero::s_floatRequest,
+                                          &cHero::s_diagonalJump, &cHero::s_jumpFrames, &cHero::s_jumpKey,
+                                          &cHero::s_kickLockMs, &cHero::s_fireHeldMs, &cHero::s_meleeHeldMs,
+                                          &cHero::s_steerFrames);
 }  // namespace
 
 namespace {
@@ -68,22 +73,6 @@ constexpr jint kGunDamage = 30;
 constexpr jint kEffectSprite = 13;
 
 }  // namespace
-
-void cHero::resetStatics() {
-    s_gunEnergy = 1500;
-    s_specialShots = 0;
-    s_lives = 4;
-    s_savedEnergy = 0;
-    s_aimIndex = 0;
-    s_shotEffect = s_impactEffect = s_target = s_dropItem = nullptr;
-    s_basicMode = 0;
-    s_wallContact = s_airBrake = s_jumpHeld = s_godMode = s_freeMove = false;
-    s_fireReady = true;
-    s_floatRequest = s_diagonalJump = false;
-    s_jumpFrames = s_jumpKey = s_kickLockMs = -1;
-    s_fireHeldMs = s_meleeHeldMs = s_steerFrames = 0;
-    s_aimDegrees = -1;
-}
 
 void cHero::init() {
     cActor::init();

@@ -197,6 +197,4 @@ public:
     static jint s_fireHeldMs;
     static jint s_meleeHeldMs;
     static jint s_steerFrames;
-    // Statics back to their class-initialisation values (a new game, a test).
-    static void resetStatics();
 };

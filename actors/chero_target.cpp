@@ -17,7 +17,7 @@ jint cHero::s_aimDegrees = -1;
 using namespace actor_names;
 
 namespace {
-const StaticStartValues kStartValues(&cHero::s_aimDegrees);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cHero::s_aimDegrees);
 }  // namespace
 
 using enum cHero::HeroState;

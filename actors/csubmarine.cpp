@@ -14,8 +14,9 @@ jint cSubmarine::s_wallY = 0;
 BXLibPlayer* cSubmarine::s_enginePlayer = nullptr;
 
 namespace {
-const StaticStartValues kStartValues(&cSubmarine::s_airMs, &cSubmarine::s_airMaxMs, &cSubmarine::s_wallHit,
-                                     &cSubmarine::s_wallX, &cSubmarine::s_wallY, &cSubmarine::s_enginePlayer);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cSubmarine::s_airMs, &cSubmarine::s_airMaxMs,
+                                     &cSubmarine::s_wallHit, &cSubmarine::s_wallX, &cSubmarine::s_wallY,
+                                     &cSubmarine::s_enginePlayer);
 }  // namespace
 
 namespace {

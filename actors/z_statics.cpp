@@ -30,10 +30,10 @@ jint Z::DIST_36000PX = 0;
 ShortArray* Z::s_typeSprite = nullptr;
 
 namespace {
-const StaticStartValues kStartValues(&Z::s_updateOrders, &Z::DIR_RIGHT, &Z::DIR_DOWN, &Z::DIR_LEFT, &Z::DIR_UP,
-                                     &Z::C17, &Z::C58, &Z::C88, &Z::s_behaviourTables, &Z::s_behaviours,
-                                     &Z::s_enemyParams1, &Z::s_enemyParams2, &Z::FP_SHIFT, &Z::DIST_1000PX,
-                                     &Z::HALF_WIDTH, &Z::DIST_36000PX, &Z::s_typeSprite);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &Z::s_updateOrders, &Z::DIR_RIGHT, &Z::DIR_DOWN,
+                                     &Z::DIR_LEFT, &Z::DIR_UP, &Z::C17, &Z::C58, &Z::C88, &Z::s_behaviourTables,
+                                     &Z::s_behaviours, &Z::s_enemyParams1, &Z::s_enemyParams2, &Z::FP_SHIFT,
+                                     &Z::DIST_1000PX, &Z::HALF_WIDTH, &Z::DIST_36000PX, &Z::s_typeSprite);
 }  // namespace
 
 namespace {

@@ -25,9 +25,9 @@ jint Z::HERO_SLOPE_ACCEL = 0;
 jint Z::HERO_SLIDE_FRICTION = 0;
 
 namespace {
-const StaticStartValues kStartValues(&Z::GRAVITY, &Z::T85, &Z::T86, &Z::T98, &Z::T99, &Z::T122, &Z::T135,
-                                     &Z::T136, &Z::T138, &Z::T139, &Z::T152, &Z::T156, &Z::T157, &Z::T187,
-                                     &Z::T188, &Z::BOUNCE_SPEED, &Z::TARGET_HEIGHT_RANGE, &Z::AIM_POINT_DROP,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &Z::GRAVITY, &Z::T85, &Z::T86, &Z::T98, &Z::T99,
+                                     &Z::T122, &Z::T135, &Z::T136, &Z::T138, &Z::T139, &Z::T152, &Z::T156, &Z::T157,
+                                     &Z::T187, &Z::T188, &Z::BOUNCE_SPEED, &Z::TARGET_HEIGHT_RANGE, &Z::AIM_POINT_DROP,
                                      &Z::HERO_SLOPE_ACCEL, &Z::HERO_SLIDE_FRICTION);
 }  // namespace
 

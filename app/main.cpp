@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -37,6 +38,31 @@ constexpr int kHomeInUseExit = 4;
 constexpr char kUsage[] =
     "usage: brindlex [--headless] [--frames N] [--script FILE] [--screenshot FILE.png] [--data FILE]\n"
     "                [--home DIR] [--log] [--help]\n";
+// --help: the usage line, then what README.md's "Running" says, in a screen.
+constexpr char kHelp[] =
+    "\n"
+    "Brindlex - Zarnquist, a touch-screen action game, in a window (one copy per user) or headless.\n"
+    "\n"
+    "  --headless         run on the headless device, without a window (also when there is no display)\n"
+    "  --frames N         stop after N passes of the host loop, 10 ms of device time each\n"
+    "                     (default: a window runs until closed; a headless run stops after 300)\n"
+    "  --script FILE      play the timed events of FILE (\"TIME EVENT [ARGS]\" a line); runs headless\n"
+    "  --screenshot FILE  save the 480x800 screen to FILE (PNG) at the end\n"
+    "  --data FILE        the data file to read (default: data.bar next to the executable)\n"
+    "  --home DIR         where saves (and the log) live\n"
+    "                     (default: $XDG_DATA_HOME/brindlex, else ~/.local/share/brindlex)\n"
+    "  --log              write the log to log.txt in the home folder (the last one kept as log.old.txt)\n"
+    "  --help, -h         this text\n"
+    "\n"
+    "Keys in the window: Q W E A J D Z S C K the keypad's 1-9 and 0; F1 and F2 the soft keys; F8 *, F9 #;\n"
+    "F6 and F7 the volume; the mouse is the stylus. Esc, Home, F3 and F4 go back to the system.\n"
+    "In a level: D runs right, A left, W jumps, Q and E jump left and right, S crouches, J strikes,\n"
+    "K fires; F1 pauses.\n"
+    "\n"
+    "Exit codes: 0 the game ended (a script's \"quit CODE\": CODE); 1 it failed while running, or the\n"
+    "screenshot was not written; 2 a bad flag, value or script; 3 a data file that cannot be used;\n"
+    "4 another run uses the home folder (a home that cannot be written is said at start and locked\n"
+    "all the same).\n";
 // Without --frames a headless run ends after 3 s of device time: nobody watches it.
 constexpr int64_t kHeadlessFrames = 300;
 
@@ -59,6 +85,7 @@ int parseFlags(int argc, char** argv, Flags& flags) {
         const std::string_view flag = argv[i];
         if (flag == "--help" || flag == "-h") {
             std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
             std::exit(0);
         }
         if (flag == "--headless") {
@@ -133,7 +160,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brindlex: another run is using the home folder %s\n", platform::homeFolder().c_str());
         return kHomeInUseExit;
     }
-    if (::access(platform::homeFolder().c_str(), W_OK) != 0) {
+    // A home that is no folder (a file at its name) takes no saves either.
+    if (!std::filesystem::is_directory(platform::homeFolder(), homeError) ||
+        ::access(platform::homeFolder().c_str(), W_OK | X_OK) != 0) {
         std::fprintf(stderr, "brindlex: the home folder %s cannot be written: progress will not be kept\n",
                      platform::homeFolder().c_str());
     }
@@ -147,6 +176,11 @@ int main(int argc, char** argv) {
         if (sdl) {
             window = sdl.get();
             device = std::move(sdl);
+            // The data file's icon.png is the window's icon; without it the window has the desktop's.
+            const std::optional<std::string> icon = readDataEntry(platform::dataFile(), "icon.png");
+            if (!icon || !window->setIcon(*icon))
+                std::fprintf(stderr, "brindlex: the data file %s has no usable icon.png: the window has no icon\n",
+                             platform::dataFile().c_str());
         } else {
             std::fprintf(stderr, "brindlex: no display (%s): running headless\n", error.c_str());
         }

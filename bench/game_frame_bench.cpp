@@ -8,35 +8,45 @@
 // kScenes: the main menu, the promotion, level 0 in play from a new game. Then each level's busiest
 // moment (kBusiestMoments, found by bench/level_frame_cost.py): the level loaded, its player put
 // where it stood then, and kMomentFrames frames timed; loaded again for each further window.
-// Prints `<scene> frame/copy ratio: X` per scene, the main menu's last.
+// Prints `<scene>: frame/copy ratio R (floor F)` per scene, the main menu's last: F is one full-screen
+// ARGB4444 blend per tile layer that moved while the scene was timed, plus one copy. Then the
+// window's turn to landscape of the whole screen and of a still level's frame against the copy.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "actors/cactor.h"
 #include "app/startup_order.h"
 #include "bench/music_renders.h"
 #include "bench/ratio_reporter.h"
 #include "classlib/application.h"
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
-#include "actors/cactor.h"
 #include "platform/device/device.h"
 #include "platform/display/display_backend.h"
 #include "platform/file_paths.h"
+#include "platform/graphics/blit.h"
+#include "platform/graphics/landscape_view.h"
 #include "platform/graphics/surface.h"
 #include "promo/igp.h"
+#include "runtime/array.h"
 #include "runtime/clock.h"
 #include "runtime/compiled.h"
+#include "sprites/bxlib_player.h"
 
 namespace {
 
@@ -51,16 +61,21 @@ public:
     int screenWidth() const override { return kWidth; }
     int screenHeight() const override { return kHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override {
-        return drawScreenAgain(nullptr, [&](Surface565& surface, bool) { draw(surface); });
+        return drawScreenAgain(nullptr, [&](Surface565& surface, bool, WrittenAreas&) { draw(surface); });
     }
-    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool)>& draw) override {
+    bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) override {
         std::lock_guard lock(m_lock);
         Surface565 surface{m_pixels.data(), kWidth, kHeight, kWidth};
         const bool kept = drawer && drawer == m_lastDrawer;
         m_lastDrawer = drawer;
-        draw(surface, kept);
+        WrittenAreas drawn = wholeScreenDrawn(surface);
+        draw(surface, kept, drawn);
+        if (drawnLog) drawnLog->push_back(drawn);
         return true;
     }
+    // Each draw's written parts are added here while set.
+    std::vector<WrittenAreas>* drawnLog = nullptr;
+    [[nodiscard]] ConstSurface565 view() const { return {m_pixels.data(), kWidth, kHeight, kWidth}; }
     void present() override {}
 
 private:
@@ -246,11 +261,87 @@ bool reachMoment(Game& g, jint level, jint x, jint y) {
     return cGame::s_state == cGame::kStatePlay && !Runtime::pending();
 }
 
+// Where each tile layer stands (its origin), for the layers the level shows; a layer the level
+// lacks stands nowhere.
+using LayerPlaces = std::array<std::pair<jint, jint>, BXLibPlayer::kTileLayers>;
+LayerPlaces layerPlaces() {
+    LayerPlaces places;
+    places.fill({INT32_MIN, INT32_MIN});
+    if (cGame::s_state != cGame::kStatePlay || !BXLibPlayer::s_layerRecords) return places;
+    for (jint layer = 0; layer < BXLibPlayer::kTileLayers; ++layer) {
+        auto* rec =
+            cGame::levelHasLayer(layer) ? static_cast<IntArray*>(BXLibPlayer::s_layerRecords->get(layer)) : nullptr;
+        if (rec && rec->length >= BXLibPlayer::kLayerRecordWords)
+            places[layer] = {rec->get(BXLibPlayer::kLayerOriginX), rec->get(BXLibPlayer::kLayerOriginY)};
+    }
+    return places;
+}
+
+// The layers that moved while a scene was timed, by scene: its floor is one full-screen blend for
+// each, plus one copy.
+std::map<std::string, unsigned> g_movedLayers;
+
+// Frames timed one after the other, noting which layers moved between them.
+class LayerWatch {
+public:
+    explicit LayerWatch(const std::string& scene) : m_moved(g_movedLayers[scene]), m_last(layerPlaces()) {}
+    void afterFrame() {
+        const LayerPlaces now = layerPlaces();
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i] != m_last[i] && now[i].first != INT32_MIN && m_last[i].first != INT32_MIN) m_moved |= 1u << i;
+        m_last = now;
+    }
+    // Frames from here on do not follow the last one watched (a new load).
+    void restart() { m_last = layerPlaces(); }
+
+private:
+    unsigned& m_moved;
+    LayerPlaces m_last;
+};
+
 void BM_FullScreenCopy(benchmark::State& state) {
     static std::vector<uint16_t> from(kPixels, 0x5A5A), to(kPixels);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), kPixels * sizeof(uint16_t));
         benchmark::ClobberMemory();
+    }
+}
+
+// One full-screen pass of the game's ARGB4444 blend: an opaque layer over the screen.
+void BM_FullScreenBlend(benchmark::State& state) {
+    static std::vector<uint16_t> layer(kPixels), to(kPixels, 0x1234);
+    for (size_t i = 0; i < kPixels; ++i) layer[i] = static_cast<uint16_t>(0xF000 | ((i * 2654435761u) >> 20 & 0x0FFF));
+    const BlitSteps straight{kWidth, kHeight, kWidth, 1, kWidth, false};
+    for (auto _ : state) {
+        blendPixels4444(layer.data(), to.data(), straight);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The still level's frames as the game drew them (level 0 in play, the hero standing), each one's
+// written parts; the window's turn of them is timed.
+std::vector<WrittenAreas> g_stillFrames;
+constexpr int kStillFramesKept = 58;
+
+// The window's turn to landscape after a flush: all of the screen, or what a still level's frame wrote.
+void BM_LandscapeTurn(benchmark::State& state, bool whole) {
+    const ConstSurface565 screen = g_game->screen.view();
+    static LandscapePicture picture(kWidth, kHeight);
+    std::vector<WrittenAreas> frames = g_stillFrames;
+    if (whole) {
+        frames.assign(1, WrittenAreas{});
+        frames[0].reset(kWidth, kHeight);
+        frames[0].addAll();
+    }
+    if (frames.empty()) {
+        state.SkipWithError("no still frames were kept (the play scene did not run)");
+        return;
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        picture.turn(screen, frames[i]);
+        i = i + 1 == frames.size() ? 0 : i + 1;
+        picture.takeTurned([](const Rect&, const ConstSurface565&) {});
     }
 }
 
@@ -266,11 +357,21 @@ void BM_Frame(benchmark::State& state, const Scene* scene) {
     // their threads would share the caches and the memory bus with the frames.
     waitForMusicRenders();
     const jint shown = cGame::s_state;
-    for (auto _ : state) g.frame();
+    LayerWatch watch(scene->name);
+    for (auto _ : state) {
+        g.frame();
+        watch.afterFrame();
+    }
     if (Runtime::pending()) state.SkipWithError("an exception is pending");
     else if (cGame::s_state != shown || shown != scene->state) {
         std::fprintf(stderr, "%s: state %d, then %d\n", scene->name, shown, cGame::s_state);
         state.SkipWithError("the scene changed while timed");
+    } else if (scene->state == cGame::kStatePlay) {
+        // What the window turns of a still level's frames.
+        g_stillFrames.clear();
+        g.screen.drawnLog = &g_stillFrames;
+        for (int f = 0; f < kStillFramesKept; ++f) g.frame();
+        g.screen.drawnLog = nullptr;
     }
 }
 
@@ -279,6 +380,7 @@ void BM_Frame(benchmark::State& state, const Scene* scene) {
 void BM_Moment(benchmark::State& state, jint level, jint x, jint y) {
     Game& g = *g_game;
     int frame = 0;
+    LayerWatch watch("level" + std::to_string(level) + "_busiest");
     for (auto _ : state) {
         if (frame++ % kMomentFrames == 0) {
             state.PauseTiming();
@@ -293,8 +395,10 @@ void BM_Moment(benchmark::State& state, jint level, jint x, jint y) {
                 state.SkipWithError("the moment was not reached");
                 return;
             }
+            watch.restart();
         }
         g.frame();
+        watch.afterFrame();
     }
     if (Runtime::pending()) state.SkipWithError("an exception is pending");
     else if (cGame::s_state != cGame::kStatePlay) state.SkipWithError("play ended while timed");
@@ -309,30 +413,42 @@ int main(int argc, char** argv) {
         std::fputs("game_frame_bench: the game did not start over the data file\n", stderr);
         return 1;
     }
-    // Scenes in their order, each timed once the one before has been; the copy beside them.
+    // Scenes in their order, each timed once the one before has been; the copy and the blend beside them.
     benchmark::RegisterBenchmark("BM_FullScreenCopy", BM_FullScreenCopy);
-    for (const Scene& scene : kScenes)
+    benchmark::RegisterBenchmark("BM_FullScreenBlend", BM_FullScreenBlend);
+    std::vector<std::string> scenes;
+    for (const Scene& scene : kScenes) {
         benchmark::RegisterBenchmark((std::string("BM_Frame/") + scene.name).c_str(), BM_Frame, &scene);
-    std::vector<std::string> moments;
-    for (const auto& m : kBusiestMoments) {
-        const std::string name = "BM_Frame/level" + std::to_string(m.level) + "_busiest";
-        benchmark::RegisterBenchmark(name.c_str(), BM_Moment, m.level, m.x, m.y)->Iterations(kMomentFrames * kMomentWindows);
-        moments.push_back(name + "/iterations:" + std::to_string(kMomentFrames * kMomentWindows));
+        scenes.insert(scenes.begin(), scene.name);
     }
+    std::vector<std::string> timed;
+    for (const auto& m : kBusiestMoments) {
+        const std::string scene = "level" + std::to_string(m.level) + "_busiest";
+        benchmark::RegisterBenchmark(("BM_Frame/" + scene).c_str(), BM_Moment, m.level, m.x, m.y)
+            ->Iterations(kMomentFrames * kMomentWindows);
+        timed.push_back(scene);
+    }
+    timed.insert(timed.end(), scenes.begin(), scenes.end());  // the main menu's last
+    benchmark::RegisterBenchmark("BM_LandscapeTurn/whole_screen", BM_LandscapeTurn, true);
+    benchmark::RegisterBenchmark("BM_LandscapeTurn/still_level_frame", BM_LandscapeTurn, false);
     RatioReporter reporter(RatioReporter::kCpuTime);
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    const double copy = reporter.timeOf("BM_FullScreenCopy");
-    for (const std::string& name : moments) {
-        const std::string scene = name.substr(std::strlen("BM_Frame/"), name.find("/iterations") - std::strlen("BM_Frame/"));
-        reporter.printRatio((scene + " frame/copy").c_str(), name, "BM_FullScreenCopy");
+    const double copy = reporter.timeOf("BM_FullScreenCopy"), blend = reporter.timeOf("BM_FullScreenBlend");
+    const auto ratio = [&](const std::string& name) {
+        const double t = reporter.timeOf(name);
+        return t > 0 && copy > 0 ? t / copy : -1.0;
+    };
+    for (const std::string& scene : timed) {
+        std::string name = "BM_Frame/" + scene;
+        if (reporter.timeOf(name) <= 0) name += "/iterations:" + std::to_string(kMomentFrames * kMomentWindows);
+        const double r = ratio(name);
+        if (r < 0 || blend <= 0) continue;
+        const int moved = std::popcount(g_movedLayers[scene]);
+        std::printf("%s: frame/copy ratio %.2f (floor %.2f)\n", scene.c_str(), r, moved * blend / copy + 1.0);
     }
-    for (auto it = std::rbegin(kScenes); it != std::rend(kScenes); ++it) {
-        const std::string name = std::string("BM_Frame/") + it->name;
-        const double frame = reporter.timeOf(name);
-        if (frame <= 0 || copy <= 0) continue;
-        std::printf("%s: %.1f us game-thread CPU per frame, full-screen copy %.1f us\n", it->name, frame / 1000.0,
-                    copy / 1000.0);
-        reporter.printRatio((std::string(it->name) + " frame/copy").c_str(), name, "BM_FullScreenCopy");
-    }
+    if (const double r = ratio("BM_LandscapeTurn/whole_screen"); r >= 0)
+        std::printf("landscape turn, whole screen: frame/copy ratio %.2f\n", r);
+    if (const double r = ratio("BM_LandscapeTurn/still_level_frame"); r >= 0)
+        std::printf("landscape turn, a still level's frame: frame/copy ratio %.2f\n", r);
     return 0;
 }

@@ -311,6 +311,9 @@ public:
     [[nodiscard]] static jint languageIndexOf(String* code);
 
     static void copyActorTables();
+    // The sprite slot of actor type `type + offset` in the type-to-sprite map; -1 for a type the map
+    // does not cover (types come from level data) or before the map is taken.
+    [[nodiscard]] static jint getTypeSprite(jint type, jint offset);
     // --- end of static data ---
     // --- Rotated screen drawing: landscape-on-portrait wrappers and the small drawing toolkit ---
     // The game composes an 800 x 480 landscape picture on the 480 x 800 portrait screen: the
@@ -510,6 +513,9 @@ public:
     static void transitionToState(jint state);
     // Level n (and its alternate-player flag) loaded through the closing transition, then play.
     static void transitionToLevel(jint level);
+    // The same for a new game (New game, or a level chosen from the menus): the statics a game carries
+    // from level to level start afresh first.
+    static void transitionToNewGame(jint level);
     static void startOpeningTransition();
     // Keys and taps act unless a choice is waiting for the closing half (or it runs): one action
     // at a time. The opening half takes them.

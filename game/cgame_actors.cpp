@@ -48,14 +48,14 @@ ObjectArray* g_updateSnapshot = nullptr;
 const StaticRefRegistration kStatics(CID_cGame, &cGameActors::s_actorTable, &cGameActors::s_hero,
                                      &cGameActors::s_altPlayer, &cGameActors::s_type21Actor,
                                      &cGameActors::s_type44Actor, &g_updateSnapshot);
-const StaticStartValues kStartValues(&cGameActors::s_actorTable, &cGameActors::s_actorCount,
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &cGameActors::s_actorTable, &cGameActors::s_actorCount,
                                      &cGameActors::s_actorIdBase, &cGameActors::s_hero, &cGameActors::s_altPlayer,
                                      &cGameActors::s_type21Actor, &cGameActors::s_type44Actor,
                                      &cGameActors::s_pulseActive, &cGameActors::s_pulseFrames,
                                      &cGameActors::s_tableFullLogged, &g_updateSnapshot);
 
 const StaticRefRegistration kVehicleStatics(CID_cGame, &cGameActors::s_vehicle);
-const StaticStartValues kVehicleStartValues(&cGameActors::s_vehicle, &cGameActors::s_inVehicle);
+const StaticStartValues kVehicleStartValues(StaticLifetime::kLevel, &cGameActors::s_vehicle, &cGameActors::s_inVehicle);
 
 constexpr jint kMinRecordValues = 6;
 constexpr jint kNearViewDistance = 1200;
@@ -243,6 +243,7 @@ void cGameActors::spawnLevelActors() {
     cActor::clearAllLists();
     ByteArray* records = cGame::s_levelRecords;
     const jint length = records ? records->length : 0;
+    jint skipped = 0, firstSkipped = 0, firstSkippedAt = 0;  // records the full table had no room for
     for (jint offset = 0, index = 0; offset < length; ++index) {
         const jint n = records->get(offset++);
         const jint values = n > 0 ? n : 0;
@@ -265,7 +266,14 @@ void cGameActors::spawnLevelActors() {
             logRecord(index, at - 1, "has type %d, which no level places; it is skipped", type);
             continue;
         }
-        if (!tableHasRoom()) continue;
+        // A cut record still makes its actor; the values it lacks read as 0.
+        if (values < actor_kinds::valuesRead(type))
+            logRecord(index, at - 1, "has %d values, type %d reads %d; the rest read as 0", n, type,
+                      actor_kinds::valuesRead(type));
+        if (!tableHasRoom()) {
+            if (skipped++ == 0) firstSkipped = index, firstSkippedAt = at - 1;
+            continue;
+        }
         cActor* a = createByType(type, record);
         BX_RETURN_IF_PENDING();
         if (!a) continue;
@@ -275,6 +283,9 @@ void cGameActors::spawnLevelActors() {
         else if (type == actor_names::kTypeType44) s_type44Actor = a;
         addActor(a);
     }
+    if (skipped > 0)
+        logRecord(firstSkipped, firstSkippedAt, "and %d more after it find the actor table full; they are skipped",
+                  skipped - 1);
     sortActorTable(0);
 }
 

@@ -39,12 +39,12 @@ using B = BXLibPlayer;
 
 const StaticRefRegistration kStatics(CID_cGame, &cGameCamera::s_cameraFollow, &cGameCamera::s_cameraZone);
 using C = cGameCamera;
-const StaticStartValues kStartValues(&C::s_cameraX, &C::s_cameraY, &C::s_cameraTargetX, &C::s_cameraTargetY,
-                                     &C::s_cameraVelX, &C::s_cameraVelY, &C::s_cameraSpeedX, &C::s_cameraSpeedY,
-                                     &C::s_cameraSnap, &C::s_cameraFollow, &C::s_cameraZone, &C::s_cameraLock,
-                                     &C::s_cameraMinX, &C::s_cameraMaxX, &C::s_cameraMinY, &C::s_cameraMaxY,
-                                     &C::s_shakeX, &C::s_shakeY, &C::s_shakeActive, &C::s_shakeTime, &C::s_viewBob,
-                                     &C::s_viewBobDir, &C::s_layerSwayDir, &C::s_runningTriggers);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &C::s_cameraX, &C::s_cameraY, &C::s_cameraTargetX,
+                                     &C::s_cameraTargetY, &C::s_cameraVelX, &C::s_cameraVelY, &C::s_cameraSpeedX,
+                                     &C::s_cameraSpeedY, &C::s_cameraSnap, &C::s_cameraFollow, &C::s_cameraZone,
+                                     &C::s_cameraLock, &C::s_cameraMinX, &C::s_cameraMaxX, &C::s_cameraMinY,
+                                     &C::s_cameraMaxY, &C::s_shakeX, &C::s_shakeY, &C::s_shakeActive, &C::s_shakeTime,
+                                     &C::s_viewBob, &C::s_viewBobDir, &C::s_layerSwayDir, &C::s_runningTriggers);
 
 constexpr jint kHeroLookAhead = 40 << 8;
 constexpr jint kSizeLayer = 3, kTileSize = 40;
@@ -152,8 +152,6 @@ void cGameCamera::resetLevelState(bool noLevel) {
         maxY = h - kViewHeight;
     }
     resetStatics();
-    // Every restart drops the actors: a spawner cut off in its run never ends it, so none is running.
-    cActor::s_spawnerActive = 0;
     setCameraBounds(minX, minY, maxX, maxY);
     cGame::s_viewRect = Runtime::newIntArray(4);
 }

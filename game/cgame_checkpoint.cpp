@@ -56,6 +56,13 @@ void removeSpawnedActors() {
     }
 }
 
+// Where the hero stands as a checkpoint is written and read back: the retry checks compare the two.
+void logHeroAt(const char* what, jint checkpoint) {
+    const cActor* h = cGame::s_hero;
+    Log::info("checkpoint %d %s (%lld ms): hero at (%d, %d)", checkpoint, what, static_cast<long long>(cGame::s_now),
+              h ? h->x >> 8 : -1, h ? h->y >> 8 : -1);
+}
+
 }  // namespace
 
 jlong cGameSave::checkpointBytes() {
@@ -76,7 +83,11 @@ void cGameSave::writeSaveBuffer(jint checkpoint) {
     }
     (void)cGame::putShortLE(buf, kCheckpointIdByte, checkpoint);
     (void)cGame::putByte(buf, kSettingByte, s_difficulty);
-    if (checkpoint > 0) return writeCheckpointArea(buf);
+    if (checkpoint > 0) {
+        writeCheckpointArea(buf);
+        logHeroAt("written", checkpoint);
+        return;
+    }
     if (cGame::s_level > buf->get(kHighestLevelByte)) (void)cGame::putByte(buf, kHighestLevelByte, cGame::s_level);
 }
 
@@ -125,4 +136,5 @@ void cGameSave::restoreCheckpoint() {
     cGame::s_cameraSnap = 1;
     cGame::s_cameraLock = 0;
     cGame::updateCamera();
+    logHeroAt("restored", static_cast<jshort>(cGame::getShortLE(buf, kCheckpointIdByte)));
 }

@@ -256,10 +256,11 @@ void cGame::paintLayerTileAt(Graphics* g, jint layer, jint x, jint y) {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameRotated::s_pulsePhase, &cGameRotated::s_pulseStep,
-                                     &cGameRotated::s_pulseColour, &cGameRotated::s_pulseImages,
-                                     &cGameRotated::s_pulseMask, &cGameRotated::s_workBuffer,
-                                     &cGameCamera::s_cameraX, &cGameCamera::s_cameraY);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameRotated::s_pulseColour,
+                                     &cGameRotated::s_pulseImages, &cGameRotated::s_pulseMask,
+                                     &cGameRotated::s_workBuffer);
+const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cGameRotated::s_pulsePhase,
+                                          &cGameRotated::s_pulseStep);
 
 }  // namespace
 

@@ -202,8 +202,8 @@ IntArray* cGameFrameCaches::drawCachedFrameEffect(jint kind, ASprite* sprite, ji
 
 namespace {
 
-const StaticStartValues kStartValues(&C::s_cacheFramesA, &C::s_cacheInfoA, &C::s_cacheFramesB, &C::s_cacheInfoB,
-                                     &C::s_scaledFrame, &C::s_scaledSize, &C::s_currentFrameInfo);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &C::s_cacheFramesA, &C::s_cacheInfoA, &C::s_cacheFramesB,
+                                     &C::s_cacheInfoB, &C::s_scaledFrame, &C::s_scaledSize, &C::s_currentFrameInfo);
 
 }  // namespace
 

@@ -214,9 +214,10 @@ bool cGame::checkCheatSequence() {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameKeys::s_keysLive, &cGameKeys::s_keysFrame, &cGameKeys::s_keyMap,
-                                     &cGameKeys::s_keyMapNav, &cGameKeys::s_cheatSequence, &cGameKeys::s_cheatIndex,
-                                     &cGameKeys::s_cheatMode, &cGameKeys::s_lastKeyCode);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameKeys::s_keysLive, &cGameKeys::s_keysFrame,
+                                     &cGameKeys::s_keyMap, &cGameKeys::s_keyMapNav, &cGameKeys::s_cheatSequence,
+                                     &cGameKeys::s_cheatIndex, &cGameKeys::s_cheatMode, &cGameKeys::s_lastKeyCode,
+                                     &g_liveBytes, &g_frameBytes);
 
 }  // namespace
 

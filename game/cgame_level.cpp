@@ -31,9 +31,12 @@ namespace {
 
 const StaticRefRegistration kStatics(CID_cGame, &cGameLevel::s_levelGeometry, &cGameLevel::s_polyPoints, &cGameLevel::s_polyFlags,
                                      &cGameLevel::s_polyAngles);
-const StaticStartValues kStartValues(&cGameLevel::s_levelGeometry, &cGameLevel::s_polyCount, &cGameLevel::s_polyPoints,
-                                     &cGameLevel::s_polyFlags, &cGameLevel::s_polyAngles, &cGameLevel::s_heroMeterBonus,
-                                     &cGameLevel::s_blackout, &cGameLevel::s_triggerResult);
+// The level's geometry item, read once per load: a restart reads its polylines from it again.
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameLevel::s_levelGeometry,
+                                     &cGameLevel::s_heroMeterBonus);
+const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cGameLevel::s_polyCount, &cGameLevel::s_polyPoints,
+                                          &cGameLevel::s_polyFlags, &cGameLevel::s_polyAngles, &cGameLevel::s_blackout,
+                                          &cGameLevel::s_triggerResult);
 
 constexpr jint kSpareTableEntries = 500;
 constexpr jint kPlatformFlags = 2048, kPlatformParamFlags = 2, kPlatformRecordSize = 12;
@@ -161,7 +164,9 @@ bool cGameLevel::readLevelGeometry(ByteArray* data) {
 }
 
 void cGameLevel::restartLevel(bool fromCheckpoint) {
-    s_blackout = 0;
+    // Every level static, the blackout with them, from its start value; what a retry keeps (the lives,
+    // the meter bonus, the saved options) lives longer.
+    RegisteredStatics::restore(StaticLifetime::kLevel);
     cGame::resetLevelState(false);
     cGame::resetTriggerStates();
     cGame::clearActorTable();

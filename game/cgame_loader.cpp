@@ -228,12 +228,12 @@ void abandonLevel(const char* why) {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameLoader::s_loadStep, &cGameLoader::s_loadStepCount,
-                                     &cGameLoader::s_loading, &cGameLoader::s_loadDone,
-                                     &cGameLoader::s_levelLoaded, &cGameLoader::s_levelRecords,
-                                     &cGameLoader::s_spriteMask[0], &cGameLoader::s_spriteMask[1],
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameLoader::s_loadStep, &cGameLoader::s_loadStepCount,
+                                     &cGameLoader::s_loading, &cGameLoader::s_loadDone, &cGameLoader::s_levelLoaded,
+                                     &cGameLoader::s_levelRecords, &cGameLoader::s_spriteMask,
                                      &cGameLoader::s_levelWidth, &cGameLoader::s_levelHeight,
-                                     &cGameLoader::s_touchSprite, &cGameLoader::s_arcTable);
+                                     &cGameLoader::s_touchSprite, &cGameLoader::s_arcTable, &g_runStart, &g_stepTime,
+                                     &g_stepsRun);
 
 }  // namespace
 

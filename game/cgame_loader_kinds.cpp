@@ -12,6 +12,7 @@
 #include "runtime/constant_pool.h"
 #include "runtime/exceptions.h"
 #include "runtime/log.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "sprites/asprite.h"
 #include "sprites/bsprite.h"
@@ -152,6 +153,7 @@ void (*const kGameStartSteps[])() = {
 // Kind 2 ---------------------------------------------------------------------------------------
 
 void releaseEffectsAndState() {
+    RegisteredStatics::restore(StaticLifetime::kLevel);  // drops the level's actors and effects with it
     cGame::clearFrameCaches();
     cGame::s_effectImages = Runtime::newObjectArray(CID_Object, kEffectImageCount);
     cGame::resetLevelState(true);

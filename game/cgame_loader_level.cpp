@@ -3,12 +3,17 @@
 // the start of play. The level pack is untrusted: a tile layer's three items must agree with each
 // other before the tile engine sees them, and a level whose tile sprites, layers, records or trigger
 // scripts are missing or malformed is not played (loader::abandonLevel).
+#include <cstdio>
+
+#include "actors/actor_names.h"
+#include "actors/cactor.h"
 #include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/constant_pool.h"
 #include "runtime/log.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "sprites/asprite.h"
 #include "sprites/bsprite.h"
@@ -92,6 +97,9 @@ void readReferenceTime() {
 }
 
 void prepareLevel() {
+    // Whatever the last level, a restart or a menu left behind, this level starts from the start
+    // values; the previous level's actor table goes with them.
+    RegisteredStatics::restore(StaticLifetime::kLevel);
     loader::resetModuleImageCache();
     cGame::dropSceneCache();
     // The menus' title picture; a menu loads it again when it needs it.
@@ -99,8 +107,6 @@ void prepareLevel() {
     cGame::s_interfaceSprite2 = nullptr;
     if (cGame::s_levelLoaded) releasePreviousLevel();
     BX_RETURN_IF_PENDING();
-    // The last level's win is not this one's: the night king asks for the level end only once.
-    cGame::s_levelComplete = 0;
     readReferenceTime();
 }
 
@@ -224,14 +230,41 @@ void loadTileLayersAndRecords() {
 
 // Steps 5 to 52 ------------------------------------------------------------------------------
 
-// The level is played by its hero, or on the alternate-player levels by that player: a level
-// without it cannot be played.
+// What makes the level's actors unplayable, or null: an id given twice (the table, sorted by id, is
+// searched by it: one of the two would never be found) or a second player figure (the game follows
+// one, the level's end waits for the other). Only the records' actors are in the table yet.
+const char* unplayableActors(char* detail, size_t size) {
+    const jint figure = cGame::s_altPlayerLevel ? actor_names::kTypeRacer : actor_names::kTypeHero;
+    jint figures = 0;
+    for (jint i = 0; i < cGame::s_actorCount; ++i) {
+        const cActor* a = cGame::actorAt(i);
+        if (!a) continue;
+        if (i > 0 && cGame::actorAt(i - 1) && cGame::actorAt(i - 1)->id == a->id) {
+            std::snprintf(detail, size, "actor id %d is given twice", a->id);
+            return "an actor id given twice";
+        }
+        if (a->type == figure) ++figures;
+    }
+    if (figures < 2) return nullptr;
+    std::snprintf(detail, size, "the level holds %d %s", figures,
+                  figure == actor_names::kTypeHero ? "heroes" : "racers");
+    return figure == actor_names::kTypeHero ? "a second hero" : "a second racer";
+}
+
+// The level is played by its one hero, or on the alternate-player levels by that player: a level
+// without it, with two, or with ids given twice cannot be played.
 void spawnActors() {
     cGame::spawnLevelActors();
     BX_RETURN_IF_PENDING();
     Log::info("loader: level %d has %d actors", cGame::s_level, cGame::s_actorCount);
+    const std::string pack = loader::packName(cGame::levelPackName());
+    char detail[96];
+    if (const char* why = unplayableActors(detail, sizeof detail)) {
+        loader::logBadItem(pack, kRecordsItem, detail);
+        return loader::abandonLevel(why);
+    }
     if (cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero) return;
-    loader::logBadItem(loader::packName(cGame::levelPackName()), kRecordsItem, "the level has no hero");
+    loader::logBadItem(pack, kRecordsItem, "the level has no hero");
     loader::abandonLevel("no hero");
 }
 

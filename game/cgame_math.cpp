@@ -206,7 +206,7 @@ jint cGame::getIntLE(ByteArray* a, jint off) {
 
 namespace {
 
-const StaticStartValues kStartValues(&g_fixedOne, &cGameMath::s_angleUnitsPerTurn,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_fixedOne, &cGameMath::s_angleUnitsPerTurn,
                                      &cGameMath::s_angleQuarter, &cGameMath::s_angleHalf,
                                      &cGameMath::s_angleThreeQuarters, &cGameMath::s_angleFullTurn,
                                      &cGameMath::s_cosTable, &cGameMath::s_atanTable, &cGameMath::s_random,

@@ -33,15 +33,19 @@ const StaticRefRegistration kStatics(CID_cGame, &cGamePlayScreens::s_infoTitle, 
                                      &cGamePlayScreens::s_backgroundCache,
                                      &cGamePlayScreens::s_backgroundCacheGraphics);
 
-const StaticStartValues kStartValues(
-    &cGamePlayScreens::s_levelComplete, &cGamePlayScreens::s_infoPage, &cGamePlayScreens::s_infoPageArg,
-    &cGamePlayScreens::s_pauseInProgress, &cGamePlayScreens::s_pauseForgetSelection,
-    &cGamePlayScreens::s_infoPending, &cGamePlayScreens::s_resultsShown, &cGamePlayScreens::s_infoTutorialPage,
-    &cGamePlayScreens::s_infoTitle, &cGamePlayScreens::s_infoBody, &cGamePlayScreens::s_infoBoxHeight,
-    &cGamePlayScreens::s_lossAnimStep, &cGamePlayScreens::s_sceneCache, &cGamePlayScreens::s_sceneCacheGraphics,
-    &cGamePlayScreens::s_sceneCacheRedraw, &cGamePlayScreens::s_backgroundCache,
-    &cGamePlayScreens::s_backgroundCacheGraphics, &cGamePlayScreens::s_sceneCacheStale,
-    &cGamePlayScreens::s_sceneCacheKey);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGamePlayScreens::s_infoPage,
+                                     &cGamePlayScreens::s_infoPageArg, &cGamePlayScreens::s_pauseInProgress,
+                                     &cGamePlayScreens::s_pauseForgetSelection, &cGamePlayScreens::s_resultsShown,
+                                     &cGamePlayScreens::s_infoTutorialPage, &cGamePlayScreens::s_infoTitle,
+                                     &cGamePlayScreens::s_infoBody, &cGamePlayScreens::s_infoBoxHeight,
+                                     &cGamePlayScreens::s_lossAnimStep, &cGamePlayScreens::s_sceneCache,
+                                     &cGamePlayScreens::s_sceneCacheGraphics, &cGamePlayScreens::s_sceneCacheRedraw,
+                                     &cGamePlayScreens::s_backgroundCache, &cGamePlayScreens::s_backgroundCacheGraphics,
+                                     &cGamePlayScreens::s_sceneCacheStale, &cGamePlayScreens::s_sceneCacheKey);
+// The last level's win is not the next one's, nor a restart's: the night king asks for the level end
+// once; an information page the pause menu interrupted is not shown over the level started anew.
+const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cGamePlayScreens::s_levelComplete,
+                                          &cGamePlayScreens::s_infoPending);
 
 }  // namespace
 

@@ -134,9 +134,9 @@ bool cGame::isAppPropertyTrue() {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameSave::s_saveBuffer, &cGameSave::s_saveStore, &cGameSave::s_saveStreamData,
-                                     &cGameSave::s_midlet, &cGameSave::s_musicOn, &cGameSave::s_sfxOn,
-                                     &cGameSave::s_difficulty, &cGameSave::s_firstRun);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameSave::s_saveBuffer, &cGameSave::s_saveStore,
+                                     &cGameSave::s_saveStreamData, &cGameSave::s_midlet, &cGameSave::s_musicOn,
+                                     &cGameSave::s_sfxOn, &cGameSave::s_difficulty, &cGameSave::s_firstRun);
 
 }  // namespace
 

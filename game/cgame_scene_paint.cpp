@@ -13,8 +13,9 @@
 #include "game/cgame_text_ids.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
-#include "sprites/cgame_draw.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bxlib_player.h"
+#include "sprites/cgame_draw.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 bool g_sceneDrawnWhole = false;
 // The scene painter is drawing the heads-up display.
 bool g_paintingHud = false;
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_sceneDrawnWhole, &g_paintingHud);
 
 // The alternate-player levels redraw their background every frame: the race scrolls it on every one.
 bool cachesBackground() { return !cGame::s_altPlayerLevel; }

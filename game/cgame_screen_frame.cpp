@@ -99,6 +99,11 @@ void cGame::transitionToLevel(jint level) {
     s_pendingAction = kActionLoad;
 }
 
+void cGame::transitionToNewGame(jint level) {
+    RegisteredStatics::restore(StaticLifetime::kGame);
+    transitionToLevel(level);
+}
+
 void cGame::fillScreen(jint rgb) {
     javax_microedition_lcdui_Graphics* g = s_g;
     BX_RETURN_IF_NULL(g);
@@ -167,8 +172,8 @@ void cGame::setMusic(bool on) {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameScreens::s_musicOnMenuEntry, &cGameScreens::s_gameFinished,
-                                     &g_menuChosenIndex, &cGameScreens::s_scrollY,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameScreens::s_musicOnMenuEntry,
+                                     &cGameScreens::s_gameFinished, &g_menuChosenIndex, &cGameScreens::s_scrollY,
                                      &cGameScreens::s_scrollHeight, &cGameScreens::s_scrollEnded,
                                      &cGameScreens::s_scrollText, &cGameScreens::s_helpPage,
                                      &cGameScreens::s_helpFromPause, &cGameScreens::s_levelSelectLast,

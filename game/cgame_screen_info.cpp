@@ -18,8 +18,8 @@ constexpr jint kTitleFont = 0, kBodyFont = 1, kPromptFont = 0;
 constexpr jint kWrapWidth = 500, kTitleLineHeight = 60, kBodyLineHeight = 34;
 constexpr jint kCentred = 3, kCentredTop = 1, kLeftMiddle = 2;
 constexpr jint kBoxFill = 0x000000, kBoxLine = 0xFFFFFF;
-// The tutorial's box in the dialogs' night blue: the fonts' light palettes do not read on white.
-constexpr jint kTutorialFill = cGame::kDialogBoxFill, kTutorialLine = 0xFFFFFF;
+// The tutorial's box is white with a dark outline; its texts keep their dark outlines on it.
+constexpr jint kTutorialFill = 0xFFFFFF, kTutorialLine = 0x000000;
 constexpr jint kMusicChannel = 0;
 
 bool tutorial() { return cGame::s_infoPage == kTutorialPage; }

@@ -69,7 +69,7 @@ void cGame::stateLevelSelect(cGame*, jint message) {
             const jint level = levelOfName(updateMenuScreen());
             if (level >= 0) {
                 playSfx(kConfirmSfx);
-                transitionToLevel(level);
+                transitionToNewGame(level);
             }
             return;
         }

@@ -72,7 +72,7 @@ void cGame::stateIntro(cGame*, jint message) {
         }
         case kMsgUpdate:
             if (s_pendingAction == kActionNone && (isKeyReleased(kKeyRightSoft) || s_scrollEnded))
-                transitionToLevel(0);
+                transitionToNewGame(0);
             if (s_scrollY > -s_scrollHeight) {
                 s_scrollY -= 2;
                 if (held(cGame::kKeyUp, cGame::kKey2)) s_scrollY += 2;

@@ -334,14 +334,13 @@ void cGame::onHideNotify() {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameShell::s_game, &cGameShell::s_canvas, &g_display,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameShell::s_game, &cGameShell::s_canvas, &g_display,
                                      &cGameShell::s_runFlag, &cGameShell::s_inPaint, &cGameShell::s_paintGraphics,
                                      &cGameShell::s_frameGraphics, &cGameShell::s_frameTime, &cGameShell::s_lastTick,
                                      &cGameShell::s_now, &cGameShell::s_totalFrameTime, &cGameShell::s_frameCounter,
-                                     &cGameShell::s_averageFps, &cGameShell::s_speedFactor,
-                                     &g_frameDuration, &cGameShell::s_fullRedraw,
-                                     &cGameShell::s_screenWidth, &cGameShell::s_screenHeight, &cGameShell::s_musicId,
-                                     &cGameShell::s_musicLoop);
+                                     &cGameShell::s_averageFps, &cGameShell::s_speedFactor, &g_frameDuration,
+                                     &cGameShell::s_fullRedraw, &cGameShell::s_screenWidth, &cGameShell::s_screenHeight,
+                                     &cGameShell::s_musicId, &cGameShell::s_musicLoop);
 
 }  // namespace
 

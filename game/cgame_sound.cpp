@@ -135,8 +135,9 @@ void cGame::resumeAllSounds() {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameSound::s_currentSfx, &cGameSound::s_lastSound,
-                                     &cGameSound::s_levelMusicOverride, &cGameSound::s_levelMusicOverrideOn);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameSound::s_currentSfx, &cGameSound::s_lastSound);
+const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cGameSound::s_levelMusicOverride,
+                                          &cGameSound::s_levelMusicOverrideOn);
 
 }  // namespace
 

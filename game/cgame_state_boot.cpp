@@ -129,8 +129,8 @@ void cGame::stateInit(cGame*, jint message) {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameBoot::s_screenImages, &g_logoSprite, &cGameBoot::s_logoImage,
-                                     &cGameBoot::s_language);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameBoot::s_screenImages, &g_logoSprite,
+                                     &cGameBoot::s_logoImage, &cGameBoot::s_language);
 
 }  // namespace
 

@@ -200,11 +200,12 @@ void cGame::stepStateMachine(cGame* game) {
 
 namespace {
 
-const StaticStartValues kStartValues(&g_handlers, &cGameStateMachine::s_state, &cGameStateMachine::s_prevState,
-                                     &cGameStateMachine::s_nextState, &cGameStateMachine::s_stateAtRequest,
-                                     &cGameStateMachine::s_stateChangePending, &cGameStateMachine::s_stateEntered,
-                                     &cGameStateMachine::s_stateFrames, &cGameStateMachine::s_stateTime,
-                                     &cGameStateMachine::s_loadTarget, &cGameStateMachine::s_loadKind);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_handlers, &cGameStateMachine::s_state,
+                                     &cGameStateMachine::s_prevState, &cGameStateMachine::s_nextState,
+                                     &cGameStateMachine::s_stateAtRequest, &cGameStateMachine::s_stateChangePending,
+                                     &cGameStateMachine::s_stateEntered, &cGameStateMachine::s_stateFrames,
+                                     &cGameStateMachine::s_stateTime, &cGameStateMachine::s_loadTarget,
+                                     &cGameStateMachine::s_loadKind);
 
 }  // namespace
 

@@ -1,15 +1,16 @@
 // The play state: one play step a frame, the pause asked for by the left soft key or by the game
 // coming back into view, and the scene with the touch pad of the current layout over it.
 #include "actors/cactor.h"
+#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
+#include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
 #include "game/kept_pieces.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/log.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bsprite.h"
 #include "sprites/cgame_draw.h"
-#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
-#include "classlib/lcdui/javax_microedition_lcdui_image.h"
 
 #include <time.h>
 
@@ -51,6 +52,7 @@ struct StepCost {
     bool timed = false;  // this step's update and paint are timed
 };
 StepCost g_stepCost;  // the game thread's only
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_stepCost);
 
 long long threadCpuNs() {
     timespec t{};
@@ -122,6 +124,12 @@ void cGameLevel::statePlay(cGame*, jint message) {
         cGame::playLevelMusic();
         cGame::s_infoPending = 0;
         cGame::s_pauseInProgress = 0;
+        // Play has no screen transition: the pause menu's reopening after a question answered with a
+        // restart ends here, or the next information page would play out its rest before taking a key.
+        if (cGame::s_pendingAction == cGame::kActionNone) {
+            cGame::s_transitionPhase = 0;
+            cGame::s_transitionTime = 0;
+        }
         Log::info("play: level %d with %d actors, camera at (%d, %d)", cGame::s_level, cGame::s_actorCount,
                   cGame::s_cameraX, cGame::s_cameraY);
     } else if (message == cGame::kMsgUpdate) {

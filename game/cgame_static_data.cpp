@@ -144,19 +144,24 @@ void cGame::copyActorTables() {
     s_typeSprite = Z::s_typeSprite;
 }
 
+jint cGame::getTypeSprite(jint type, jint offset) {
+    const jlong index = jlong{type} + offset;
+    ShortArray* map = s_typeSprite;
+    if (!map || index < 0 || index >= map->length) return -1;
+    return map->get(static_cast<jint>(index));
+}
+
 namespace {
 
-const StaticStartValues kStartValues(&cGameStaticData::s_level, &cGameStaticData::s_altPlayerLevel,
-                                     &cGameStaticData::s_levelPackNames, &cGameStaticData::s_levelGeometryItems,
-                                     &cGameStaticData::s_levelLayerItems, &cGameStaticData::s_levelMusic,
-                                     &cGameStaticData::s_levelSpriteBits, &cGameStaticData::s_levelNames,
-                                     &cGameStaticData::s_menuMain, &cGameStaticData::s_menuPause,
-                                     &cGameStaticData::s_menuYesNo, &cGameStaticData::s_menuSound,
-                                     &cGameStaticData::s_menuDifficulty, &cGameStaticData::s_fonts,
-                                     &cGameStaticData::s_layerSprites, &cGameStaticData::s_levelStats,
-                                     &cGameStaticData::s_viewRect, &cGameStaticData::s_menuRemembered,
-                                     &cGameStaticData::s_menuItems, &cGameStaticData::s_effectImages,
-                                     &cGameStaticData::s_behaviours, &cGameStaticData::s_typeSprite);
+const StaticStartValues kStartValues(
+    StaticLifetime::kProgram, &cGameStaticData::s_level, &cGameStaticData::s_altPlayerLevel,
+    &cGameStaticData::s_levelPackNames, &cGameStaticData::s_levelGeometryItems, &cGameStaticData::s_levelLayerItems,
+    &cGameStaticData::s_levelMusic, &cGameStaticData::s_levelSpriteBits, &cGameStaticData::s_levelNames,
+    &cGameStaticData::s_menuMain, &cGameStaticData::s_menuPause, &cGameStaticData::s_menuYesNo,
+    &cGameStaticData::s_menuSound, &cGameStaticData::s_menuDifficulty, &cGameStaticData::s_fonts,
+    &cGameStaticData::s_layerSprites, &cGameStaticData::s_levelStats, &cGameStaticData::s_viewRect,
+    &cGameStaticData::s_menuRemembered, &cGameStaticData::s_menuItems, &cGameStaticData::s_effectImages,
+    &cGameStaticData::s_behaviours, &cGameStaticData::s_typeSprite);
 
 }  // namespace
 

@@ -96,7 +96,7 @@ void cGame::drawStringWithPalette(jint font, jint palette, String* text, jint x,
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameText::s_titleOffsets, &cGameText::s_titleFrames);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameText::s_titleOffsets, &cGameText::s_titleFrames);
 
 }  // namespace
 

@@ -234,7 +234,7 @@ void cGame::updateTouchInput() {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameTouch::s_touchX, &cGameTouch::s_touchY,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameTouch::s_touchX, &cGameTouch::s_touchY,
                                      &cGameTouch::s_touchDown, &cGameTouch::s_touchUp, &cGameTouch::s_touchButton,
                                      &cGameTouch::s_softkeyTouched, &cGameTouch::s_softkeyTapTimer,
                                      &cGameTouch::s_arrowTouched, &cGameTouch::s_touchLayout,

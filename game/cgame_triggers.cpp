@@ -232,8 +232,9 @@ void cGameTriggers::fireTriggerById(jint id) {
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameTriggers::s_triggerIds, &cGameTriggers::s_triggerCommands,
-                                     &cGameTriggers::s_triggerTime, &cGameTriggers::s_triggerFlags);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameTriggers::s_triggerIds,
+                                     &cGameTriggers::s_triggerCommands, &cGameTriggers::s_triggerTime,
+                                     &cGameTriggers::s_triggerFlags);
 
 }  // namespace
 

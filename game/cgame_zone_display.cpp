@@ -17,7 +17,8 @@ namespace {
 using D = cGameZoneDisplay;
 
 const StaticRefRegistration kStatics(CID_cGame, &D::s_overdrawRect, &D::s_scrollLines);
-const StaticStartValues kStartValues(&D::s_overdrawActive, &D::s_overdrawRect, &D::s_titleTextId, &D::s_scrollLines);
+const StaticStartValues kStartValues(StaticLifetime::kLevel, &D::s_overdrawActive, &D::s_overdrawRect,
+                                     &D::s_titleTextId, &D::s_scrollLines);
 
 }  // namespace
 

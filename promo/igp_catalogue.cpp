@@ -50,19 +50,15 @@ jint IGP::s_textList0Last = 0;
 jint IGP::s_textList1Last = 0;
 
 namespace {
-const StaticStartValues kStartValues(&IGP::s_headerText, &IGP::s_languageCodes, &IGP::s_gameNames,
-                                     &IGP::s_listRowNames, &IGP::s_optionFlags, &IGP::s_formatText,
-                                     &IGP::s_gameCount, &IGP::s_itemCount, &IGP::s_specialItem,
-                                     &IGP::s_listItem0, &IGP::s_listItem1, &IGP::s_portalItem,
-                                     &IGP::s_optionalItem, &IGP::s_itemLinks, &IGP::s_itemAvailable,
-                                     &IGP::s_itemKinds, &IGP::s_availableCount, &IGP::s_available,
-                                     &IGP::s_listLinks, &IGP::s_listRowSources, &IGP::s_listRowTexts,
-                                     &IGP::s_listLengths, &IGP::s_linkTemplate, &IGP::s_linkParameters,
-                                     &IGP::s_portalLink, &IGP::s_portalTitle, &IGP::s_titleNumber,
-                                     &IGP::s_optionalItemStep, &IGP::s_closingStep, &IGP::s_textOptionalTitle,
-                                     &IGP::s_textOptionalBody, &IGP::s_textOkLabel, &IGP::s_textBackLabel,
-                                     &IGP::s_textButton, &IGP::s_textButtonTitle, &IGP::s_textList0Last,
-                                     &IGP::s_textList1Last);
+const StaticStartValues kStartValues(
+    StaticLifetime::kProgram, &IGP::s_headerText, &IGP::s_languageCodes, &IGP::s_gameNames, &IGP::s_listRowNames,
+    &IGP::s_optionFlags, &IGP::s_formatText, &IGP::s_gameCount, &IGP::s_itemCount, &IGP::s_specialItem,
+    &IGP::s_listItem0, &IGP::s_listItem1, &IGP::s_portalItem, &IGP::s_optionalItem, &IGP::s_itemLinks,
+    &IGP::s_itemAvailable, &IGP::s_itemKinds, &IGP::s_availableCount, &IGP::s_available, &IGP::s_listLinks,
+    &IGP::s_listRowSources, &IGP::s_listRowTexts, &IGP::s_listLengths, &IGP::s_linkTemplate, &IGP::s_linkParameters,
+    &IGP::s_portalLink, &IGP::s_portalTitle, &IGP::s_titleNumber, &IGP::s_optionalItemStep, &IGP::s_closingStep,
+    &IGP::s_textOptionalTitle, &IGP::s_textOptionalBody, &IGP::s_textOkLabel, &IGP::s_textBackLabel, &IGP::s_textButton,
+    &IGP::s_textButtonTitle, &IGP::s_textList0Last, &IGP::s_textList1Last);
 }  // namespace
 
 namespace {

@@ -47,12 +47,11 @@ jint IGP::s_glyphH = 3;
 jint IGP::s_wideGlyphs = 0;
 
 namespace {
-const StaticStartValues kStartValues(&IGP::s_midlet, &IGP::s_commandMode, &IGP::s_okCommand,
-                                     &IGP::s_backCommand, &IGP::s_language, &IGP::s_dataCount,
-                                     &IGP::s_dataOffsets, &IGP::s_readPos, &IGP::s_texts, &IGP::s_textEnds,
-                                     &IGP::s_fontImages, &IGP::s_glyphs, &IGP::s_lineHeight,
-                                     &IGP::s_lineSpacing, &IGP::s_fixedImages, &IGP::s_itemImages,
-                                     &IGP::s_languageImage, &IGP::s_extraImage, &IGP::s_listImages,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &IGP::s_midlet, &IGP::s_commandMode, &IGP::s_okCommand,
+                                     &IGP::s_backCommand, &IGP::s_language, &IGP::s_dataCount, &IGP::s_dataOffsets,
+                                     &IGP::s_readPos, &IGP::s_texts, &IGP::s_textEnds, &IGP::s_fontImages,
+                                     &IGP::s_glyphs, &IGP::s_lineHeight, &IGP::s_lineSpacing, &IGP::s_fixedImages,
+                                     &IGP::s_itemImages, &IGP::s_languageImage, &IGP::s_extraImage, &IGP::s_listImages,
                                      &IGP::s_glyphX, &IGP::s_glyphY, &IGP::s_glyphW, &IGP::s_glyphH,
                                      &IGP::s_wideGlyphs);
 }  // namespace

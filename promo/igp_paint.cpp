@@ -37,11 +37,11 @@ bool IGP::s_measureOnly = false;
 jint IGP::s_fontVariant = 1;
 
 namespace {
-const StaticStartValues kStartValues(&IGP::s_rowBoxX, &IGP::s_rowBoxWidth, &IGP::s_rowHeight, &IGP::s_rowsTop,
-                                     &IGP::s_selectionBoxY, &IGP::s_upArrowY, &IGP::s_downArrowY,
-                                     &IGP::s_buttonX, &IGP::s_buttonY, &IGP::s_buttonWidth,
-                                     &IGP::s_buttonHeight, &IGP::s_arrowPressFrames, &IGP::s_textHeight,
-                                     &IGP::s_textWidth, &IGP::s_measureOnly, &IGP::s_fontVariant);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &IGP::s_rowBoxX, &IGP::s_rowBoxWidth, &IGP::s_rowHeight,
+                                     &IGP::s_rowsTop, &IGP::s_selectionBoxY, &IGP::s_upArrowY, &IGP::s_downArrowY,
+                                     &IGP::s_buttonX, &IGP::s_buttonY, &IGP::s_buttonWidth, &IGP::s_buttonHeight,
+                                     &IGP::s_arrowPressFrames, &IGP::s_textHeight, &IGP::s_textWidth,
+                                     &IGP::s_measureOnly, &IGP::s_fontVariant);
 }  // namespace
 
 namespace {

@@ -60,18 +60,17 @@ jbyte IGP::s_softKeyIconFlags = 0;
 IntArray* IGP::s_lineWidths = nullptr;
 
 namespace {
-const StaticStartValues kStartValues(&IGP::s_canvas, &IGP::s_displayable, &IGP::s_listener, &IGP::s_running,
-                                     &IGP::s_state, &IGP::s_savedState, &IGP::s_action, &IGP::s_keepAction,
-                                     &IGP::s_pressedAction, &IGP::s_pressedListRow, &IGP::s_loadStep,
-                                     &IGP::s_loadStepCount, &IGP::s_currentItem, &IGP::s_loadingText,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &IGP::s_canvas, &IGP::s_displayable, &IGP::s_listener,
+                                     &IGP::s_running, &IGP::s_state, &IGP::s_savedState, &IGP::s_action,
+                                     &IGP::s_keepAction, &IGP::s_pressedAction, &IGP::s_pressedListRow,
+                                     &IGP::s_loadStep, &IGP::s_loadStepCount, &IGP::s_currentItem, &IGP::s_loadingText,
                                      &IGP::s_font, &IGP::s_screenWidth, &IGP::s_screenHeight, &IGP::s_halfWidth,
                                      &IGP::s_halfHeight, &IGP::s_topMargin, &IGP::s_centreY, &IGP::s_bottomY,
                                      &IGP::s_softKeyMarginLeft, &IGP::s_softKeyMarginRight, &IGP::s_shownItem,
-                                     &IGP::s_pageHasLink, &IGP::s_buttonTextIndex, &IGP::s_listMode,
-                                     &IGP::s_listIndex, &IGP::s_listLength, &IGP::s_listVisibleRows,
-                                     &IGP::s_listScroll, &IGP::s_listSelection, &IGP::s_leftPressed,
-                                     &IGP::s_rightPressed, &IGP::s_softKeyFlags, &IGP::s_softKeyIconFlags,
-                                     &IGP::s_lineWidths);
+                                     &IGP::s_pageHasLink, &IGP::s_buttonTextIndex, &IGP::s_listMode, &IGP::s_listIndex,
+                                     &IGP::s_listLength, &IGP::s_listVisibleRows, &IGP::s_listScroll,
+                                     &IGP::s_listSelection, &IGP::s_leftPressed, &IGP::s_rightPressed,
+                                     &IGP::s_softKeyFlags, &IGP::s_softKeyIconFlags, &IGP::s_lineWidths);
 }  // namespace
 
 namespace {

@@ -19,8 +19,8 @@ jlong IGP::s_markerToggleTime = 0;
 bool IGP::s_markerVisible = true;
 
 namespace {
-const StaticStartValues kStartValues(&IGP::s_visited, &IGP::s_visitedChecked, &IGP::s_markerToggleTime,
-                                     &IGP::s_markerVisible);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &IGP::s_visited, &IGP::s_visitedChecked,
+                                     &IGP::s_markerToggleTime, &IGP::s_markerVisible);
 }  // namespace
 
 namespace {

@@ -25,8 +25,8 @@ java_lang_Thread* IGP::s_linkThread = nullptr;
 std::atomic<bool> IGP::s_linkLaunched{false};
 
 namespace {
-const StaticStartValues kStartValues(&IGP::s_pendingLink, &IGP::s_launchLink, &IGP::s_linkThread,
-                                     &IGP::s_linkLaunched);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &IGP::s_pendingLink, &IGP::s_launchLink,
+                                     &IGP::s_linkThread, &IGP::s_linkLaunched);
 }  // namespace
 
 namespace {

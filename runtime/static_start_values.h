@@ -1,9 +1,14 @@
-// StaticStartValues: a set of statics and the values they start with, put back on request. Made as a
-// namespace-scope object next to the statics' definitions, it copies the values during dynamic
-// initialisation (statics with constant initialisers already hold theirs then, so each start value
-// is written once, at the static's definition) and joins one program-wide list. restoreAll() puts
-// every static of that list back: the test world between cases and the application's close use it,
-// so a static is reset by being registered and by nothing else.
+// StaticStartValues: a set of statics of one lifetime and the values they start with, put back on
+// request. Made as a namespace-scope object next to the statics' definitions, it copies the values
+// during dynamic initialisation (statics with constant initialisers already hold theirs then, so each
+// start value is written once, at the static's definition) and joins one program-wide list.
+//
+// The lifetime says when the game puts a static back:
+// - kLevel: every level load and every level restart, before the level's actors are made;
+// - kGame: a new game (New game, or a level chosen from the menus), before its first level loads;
+// - kProgram: only restoreAll(), which the test world runs between cases and the application at its
+//   close; the game keeps these for the whole run or builds them again itself.
+// restoreAll() puts back every static of every lifetime.
 #pragma once
 
 #include <atomic>
@@ -14,6 +19,8 @@
 #include <type_traits>
 #include <vector>
 
+enum class StaticLifetime { kProgram, kGame, kLevel };
+
 class RegisteredStatics {
 public:
     RegisteredStatics(const RegisteredStatics&) = delete;
@@ -23,6 +30,11 @@ public:
     static void restoreAll() {
         for (const RegisteredStatics* s = head(); s; s = s->m_next) s->restore();
     }
+    // Every registered static of one lifetime back to its start value.
+    static void restore(StaticLifetime lifetime) {
+        for (const RegisteredStatics* s = head(); s; s = s->m_next)
+            if (s->m_lifetime == lifetime) s->restore();
+    }
     // For the check that nothing is forgotten: the registered slots, every one moved away from its
     // start value, and the slots (by address) that are not at their start value.
     [[nodiscard]] static size_t slotCountAll() {
@@ -30,19 +42,35 @@ public:
         for (const RegisteredStatics* s = head(); s; s = s->m_next) n += s->slotCount();
         return n;
     }
+    [[nodiscard]] static size_t slotCount(StaticLifetime lifetime) {
+        size_t n = 0;
+        for (const RegisteredStatics* s = head(); s; s = s->m_next)
+            if (s->m_lifetime == lifetime) n += s->slotCount();
+        return n;
+    }
     static void moveAll() {
         for (const RegisteredStatics* s = head(); s; s = s->m_next) s->move();
+    }
+    static void move(StaticLifetime lifetime) {
+        for (const RegisteredStatics* s = head(); s; s = s->m_next)
+            if (s->m_lifetime == lifetime) s->move();
     }
     [[nodiscard]] static std::vector<const void*> slotsAwayFromStart() {
         std::vector<const void*> away;
         for (const RegisteredStatics* s = head(); s; s = s->m_next) s->collectAway(away);
         return away;
     }
+    [[nodiscard]] static std::vector<const void*> slotsAwayFromStart(StaticLifetime lifetime) {
+        std::vector<const void*> away;
+        for (const RegisteredStatics* s = head(); s; s = s->m_next)
+            if (s->m_lifetime == lifetime) s->collectAway(away);
+        return away;
+    }
 
     virtual void restore() const = 0;
 
 protected:
-    RegisteredStatics() : m_next(head()) { head() = this; }
+    explicit RegisteredStatics(StaticLifetime lifetime) : m_next(head()), m_lifetime(lifetime) { head() = this; }
     ~RegisteredStatics() = default;
 
     [[nodiscard]] virtual size_t slotCount() const = 0;
@@ -55,6 +83,7 @@ private:
         return first;
     }
     const RegisteredStatics* m_next;
+    StaticLifetime m_lifetime;
 };
 
 namespace static_start_values_detail {
@@ -98,7 +127,8 @@ struct Slot<std::atomic<T>> {
 template <class... T>
 class StaticStartValues final : public RegisteredStatics {
 public:
-    explicit StaticStartValues(T*... slots) : m_slots(static_start_values_detail::Slot<T>(slots)...) {}
+    explicit StaticStartValues(StaticLifetime lifetime, T*... slots)
+        : RegisteredStatics(lifetime), m_slots(static_start_values_detail::Slot<T>(slots)...) {}
 
     void restore() const override {
         std::apply([](const auto&... s) { (s.restore(), ...); }, m_slots);

@@ -22,13 +22,13 @@ void ASprite::staticInit() {
 
 namespace {
 
-const StaticStartValues kStartValues(&ASprite::s_poolOwners, &ASprite::s_poolNext, &ASprite::s_poolSize,
-                                     &ASprite::s_poolSprites, &ASprite::s_measuring, &ASprite::s_measureMinX,
-                                     &ASprite::s_measureMinY, &ASprite::s_measureMaxX, &ASprite::s_measureMaxY,
-                                     &ASprite::s_gcAtLoad, &ASprite::s_rgbPrimary, &ASprite::s_rgbSecondary,
-                                     &ASprite::s_textWidth, &ASprite::s_textHeight, &ASprite::s_substringStart,
-                                     &ASprite::s_substringEnd, &ASprite::s_charLimit, &ASprite::s_savedPalette,
-                                     &ASprite::s_lineTable);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &ASprite::s_poolOwners, &ASprite::s_poolNext,
+                                     &ASprite::s_poolSize, &ASprite::s_poolSprites, &ASprite::s_measuring,
+                                     &ASprite::s_measureMinX, &ASprite::s_measureMinY, &ASprite::s_measureMaxX,
+                                     &ASprite::s_measureMaxY, &ASprite::s_gcAtLoad, &ASprite::s_rgbPrimary,
+                                     &ASprite::s_rgbSecondary, &ASprite::s_textWidth, &ASprite::s_textHeight,
+                                     &ASprite::s_substringStart, &ASprite::s_substringEnd, &ASprite::s_charLimit,
+                                     &ASprite::s_savedPalette, &ASprite::s_lineTable);
 
 }  // namespace
 

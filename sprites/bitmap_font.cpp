@@ -32,8 +32,9 @@ const RefFieldRegistration kRefsReg(CID_BitmapFont, kRefs);
 const StaticRefRegistration kStatics(CID_BitmapFont, &BitmapFont::s_cacheChars, &BitmapFont::s_cacheKeys,
                                      &BitmapFont::s_cacheImages);
 const StaticInitRegistration kInit("BitmapFont statics", &BitmapFont::staticReset);
-const StaticStartValues kStartValues(&BitmapFont::s_instanceCount, &BitmapFont::s_cacheCapacity, &BitmapFont::s_cacheLast,
-                                     &BitmapFont::s_cacheChars, &BitmapFont::s_cacheKeys, &BitmapFont::s_cacheImages);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &BitmapFont::s_instanceCount,
+                                     &BitmapFont::s_cacheCapacity, &BitmapFont::s_cacheLast, &BitmapFont::s_cacheChars,
+                                     &BitmapFont::s_cacheKeys, &BitmapFont::s_cacheImages);
 
 constexpr jchar kSpace = ' ';
 constexpr jchar kBar = '|';

@@ -116,10 +116,15 @@ PortraitRect turned(jint x, jint y, jint w, jint h, jint height) {
     return {height - y - h, x, h, w};
 }
 
-// The new part of the range [first, last] against the old [oldFirst, oldLast] (-1 = none): the
-// whole range when they do not overlap, else the part on the side it moved to.
+// Whether a buffered range [first, last] holds anything. A loaded layer marks both ends -1; a range
+// the buffer holds spans at least two tiles, so that mark is never one of them, even where a
+// repeating layer's columns and rows run negative.
+bool holdsTiles(jint first, jint last) { return first != -1 || last != -1; }
+
+// The new part of the range [first, last] against the old [oldFirst, oldLast]: the whole range when
+// nothing is buffered or they do not overlap, else the part on the side it moved to.
 void newPart(jint first, jint last, jint oldFirst, jint oldLast, jint* from, jint* to) {
-    if (oldFirst < 0 && oldLast < 0) {
+    if (!holdsTiles(oldFirst, oldLast)) {
         *from = first, *to = last;
     } else if (last < oldFirst || first > oldLast) {
         *from = first, *to = last;
@@ -160,7 +165,7 @@ void drawLayer(Graphics* g, jint x, jint y, jint layer) {
         newPart(c0, c1, oldC0, oldC1, &from, &to);
         // Rows that stay buffered; the newly exposed rows are painted whole below.
         const jint keptR0 = std::max(r0, oldR0), keptR1 = std::min(r1, oldR1);
-        if (oldR0 >= 0 && keptR0 <= keptR1) {
+        if (holdsTiles(oldR0, oldR1) && keptR0 <= keptR1) {
             B::TilesetRefreshBuffer(bufferG, layer, from, keptR0, to - from, keptR1 - keptR0, 0, 0);
         }
         rec->set(B::kLayerFirstCol, c0);

@@ -220,9 +220,10 @@ void cGameDraw::drawRGBTransformed(javax_microedition_lcdui_Graphics* g, IntArra
 
 namespace {
 
-const StaticStartValues kStartValues(&cGameDraw::s_g, &cGameDraw::s_drawEffects, &cGameDraw::s_usedFrameEffects,
-                                     &cGameDraw::s_effectsPending, &cGameDraw::s_drawEffectParams,
-                                     &cGameDraw::s_effectsEnabled, &cGameDraw::s_effectsSupported, &cGameDraw::s_frameImage,
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameDraw::s_g, &cGameDraw::s_drawEffects,
+                                     &cGameDraw::s_usedFrameEffects, &cGameDraw::s_effectsPending,
+                                     &cGameDraw::s_drawEffectParams, &cGameDraw::s_effectsEnabled,
+                                     &cGameDraw::s_effectsSupported, &cGameDraw::s_frameImage,
                                      &cGameDraw::s_resultProcessAlpha, &cGameDraw::s_resultWidth,
                                      &cGameDraw::s_resultHeight, &cGameDraw::s_colorTile, &cGameDraw::s_colorTileColor);
 

@@ -3,11 +3,16 @@
 // and the reason.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace tools {
 
-[[nodiscard]] bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::string& error);
+// maxBytes: a larger file is refused by its size before any byte is read, and a file that grows past
+// it while read is refused there.
+[[nodiscard]] bool readFileBytes(const std::filesystem::path& path, std::string& bytes, std::string& error,
+                                 std::size_t maxBytes = SIZE_MAX);
 
 }  // namespace tools

@@ -11,6 +11,7 @@
 #include "actors/actor_kinds.h"
 #include "game/cgame_actors.h"
 #include "game/cgame_level_tables.h"
+#include "game/cgame_sound.h"
 #include "game/cgame_triggers.h"
 #include "sprites/cgame_packs.h"
 #include "tools/file_bytes.h"
@@ -86,10 +87,7 @@ bool isRequired(int type, std::size_t index) {
     return info && index - 7 < info->fields.size() && info->fields[index - 7].back() != '?';
 }
 
-int minimumValues(int type) {
-    const TypeInfo* info = findType(type);
-    return 7 + (info ? static_cast<int>(info->fields.size()) : 0);
-}
+int minimumValues(int type) { return actor_kinds::valuesRead(type); }
 
 constexpr int kActorTableCapacity = cGameActors::kActorTableSize;  // level actors and platforms
 constexpr int kMaxTriggers = 127;         // the item's count is a signed byte
@@ -372,6 +370,10 @@ private:
             int value = 0;
             const long lo = index == 2 || index == 3 ? 0 : -32768;
             const long hi = index == 2 || index == 3 || index == 4 || index == 5 ? 65535 : 32767;
+            if (index < actor.given.size() && actor.given[index]) {
+                fail(lineNo, name, "given twice");
+                continue;
+            }
             if (number(words[k].substr(eq + 1), lineNo, name, value, lo, hi)) set(index, value);
         }
         // Fields that may be left out are written as 0: the record always carries every value the
@@ -427,7 +429,7 @@ private:
             action.code = 34;
             action.args = {a, verb == "wake" ? 0 : 1};
         } else if (verb == "sound") {
-            if (!arity(1) || !number(words[1], line, verb, a, 0, 17)) return false;
+            if (!arity(1) || !number(words[1], line, verb, a, 0, cGameSound::kSoundCount - 1)) return false;
             action.code = 37;
             action.args = {a};
         } else {
@@ -620,15 +622,19 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
         if (poly.points.size() < 2 || poly.points.size() > kMaxPolylinePoints)
             fail(poly.line, "points", std::to_string(poly.points.size()) + " points, 2 to 33 allowed");
 
-    // Ids: actors and triggers share one space.
+    // Ids: actors and triggers share one space. Claimed in line order, so a repeat names the line
+    // that used the id first, whichever statement that was.
+    std::vector<std::pair<int, int>> claims;  // line, id
+    for (const LevelActor& actor : level.actors)
+        claims.emplace_back(actor.line, actor.values.size() > 1 ? actor.values[1] : 0);
+    for (const LevelTrigger& trigger : level.triggers) claims.emplace_back(trigger.line, trigger.id);
+    std::sort(claims.begin(), claims.end());
     std::map<int, int> idLines;
-    auto claim = [&](int id, int line) {
+    for (const auto& [line, id] : claims) {
         if (id < 1) fail(line, "id", "ids start at 1");
         else if (!idLines.emplace(id, line).second)
             fail(line, "id", "id " + std::to_string(id) + " already used on line " + std::to_string(idLines[id]));
-    };
-    for (const LevelActor& actor : level.actors) claim(actor.values.size() > 1 ? actor.values[1] : 0, actor.line);
-    for (const LevelTrigger& trigger : level.triggers) claim(trigger.id, trigger.line);
+    }
     auto linked = [&](int id, int line, const std::string& field) {
         if (!idLines.count(id)) fail(line, field, "no actor or trigger has id " + std::to_string(id));
     };
@@ -643,7 +649,14 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
     const LevelActor* hero = nullptr;
     for (const LevelActor& actor : level.actors) {
         const int type = actor.type;
-        if (type == figureType) hero = &actor;
+        if (type == figureType) {
+            // The level is finished by its one hero; a second would be the one the game follows or not.
+            if (hero)
+                fail(actor.line, race ? "racer" : "hero",
+                     std::string(race ? "a second racer" : "a second hero") + " (the first on line " +
+                         std::to_string(hero->line) + ")");
+            else hero = &actor;
+        }
         if (race && type == 1) {
             fail(actor.line, "type", "a race level is played with the racer, not the hero");
             continue;
@@ -845,7 +858,7 @@ struct CompiledLevel {
 bool compileLevelFile(const std::filesystem::path& path, const std::filesystem::path& assets,
                       CompiledLevelFile& compiled, std::string& error) {
     std::string text;
-    if (!readFileBytes(path, text, error)) return false;
+    if (!readFileBytes(path, text, error, kMaxLevelSourceBytes)) return false;
     static std::mutex lock;
     static CompiledLevel last;
     const std::string key = path.string() + '\n' + contentFingerprint(assets) + '\n' + text;

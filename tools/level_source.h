@@ -4,6 +4,7 @@
 // relies on is refused here, naming the file, the line and the field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -116,6 +117,10 @@ struct CompiledLevelFile {
     int level = -1;
     int levelLine = 0;  // the line of its `level` statement
 };
+
+// The largest level source read: a larger one is refused before it is read (the shipped levels are
+// under 100 KiB; a layer at the game's limit of 16 MiB of tiles would not fit in text).
+inline constexpr std::size_t kMaxLevelSourceBytes = 16u * 1024 * 1024;
 
 // Reads, checks (against the content in `assets`) and compiles a level source file. Errors name the
 // file, line and field of the first problem.

@@ -1,5 +1,5 @@
 // Reads pack.json, turns each item into its payload, and hands them to the pack writer. Errors read
-// "FOLDER/pack.json: items[i]: ...".
+// "FOLDER/pack.json:LINE: field FIELD: ...", LINE the item's line (or the key's, for the whole pack).
 #include "tools/pack_source.h"
 
 #include <nlohmann/json.hpp>
@@ -59,9 +59,16 @@ bool readNamedFile(const fs::path& folder, const json& name, const std::string& 
 constexpr const char* kContentKeys[] = {"file",   "nested", "texts",   "music", "synth",   "built",
                                         "sprite", "font",   "charMap", "level", "geometry", "empty"};
 
-// The line of each element of the top-level array `key` of a JSON text that parsed.
-std::vector<int> elementLines(std::string_view text, std::string_view key) {
-    std::vector<int> lines;
+// Where a top-level key of a JSON text that parsed is written: its own line (1 when absent) and, when
+// its value is an array, the line of each element.
+struct KeyLines {
+    int key = 1;
+    std::vector<int> elements;
+};
+
+KeyLines keyLines(std::string_view text, std::string_view key) {
+    KeyLines found;
+    std::vector<int>& lines = found.elements;
     int line = 1, depth = 0, arrayDepth = -1;
     bool keyFound = false, awaitArray = false, awaitElement = false;
     std::string_view lastString;
@@ -86,6 +93,7 @@ std::vector<int> elementLines(std::string_view text, std::string_view key) {
             i = j;
         } else if (c == ':') {
             awaitArray = depth == 1 && lastString == key && !keyFound;
+            if (awaitArray) found.key = line;
             keyFound = keyFound || awaitArray;
         } else if (c == '{' || c == '[') {
             ++depth;
@@ -95,61 +103,66 @@ std::vector<int> elementLines(std::string_view text, std::string_view key) {
             awaitElement = true;
         }
     }
-    return lines;
+    return found;
 }
 
-bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& source, const std::string& where,
-              const std::string& at, PackItem& item, LevelItemSource& level, std::string& error) {
-    const auto fail = [&](const std::string& message) {
-        error = where + ": " + message;
+bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& source, const std::string& at,
+              PackItem& item, LevelItemSource& level, std::string& error) {
+    const auto fail = [&](const std::string& field, const std::string& message) {
+        error = at + ": field " + field + ": " + message;
         return false;
     };
-    if (!source.is_object()) return fail("an item is an object");
+    // The prefix of the messages about one field, for the readers that add their own.
+    const auto where = [&](const std::string& field) { return at + ": field " + field; };
+    if (!source.is_object()) return fail("items", "an item is an object");
     int contents = 0;
     for (const auto& [key, value] : source.items()) {
         (void)value;
         if (std::find(std::begin(kContentKeys), std::end(kContentKeys), key) != std::end(kContentKeys)) ++contents;
-        else if (key != "kind" && key != "lzma" && key != "part") return fail("unknown key \"" + key + "\"");
+        else if (key != "kind" && key != "lzma" && key != "part") return fail(key, "unknown key");
     }
     if (contents != 1)
-        return fail("exactly one of \"file\", \"nested\", \"texts\", \"music\", \"synth\", \"built\", \"sprite\", \"font\", \"charMap\", \"level\", \"geometry\", \"empty\" is needed");
-    if (source.contains("part") != source.contains("level")) return fail("\"part\" goes with \"level\" and only there");
+        return fail("items",
+                    "exactly one of \"file\", \"nested\", \"texts\", \"music\", \"synth\", \"built\", \"sprite\", "
+                    "\"font\", \"charMap\", \"level\", \"geometry\", \"empty\" is needed");
+    if (source.contains("part") != source.contains("level")) return fail("part", "goes with \"level\" and only there");
     if (source.contains("empty")) {
-        if (source["empty"] != true) return fail("\"empty\" is true or absent");
-        if (source.contains("kind") || source.contains("lzma")) return fail("an empty item has no kind and no LZMA");
+        if (source["empty"] != true) return fail("empty", "true or absent, not " + source["empty"].dump());
+        if (source.contains("kind") || source.contains("lzma"))
+            return fail(source.contains("kind") ? "kind" : "lzma", "an empty item has no kind and no LZMA");
         item.empty = true;
         return true;
     }
     if (source.contains("kind")) {
         const json& kind = source["kind"];
         if (!kind.is_number_integer() || kind.get<int64_t>() < 0 || kind.get<int64_t>() > 126)
-            return fail("\"kind\" is an integer from 0 to 126");
+            return fail("kind", "an integer from 0 to 126, not " + kind.dump());
         item.kind = kind.get<int>();
     }
     if (source.contains("lzma")) {
-        if (!source["lzma"].is_boolean()) return fail("\"lzma\" is true or false");
+        if (!source["lzma"].is_boolean()) return fail("lzma", "true or false, not " + source["lzma"].dump());
         item.lzma = source["lzma"].get<bool>();
     }
-    if (source.contains("file")) return readNamedFile(folder, source["file"], where + ".file", item.data, error);
+    if (source.contains("file")) return readNamedFile(folder, source["file"], where("file"), item.data, error);
     if (source.contains("sprite")) {
         fs::path path;
-        return namedPath(folder, source["sprite"], where + ".sprite", path, error) &&
+        return namedPath(folder, source["sprite"], where("sprite"), path, error) &&
                compileSpriteFile(path, item.data, error);
     }
     if (source.contains("font")) {
         fs::path path;
         SpriteDefinition font;
-        return namedPath(folder, source["font"], where + ".font", path, error) && renderSpriteFont(path, font, error) &&
+        return namedPath(folder, source["font"], where("font"), path, error) && renderSpriteFont(path, font, error) &&
                writeSprite(font, path.string(), item.data, error);
     }
     if (source.contains("charMap")) {
         fs::path path;
-        return namedPath(folder, source["charMap"], where + ".charMap", path, error) &&
+        return namedPath(folder, source["charMap"], where("charMap"), path, error) &&
                compileCharMap(path, item.data, error);
     }
     if (source.contains("built")) {
-        if (builtFolder.empty()) return fail("\"built\" items are made by the build; pack with its build folder");
-        if (!readNamedFile(builtFolder, source["built"], where + ".built", item.data, error)) {
+        if (builtFolder.empty()) return fail("built", "made by the build; pack with its build folder");
+        if (!readNamedFile(builtFolder, source["built"], where("built"), item.data, error)) {
             error += " (the build makes it; build the data_bar target)";
             return false;
         }
@@ -159,7 +172,7 @@ bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& s
         const bool music = source.contains("music");
         const json& name = source[music ? "music" : "synth"];
         std::string text;
-        if (!readNamedFile(folder, name, where + (music ? ".music" : ".synth"), text, error)) return false;
+        if (!readNamedFile(folder, name, where(music ? "music" : "synth"), text, error)) return false;
         const std::string file = (folder / name.get<std::string>()).string();
         if (music) return compileMusic(text, file, item.data, error);
         std::vector<int16_t> pcm;
@@ -172,7 +185,7 @@ bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& s
         const json& name = source[geometry ? "geometry" : "level"];
         const json part = geometry ? json(-1) : source["part"];
         if (!part.is_number_integer() || part.get<int64_t>() < -1 || part.get<int64_t>() > 255)
-            return fail("\"part\" is the item of the level pack, from 0");
+            return fail("part", "the item of the level pack, 0 to 255, not " + part.dump());
         // A level source lives in its level's pack; another pack (the geometry pack gathers every
         // level's polylines) names it by that pack's folder: "level0.pack/meadow.level".
         const fs::path assets = folder.parent_path();
@@ -181,7 +194,7 @@ bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& s
         const bool inOtherPack = slash != std::string::npos && named.substr(0, slash).ends_with(".pack");
         fs::path path;
         CompiledLevelFile compiled;
-        if (!namedPath(inOtherPack ? assets : folder, name, where + (geometry ? ".geometry" : ".level"), path, error) ||
+        if (!namedPath(inOtherPack ? assets : folder, name, where(geometry ? "geometry" : "level"), path, error) ||
             !compileLevelFile(path, assets, compiled, error))
             return false;
         const std::string levelName = "level " + std::to_string(compiled.level);
@@ -205,14 +218,14 @@ bool readItem(const fs::path& folder, const fs::path& builtFolder, const json& s
     }
     if (source.contains("texts")) {
         std::string text;
-        if (!readNamedFile(folder, source["texts"], where + ".texts", text, error)) return false;
+        if (!readNamedFile(folder, source["texts"], where("texts"), text, error)) return false;
         return compileTextPack(text, (folder / source["texts"].get<std::string>()).string(), item.data, error);
     }
     const json& nested = source["nested"];
-    if (!nested.is_string()) return compileNestedArray(nested, where + ".nested", item.data, error);
+    if (!nested.is_string()) return compileNestedArray(nested, where("nested"), item.data, error);
     std::string text;
     json node;
-    if (!readNamedFile(folder, nested, where + ".nested", text, error)) return false;
+    if (!readNamedFile(folder, nested, where("nested"), text, error)) return false;
     const fs::path file = folder / nested.get<std::string>();
     return parseJson(text, file, node, error) && compileNestedArray(node, file.string(), item.data, error);
 }
@@ -270,7 +283,7 @@ bool checkLevelItems(const std::vector<LevelItemSource>& levels, std::size_t cou
 int packItemLine(const fs::path& packJson, std::size_t item) {
     std::string text, error;
     if (!readFileBytes(packJson, text, error) || json::parse(text, nullptr, false).is_discarded()) return 1;
-    const std::vector<int> lines = elementLines(text, "items");
+    const std::vector<int> lines = keyLines(text, "items").elements;
     return item < lines.size() ? lines[item] : 1;
 }
 
@@ -282,40 +295,37 @@ bool compilePackFolder(const fs::path& folder, const std::string& packName, cons
     std::string text;
     json source;
     if (!readFileBytes(sourceFile, text, error) || !parseJson(text, sourceFile, source, error)) return false;
-    if (!source.is_object() || !source.contains("items") || !source["items"].is_array()) {
-        error = where + ": needs \"items\", a list";
+    // A mistake in the pack's own keys names the key's line.
+    const auto fail = [&](const std::string& key, const std::string& message) {
+        error = where + ":" + std::to_string(keyLines(text, key).key) + ": field " + key + ": " + message;
         return false;
-    }
+    };
+    if (!source.is_object() || !source.contains("items") || !source["items"].is_array())
+        return fail("items", "needed, a list of items");
     for (const auto& [key, value] : source.items()) {
         (void)value;
-        if (key != "items" && key != "subFiles") {
-            error = where + ": unknown key \"" + key + "\"";
-            return false;
-        }
+        if (key != "items" && key != "subFiles") return fail(key, "unknown key");
     }
     std::vector<int> firstItems{0};
     if (source.contains("subFiles")) {
         const json& list = source["subFiles"];
         firstItems.clear();
         for (const json& f : list.is_array() ? list : json::array({nullptr})) {
-            if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > 0xFFFF) {
-                error = where + ": \"subFiles\" is a list of item indices";
-                return false;
-            }
+            if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > 0xFFFF)
+                return fail("subFiles", "a list of item indices 0 to 65535");
             firstItems.push_back(f.get<int>());
         }
     }
     std::vector<PackItem> items;
     const fs::path packBuilt = builtFolder.empty() ? fs::path() : builtFolder / (packName + ".pack");
     const json& list = source["items"];
-    const std::vector<int> lines = elementLines(text, "items");
+    const std::vector<int> lines = keyLines(text, "items").elements;
     std::vector<LevelItemSource> levels;
     for (std::size_t i = 0; i < list.size(); ++i) {
         PackItem item;
         LevelItemSource level;
         const std::string at = where + ":" + std::to_string(i < lines.size() ? lines[i] : 1);
-        if (!readItem(folder, packBuilt, list[i], where + ": items[" + std::to_string(i) + "]", at, item, level, error))
-            return false;
+        if (!readItem(folder, packBuilt, list[i], at, item, level, error)) return false;
         if (!level.where.empty()) {
             level.pack = packName;
             level.item = static_cast<int>(i);
@@ -326,10 +336,8 @@ bool compilePackFolder(const fs::path& folder, const std::string& packName, cons
     if (!checkLevelItems(levels, list.size(), lines, where, error)) return false;
     levelItems.insert(levelItems.end(), levels.begin(), levels.end());
     std::vector<std::string> subFiles;
-    if (!writePack(items, firstItems, subFiles, error)) {
-        error = where + ": " + error;
-        return false;
-    }
+    if (!writePack(items, firstItems, subFiles, error))
+        return fail(error.starts_with("sub-file") ? "subFiles" : "items", std::string(error));
     for (std::size_t k = 0; k < subFiles.size(); ++k) {
         std::string name = k == 0 ? packName : packName + separator + std::to_string(k);
         entries.push_back(BarEntry::fromBytes(std::move(name), std::move(subFiles[k])));

@@ -37,6 +37,13 @@ std::optional<std::string> entryBytes(const std::filesystem::path& path, const s
 
 }  // namespace
 
+std::optional<std::string> readDataEntry(const std::filesystem::path& path, const std::string& name) {
+    std::vector<archive::IndexEntry> entries;
+    std::string error;
+    if (!archive::readIndexFile(path, entries, error)) return std::nullopt;
+    return entryBytes(path, entries, name);
+}
+
 bool checkDataFile(const std::filesystem::path& path, std::string& why) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);

@@ -14,6 +14,9 @@ namespace {
 
 std::atomic<uint16_t> g_testPort{0};
 
+constexpr char kDeadlineText[] = "the request took longer than its 60 s";
+static_assert(WinInetHttpClient::kRequestDeadlineMillis == 60000, "kDeadlineText names the deadline");
+
 char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -23,6 +26,19 @@ std::u16string trimmed(const std::u16string& text) {
     while (begin < end && isBlank(text[begin])) ++begin;
     while (end > begin && isBlank(text[end - 1])) --end;
     return text.substr(begin, end - begin);
+}
+
+// ASCII letters made small (header values compared without regard to case).
+std::u16string lowered(std::u16string text) {
+    for (char16_t& c : text) c = lowerAscii(c);
+    return text;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
 std::u16string fromLatin1(const std::string& bytes) {
@@ -212,6 +228,8 @@ bool WinInetHttpClient::ReadResponseHeader(HttpResponseReader& reader) {
 
 bool WinInetHttpClient::ReadResponseContent(HttpResponseReader& reader) {
     m_body.clear();
+    const std::optional<std::u16string> coding = responseHeader(u"Transfer-Encoding");
+    if (coding && lowered(*coding).find(u"chunked") != std::u16string::npos) return ReadChunkedContent(reader);
     const std::optional<std::u16string> declared = responseHeader(u"Content-Length");
     if (!declared) {
         report("WinInetHttpClient::ReadResponseContent", "Could not find Content-Length property.");
@@ -227,17 +245,76 @@ bool WinInetHttpClient::ReadResponseContent(HttpResponseReader& reader) {
     const size_t wanted = static_cast<size_t>(*length);
     std::vector<uint8_t> body;
     body.reserve(std::min<size_t>(wanted, 64 * 1024));
+    if (!readBodyBytes(reader, wanted, body)) return false;
+    // The server closed before sending what it declared: the body is not whole, so it is no body.
+    if (body.size() < wanted) return bodyCutShort(body.size(), wanted);
+    m_body = std::move(body);
+    return true;
+}
+
+bool WinInetHttpClient::readBodyBytes(HttpResponseReader& reader, size_t wanted, std::vector<uint8_t>& body) {
     uint8_t chunk[16 * 1024];
-    while (body.size() < wanted) {
-        const long got = reader.readBody(chunk, std::min(sizeof chunk, wanted - body.size()));
+    const size_t target = body.size() + wanted;
+    while (body.size() < target) {
+        const long got = reader.readBody(chunk, std::min(sizeof chunk, target - body.size()));
         if (got < 0) {
-            setError(errno != 0 ? errno : EIO);
+            setError(reader.lastError(), "the connection failed while reading the body");
             report("WinInetHttpClient::ReadResponseContent", "InternetReadFile failed, error = " + std::to_string(m_errorCode));
             return false;
         }
         if (got == 0) break;
         body.insert(body.end(), chunk, chunk + got);
         if (m_listener) m_listener(body.size(), body.capacity());
+    }
+    return true;
+}
+
+bool WinInetHttpClient::bodyCutShort(size_t got, size_t wanted) {
+    setError(EPROTO, "the body ended after " + std::to_string(got) + " of " + std::to_string(wanted) + " bytes");
+    report("WinInetHttpClient::ReadResponseContent", m_errorText);
+    return false;
+}
+
+bool WinInetHttpClient::chunksCutShort(size_t got) {
+    setError(EPROTO, "the chunked body broke off after " + std::to_string(got) + " bytes, before its last chunk");
+    report("WinInetHttpClient::ReadResponseContent", m_errorText);
+    return false;
+}
+
+// A chunked body (a server may send one even to an HTTP/1.0 request): hexadecimal sizes, each on
+// its own line with any extension after ';', its bytes and a line end; the body is whole only at the
+// chunk of size 0. Trailers after it are not read.
+bool WinInetHttpClient::ReadChunkedContent(HttpResponseReader& reader) {
+    std::vector<uint8_t> body;
+    for (;;) {
+        std::string line;
+        if (!reader.readLine(line, kMaxChunkLine)) return chunksCutShort(body.size());
+        const size_t end = std::min(line.find(';'), line.size());
+        size_t size = 0, digits = 0;
+        for (size_t i = 0; i < end && line[i] != ' ' && line[i] != '\t'; ++i, ++digits) {
+            const int value = hexDigit(line[i]);
+            if (value < 0 || size > kMaxBodyBytes) {
+                setError(EPROTO, "a chunk size that is not a number");
+                report("WinInetHttpClient::ReadResponseContent", m_errorText);
+                return false;
+            }
+            size = size * 16 + static_cast<size_t>(value);
+        }
+        if (digits == 0) {
+            setError(EPROTO, "a chunk without its size");
+            report("WinInetHttpClient::ReadResponseContent", m_errorText);
+            return false;
+        }
+        if (size == 0) break;
+        if (size > kMaxBodyBytes - body.size()) {
+            setError(EFBIG, "chunked body refused: longer than " + std::to_string(kMaxBodyBytes) + " bytes");
+            report("WinInetHttpClient::ReadResponseContent", m_errorText);
+            return false;
+        }
+        const size_t before = body.size();
+        if (!readBodyBytes(reader, size, body)) return false;
+        if (body.size() - before < size || !reader.readLine(line, kMaxChunkLine) || !line.empty())
+            return chunksCutShort(body.size());
     }
     m_body = std::move(body);
     return true;
@@ -262,11 +339,14 @@ int WinInetHttpClient::SendByGet(const std::string& path, const std::string& que
     HttpExchange::Headers headers;
     for (const auto& [name, value] : m_requestHeaders) headers.emplace_back(toLatin1(name), toLatin1(value));
     HttpExchange exchange;
-    if (!exchange.open(m_host, m_port, kTimeoutMillis) ||
+    if (!exchange.open(m_host, m_port, kTimeoutMillis, kRequestDeadlineMillis) ||
         !exchange.send(HttpExchange::getRequest(m_host, object, "CeHttp", headers))) {
         setError(exchange.lastError());
+        if (exchange.timedOut()) m_errorText = kDeadlineText;
         report("WinInetHttpClient::SendByGet", "HttpSendRequest fail: " + std::to_string(m_errorCode));
         return -1;
     }
-    return readResponse(exchange) ? 1 : -1;
+    if (readResponse(exchange)) return 1;
+    if (exchange.timedOut()) setError(ETIMEDOUT, kDeadlineText);
+    return -1;
 }

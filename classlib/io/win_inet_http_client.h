@@ -40,7 +40,12 @@ public:
     // A declared body longer than this is refused; shorter ones are read as they come, never
     // allocated up front from the declared length.
     static constexpr size_t kMaxBodyBytes = 16u * 1024 * 1024;
+    // Each wait for the server; and the whole request, connection to the body's last byte, so that a
+    // server sending a byte now and then cannot hold it for ever.
     static constexpr int kTimeoutMillis = 30000;
+    static constexpr int64_t kRequestDeadlineMillis = 60000;
+    // The longest line of a chunked body's sizes.
+    static constexpr size_t kMaxChunkLine = 1024;
 
     ~WinInetHttpClient() override;
 
@@ -67,8 +72,9 @@ public:
     // False when there is no body, buffer is null or length is below the body length.
     virtual bool bodyBytes(uint8_t* buffer, size_t length) const;
 
-    // The response from source: header block, then the body as Content-Length says. False on a
-    // failing step: no response when the header block failed, no body when the body failed.
+    // The response from source: header block, then the body as Content-Length says (or as its chunks
+    // say, when chunked). False on a failing step: no response when the header block failed, no body
+    // when the body failed or came short of what was declared (or of its last chunk).
     bool readResponse(ByteSource& source);
     // The status line and the header map from the raw header text (lines ended by CR LF).
     void parseResponseHeaders(const std::u16string& raw);
@@ -88,6 +94,11 @@ public:
 private:
     bool ReadResponseHeader(HttpResponseReader& reader);
     bool ReadResponseContent(HttpResponseReader& reader);
+    bool ReadChunkedContent(HttpResponseReader& reader);
+    // Appends up to `wanted` bytes, fewer only where the server ended; false on a failed read.
+    bool readBodyBytes(HttpResponseReader& reader, size_t wanted, std::vector<uint8_t>& body);
+    bool bodyCutShort(size_t got, size_t wanted);
+    bool chunksCutShort(size_t got);
     void setError(int code, const std::string& text);
     void setError(int code);
     void report(const char* title, const std::string& text) const;

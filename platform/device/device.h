@@ -11,6 +11,7 @@
 #include "platform/device/host_message.h"
 #include "platform/device/wave_device.h"
 #include "platform/graphics/surface.h"
+#include "platform/graphics/written_areas.h"
 
 class ClockSource;
 
@@ -108,6 +109,17 @@ public:
     virtual void setWaveVolume(uint32_t volume) = 0;
 };
 
+// A draw of drawScreenAgain: the screen, whether it still holds the drawer's last draw, and the
+// parts of it the draw wrote.
+using ScreenRedraw = std::function<void(Surface565& screen, bool kept, WrittenAreas& drawn)>;
+// `drawn` as a ScreenRedraw receives it: all of the screen.
+[[nodiscard]] inline WrittenAreas wholeScreenDrawn(const Surface565& screen) {
+    WrittenAreas drawn;
+    drawn.reset(screen.width, screen.height);
+    drawn.addAll();
+    return drawn;
+}
+
 // The real screen behind the window, RGB565.
 class DeviceScreen {
 public:
@@ -119,10 +131,14 @@ public:
     virtual bool drawScreen(const std::function<void(Surface565&)>& draw) = 0;
     // The same for a drawer that draws the whole screen each time, named by `drawer`: draw is told
     // whether the screen still holds what that drawer's last draw left (nothing else drawn since),
-    // so that it may draw only what changed. This default never says so.
-    virtual bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) {
+    // so that it may draw only what changed, and then says so in `drawn` (which comes in as the
+    // whole screen) for the device to show no more than that. This default never says kept.
+    virtual bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) {
         (void)drawer;
-        return drawScreen([&](Surface565& screen) { draw(screen, false); });
+        return drawScreen([&](Surface565& screen) {
+            WrittenAreas drawn = wholeScreenDrawn(screen);
+            draw(screen, false, drawn);
+        });
     }
     // Window thread, once per host-loop pass: shows the latest drawn screen.
     virtual void present() = 0;

@@ -3,7 +3,10 @@
 #include "platform/device/http_exchange.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "runtime/clock.h"
 
 namespace {
 
@@ -70,15 +73,64 @@ long HttpResponseReader::readBody(uint8_t* buffer, size_t length) {
     return m_source.receive(buffer, length);
 }
 
-bool HttpExchange::open(const std::string& host, uint16_t port, int timeoutMillis) {
+bool HttpResponseReader::readLine(std::string& out, size_t maxLength) {
+    out.clear();
+    for (;;) {
+        if (m_heldAt == m_held.size()) {
+            // Held bytes all handed on: the next piece replaces them.
+            uint8_t chunk[kChunk];
+            const long got = m_source.receive(chunk, kChunk);
+            if (got <= 0) return false;
+            m_held.assign(reinterpret_cast<const char*>(chunk), static_cast<size_t>(got));
+            m_heldAt = 0;
+        }
+        const size_t lineFeed = m_held.find('\n', m_heldAt);
+        const size_t end = lineFeed == std::string::npos ? m_held.size() : lineFeed;
+        out.append(m_held, m_heldAt, end - m_heldAt);
+        m_heldAt = lineFeed == std::string::npos ? end : end + 1;
+        if (out.size() > maxLength + 1) return false;
+        if (lineFeed != std::string::npos) {
+            if (!out.empty() && out.back() == '\r') out.pop_back();
+            return out.size() <= maxLength;
+        }
+    }
+}
+
+bool HttpExchange::open(const std::string& host, uint16_t port, int timeoutMillis, int64_t deadlineMillis) {
+    m_timeoutMillis = timeoutMillis;
+    m_deadline = Runtime::clock().monotonicMillis() + deadlineMillis;
+    m_timedOut = false;
     if (!m_socket.create()) return false;
     m_socket.setTimeouts(timeoutMillis);
     return m_socket.connect(host, port);
 }
 
+bool HttpExchange::withinDeadline() {
+    const int64_t left = m_deadline - Runtime::clock().monotonicMillis();
+    if (left <= 0) {
+        m_timedOut = true;
+        return false;
+    }
+    const int64_t wait = m_timeoutMillis > 0 ? std::min<int64_t>(m_timeoutMillis, left) : left;
+    m_socket.setTimeouts(static_cast<int>(std::min<int64_t>(wait, INT32_MAX)));
+    return true;
+}
+
+long HttpExchange::receive(uint8_t* buffer, size_t length) {
+    if (!withinDeadline()) return -1;
+    const long got = m_socket.receive(buffer, length, 0);
+    // Bytes that came after the deadline (or a wait it cut short) are a request that took too long.
+    if (Runtime::clock().monotonicMillis() >= m_deadline) {
+        m_timedOut = true;
+        return -1;
+    }
+    return got;
+}
+
 bool HttpExchange::send(const std::string& request) {
     size_t at = 0;
     while (at < request.size()) {
+        if (!withinDeadline()) return false;
         const long sent = m_socket.send(request.data() + at, request.size() - at, 0);
         if (sent <= 0) return false;
         at += static_cast<size_t>(sent);

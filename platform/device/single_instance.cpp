@@ -28,16 +28,19 @@ SingleInstanceLock::~SingleInstanceLock() {
 bool SingleInstanceLock::acquire() {
     if (m_fd >= 0) return true;
     int fd = open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        // Every run that cannot make the file locks the folder that holds it, so two of them still
-        // exclude each other.
-        const size_t slash = m_lockPath.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_lockPath.substr(0, slash);
-        fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
+    // Every run that cannot make the file locks the folder that holds it, so two of them still
+    // exclude each other; where that "folder" is a file, or is missing and cannot be made, the
+    // nearest part of the path that is there is locked.
+    std::string held = m_lockPath;
+    while (fd < 0) {
+        const size_t slash = held.rfind('/');
+        if (held == "/" || held == ".") {
             Log::warn("single instance: cannot open %s", m_lockPath.c_str());
             return true;
         }
+        held = slash == std::string::npos ? "." : slash == 0 ? "/" : held.substr(0, slash);
+        // Read-only and without waiting: a named pipe at the name is opened, never waited on.
+        fd = open(held.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         m_fd = fd;

@@ -16,7 +16,8 @@ public:
 
     // True when this process now holds the lock. When another holds it, leaves a request for that
     // one to come to the front (Raise::Request) and returns false. Where the lock file cannot be
-    // made (a read-only folder), the folder itself is locked instead; only when that fails too
+    // made (a read-only folder), the folder itself is locked instead (a file at the folder's name,
+    // or the nearest part of its path that is there); only when nothing of the path can be opened
     // does the game go on unguarded (true, with a warning).
     [[nodiscard]] bool acquire();
     // The holder: true once per request left by a later start.

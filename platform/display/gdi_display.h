@@ -1,6 +1,7 @@
 // GdiDisplay: the frame buffer is a plain top-down bitmap; a flush is one stretch of it onto the
 // whole screen, nearest-pixel (COLORONCOLOR) unless the smooth mode was asked for. Onto a screen
-// of the bitmap's size that still holds the last flush, only what changed is copied.
+// of the bitmap's size that still holds the last flush, only what changed is copied: the rows of
+// the changed parts that differ from the screen.
 // Invariant: without init, or after release, there is no bitmap and flush fails.
 #pragma once
 

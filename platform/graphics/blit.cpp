@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/graphics/shapes.h"
 
@@ -105,6 +108,54 @@ BX_INLINE void runTransposed(const uint16_t* src, uint16_t* dst, const BlitSteps
         columnRun(src + fullRows * stride + c, stride, dst + c * pixelStep + fullRows * rowStep, rowStep,
                   height - fullRows, op);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+#define BX_HAS_TURN_AVX2 1
+// Two 8 x 8 blocks side by side turned at once: each of the 256-bit registers' halves holds one
+// block's row, the unpacks work within halves, and the halves go to the two blocks' destination rows.
+__attribute__((target("avx2"))) inline void transpose8x16(const uint16_t* in, ptrdiff_t stride, uint16_t* out,
+                                                          ptrdiff_t outStride, bool reversed) {
+    __m256i r[8];
+    for (int i = 0; i < 8; ++i)
+        r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + (reversed ? 7 - i : i) * stride));
+    const __m256i a0 = _mm256_unpacklo_epi16(r[0], r[1]), a1 = _mm256_unpackhi_epi16(r[0], r[1]);
+    const __m256i a2 = _mm256_unpacklo_epi16(r[2], r[3]), a3 = _mm256_unpackhi_epi16(r[2], r[3]);
+    const __m256i a4 = _mm256_unpacklo_epi16(r[4], r[5]), a5 = _mm256_unpackhi_epi16(r[4], r[5]);
+    const __m256i a6 = _mm256_unpacklo_epi16(r[6], r[7]), a7 = _mm256_unpackhi_epi16(r[6], r[7]);
+    const __m256i b0 = _mm256_unpacklo_epi32(a0, a2), b1 = _mm256_unpackhi_epi32(a0, a2);
+    const __m256i b2 = _mm256_unpacklo_epi32(a1, a3), b3 = _mm256_unpackhi_epi32(a1, a3);
+    const __m256i b4 = _mm256_unpacklo_epi32(a4, a6), b5 = _mm256_unpackhi_epi32(a4, a6);
+    const __m256i b6 = _mm256_unpacklo_epi32(a5, a7), b7 = _mm256_unpackhi_epi32(a5, a7);
+    const __m256i c[8] = {_mm256_unpacklo_epi64(b0, b4), _mm256_unpackhi_epi64(b0, b4), _mm256_unpacklo_epi64(b1, b5),
+                          _mm256_unpackhi_epi64(b1, b5), _mm256_unpacklo_epi64(b2, b6), _mm256_unpackhi_epi64(b2, b6),
+                          _mm256_unpacklo_epi64(b3, b7), _mm256_unpackhi_epi64(b3, b7)};
+    for (int i = 0; i < 8; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * outStride), _mm256_castsi256_si128(c[i]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i + 8) * outStride), _mm256_extracti128_si256(c[i], 1));
+    }
+}
+
+// The plain copy's quarter turn over whole pairs of blocks (16 source columns by 8 rows), in the
+// same bands as runTransposed; the columns and rows left over are runTransposed's.
+__attribute__((target("avx2"))) void copyTransposedAvx2(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    const ptrdiff_t stride = steps.sourceStride, pixelStep = steps.pixelStep, rowStep = steps.rowStep;
+    const int pairColumns = steps.width & ~15, fullRows = steps.height & ~7;
+    const bool reversed = rowStep == -1;
+    constexpr int kBand = 64;
+    for (int band = 0; band < pairColumns; band += kBand) {
+        const int bandEnd = std::min(band + kBand, pairColumns);
+        for (int r0 = 0; r0 < fullRows; r0 += 8)
+            for (int c0 = band; c0 < bandEnd; c0 += 16)
+                transpose8x16(src + r0 * stride + c0, stride, dst + c0 * pixelStep + r0 * rowStep - (reversed ? 7 : 0),
+                              pixelStep, reversed);
+    }
+}
+
+bool hasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+#endif
 
 template <class Src, class Op>
 BX_INLINE void runBlit(const Src* src, uint16_t* dst, const BlitSteps& steps, Op op) {
@@ -339,8 +390,27 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
         }
         return;
     }
-    if (!steps.inOrder && (steps.rowStep == 1 || steps.rowStep == -1) && steps.width > 0 && steps.height > 0)
-        return runTransposed<true>(src, dst, steps, [](uint16_t& d, uint16_t s) { d = s; });
+    if (!steps.inOrder && (steps.rowStep == 1 || steps.rowStep == -1) && steps.width > 0 && steps.height > 0) {
+        const auto copy = [](uint16_t& d, uint16_t s) { d = s; };
+#if defined(BX_HAS_TURN_AVX2)
+        // Pairs of blocks where the processor has AVX2; the columns beside them, then all of the
+        // rows below, as without.
+        if (const int pairColumns = steps.width & ~15; pairColumns > 0 && steps.height >= 8 && hasAvx2()) {
+            copyTransposedAvx2(src, dst, steps);
+            const int fullRows = steps.height & ~7;
+            BlitSteps rest = steps;
+            rest.width = steps.width - pairColumns;
+            rest.height = fullRows;
+            if (rest.width > 0) runTransposed<true>(src + pairColumns, dst + pairColumns * steps.pixelStep, rest, copy);
+            rest.width = steps.width;
+            rest.height = steps.height - fullRows;
+            if (rest.height > 0)
+                runTransposed<true>(src + fullRows * steps.sourceStride, dst + fullRows * steps.rowStep, rest, copy);
+            return;
+        }
+#endif
+        return runTransposed<true>(src, dst, steps, copy);
+    }
     runBlit(src, dst, steps, [](uint16_t& d, uint16_t s) { d = s; });
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/graphics/blit.h"
+
 namespace {
 
 int64_t floorDiv(int64_t a, int64_t b) {
@@ -37,10 +39,31 @@ ScreenPoint windowToPortrait(int windowX, int windowY, const Viewport& view, int
 }
 
 void turnToLandscape(const ConstSurface565& portrait, const Surface565& landscape) {
+    turnToLandscape(portrait, landscape, Rect{0, 0, portrait.width, portrait.height});
+}
+
+// A portrait row is a landscape column read upwards: the copier's quarter turn (row step 1, pixel
+// step one landscape row up) goes by 8 x 8 blocks transposed in registers, the ragged edges by pixel.
+void turnToLandscape(const ConstSurface565& portrait, const Surface565& landscape, const Rect& area) {
     if (landscape.width != portrait.height || landscape.height != portrait.width) return;
-    for (int y = 0; y < landscape.height; ++y) {
-        uint16_t* out = landscape.row(y);
-        const int column = portrait.width - 1 - y;
-        for (int x = 0; x < landscape.width; ++x) out[x] = portrait.row(x)[column];
-    }
+    const Rect a = area.clip(0, 0, portrait.width, portrait.height);
+    if (a.empty()) return;
+    const BlitSteps steps{a.w, a.h, portrait.pitch, -static_cast<ptrdiff_t>(landscape.pitch), 1, false};
+    copyPixels(portrait.row(a.y) + a.x, landscape.row(portrait.width - 1 - a.x) + a.y, steps);
+}
+
+LandscapePicture::LandscapePicture(int portraitWidth, int portraitHeight)
+    : m_portraitWidth(portraitWidth),
+      m_portraitHeight(portraitHeight),
+      m_pixels(static_cast<size_t>(portraitWidth) * portraitHeight, 0) {
+    m_waiting.reset(portraitWidth, portraitHeight);
+    m_waiting.addAll();
+}
+
+void LandscapePicture::turn(const ConstSurface565& portrait, const WrittenAreas& changed) {
+    if (portrait.width != m_portraitWidth || portrait.height != m_portraitHeight) return;
+    const Surface565 picture{m_pixels.data(), m_portraitHeight, m_portraitWidth, m_portraitHeight};
+    // Rectangles may overlap: the few pixels turned twice cost less than cutting them apart.
+    changed.forEachRect([&](const Rect& r) { turnToLandscape(portrait, picture, r); });
+    m_waiting.add(changed);
 }

@@ -3,7 +3,12 @@
 // Invariant: landscape (x, y) is portrait (portraitWidth - 1 - y, x), the turn the game draws with.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/rect.h"
 #include "platform/graphics/surface.h"
+#include "platform/graphics/written_areas.h"
 
 struct Viewport {
     int x = 0;
@@ -26,3 +31,35 @@ struct ScreenPoint {
 
 // Writes the upright picture: landscape must be portrait.height wide and portrait.width high.
 void turnToLandscape(const ConstSurface565& portrait, const Surface565& landscape);
+// The same for the part of the portrait screen inside `area` only; the rest of landscape is left.
+void turnToLandscape(const ConstSurface565& portrait, const Surface565& landscape, const Rect& area);
+// Where a rectangle of a portrait screen portraitWidth wide lands in the upright picture.
+[[nodiscard]] constexpr Rect landscapeArea(const Rect& portraitArea, int portraitWidth) {
+    return {portraitArea.y, portraitWidth - portraitArea.x - portraitArea.w, portraitArea.h, portraitArea.w};
+}
+
+// The upright picture a window shows, kept turned from a portrait screen by the parts that changed,
+// with the parts turned since the window last took them. Starts black, all of it waiting.
+class LandscapePicture {
+public:
+    LandscapePicture(int portraitWidth, int portraitHeight);
+    // Turns the parts of portrait (of the size given at construction) inside `changed`.
+    void turn(const ConstSurface565& portrait, const WrittenAreas& changed);
+    // Nothing turned since the last take.
+    [[nodiscard]] bool unchanged() const { return m_waiting.empty(); }
+    // Each landscape rectangle turned since the last take: f(rect, picture); then none waits.
+    template <class F>
+    void takeTurned(F&& f) {
+        const ConstSurface565 picture = view();
+        m_waiting.forEachRect([&](const Rect& r) { f(landscapeArea(r, m_portraitWidth), picture); });
+        m_waiting.clear();
+    }
+    [[nodiscard]] ConstSurface565 view() const {
+        return {m_pixels.data(), m_portraitHeight, m_portraitWidth, m_portraitHeight};
+    }
+
+private:
+    int m_portraitWidth, m_portraitHeight;
+    std::vector<uint16_t> m_pixels;
+    WrittenAreas m_waiting;  // in portrait coordinates
+};

@@ -1,9 +1,12 @@
 // Attacks and target choice over hand-placed actors: attack's filters and damage rule, the mask
 // cleared after every attack, a walk that survives targets removed by the hits, and the hero's
-// target search by class, distance and aiming window.
+// target search by class, distance and aiming window (its edges, and the actors a long shot passes
+// over).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "actors/cactor.h"
@@ -227,6 +230,111 @@ TEST_F(ActorAttackTest, BestTargetByClassThenEstimatedDistanceInsideTheAim) {
         EXPECT_EQ(cHero::findTarget(hero), c.first < 0 ? nullptr : placed[c.first]);
         for (jint& m : cActor::s_targetMask) m = 0;
     }
+}
+
+// A long shot (hero state 113) looks past a rock its partner holds, a type-16 or type-1 actor, a
+// type 60 in the air and a trap at rest; outside the long shots they are targets like any other.
+TEST_F(ActorAttackTest, LongShotsPassOverTheirExemptActors) {
+    struct Case {
+        const char* what;
+        jint type, state;
+        jint linkedType;  // -1: none
+        bool onGround;
+        jint heroState;
+        bool found;
+    };
+    const Case cases[] = {
+        {"a rock its partner holds", 58, 0, 59, false, 113, false},
+        {"a rock held by anything else", 58, 0, 4, false, 113, true},
+        {"a rock on its own", 58, 0, -1, false, 113, true},
+        {"type 16", 16, 0, -1, false, 113, false},
+        {"another type-1 actor", 1, 0, -1, false, 113, false},
+        {"type 60 in the air", 60, 0, -1, false, 113, false},
+        {"type 60 on the ground", 60, 0, -1, true, 113, true},
+        {"a trap at rest", 48, 0, -1, false, 113, false},
+        {"a trap sprung", 48, 5, -1, false, 113, true},
+        {"type 16 to a strike", 16, 0, -1, false, 0, true},
+        {"a trap at rest to a strike", 48, 0, -1, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chooseLevel(0);
+        cActor::clearAllLists();
+        auto* hero = Runtime::make<cHero>();
+        ASSERT_NE(hero, nullptr);
+        hero->initFromParams(1, nullptr);
+        hero->x = hero->y = 1000 << 8;
+        hero->state = c.heroState;
+        hero->addToList(cActor::kListDraw);
+        cGame::s_hero = cGame::s_cameraFollow = hero;
+        cActor* o = place<cActor>(c.type, 20, 1100, 1000, cActor::kListDraw);
+        o->state = c.state;
+        if (c.linkedType >= 0) o->linked = place<cActor>(c.linkedType, 21, 1200, 1000, cActor::kListLevel);
+        if (c.onGround) {
+            o->flags |= cActor::kFlagGround;
+            o->groundId = 3;
+        }
+        cActor::setTargetTypes({1, 4, 16, 48, 58, 60});
+        EXPECT_EQ(cHero::findTarget(hero), c.found ? o : nullptr);
+        EXPECT_EQ(cHero::findBestTarget(hero), c.found ? o : nullptr);
+        for (jint& m : cActor::s_targetMask) m = 0;
+    }
+}
+
+// The long shot's aim windows, at their edges: the search for the first target takes 40 degrees
+// either side of the aim, the search for the best 22; without an aim the hero's facing is the aim.
+TEST_F(ActorAttackTest, LongShotsAimWithinFortyOrTwentyTwoDegrees) {
+    // A spot 1000 pixels from the hero whose angle from it, in whole degrees (256 units a turn
+    // times 360 >> 8, 90 up the screen), is `degrees`.
+    const auto spotAt = [](jint degrees) {
+        for (int tenth = 0; tenth < 3600; ++tenth) {
+            const double a = tenth * M_PI / 1800.0;
+            const jint dx = static_cast<jint>(std::lround(1000 * std::cos(a)));
+            const jint up = static_cast<jint>(std::lround(1000 * std::sin(a)));
+            if ((cGame::atan2(dx << 8, up << 8) * 360 >> 8) == degrees) return std::pair{dx, -up};
+        }
+        ADD_FAILURE() << "no spot at " << degrees << " degrees";
+        return std::pair{0, 0};
+    };
+    struct Case {
+        jint degrees, aim;
+        bool mirrored;
+        bool first, best;  // found by the wide and by the narrow search
+    };
+    const Case cases[] = {
+        {40, -1, false, true, false},   {42, -1, false, false, false}, {320, -1, false, true, false},
+        {319, -1, false, false, false}, {22, -1, false, true, true},   {23, -1, false, true, false},
+        {338, -1, false, true, true},   {337, -1, false, true, false}, {180, -1, true, true, true},
+        {0, -1, true, false, false},    {130, 90, false, true, false}, {49, 90, false, false, false},
+        {90, 90, false, true, true},    {0, 90, false, false, false},
+    };
+    Bsprite* sprite = installSprite(0, 1, 1);
+    ASSERT_NE(sprite, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees, aim " << c.aim << (c.mirrored ? ", mirrored" : ""));
+        chooseLevel(0);
+        cActor::clearAllLists();
+        auto* hero = Runtime::make<cHero>();
+        ASSERT_NE(hero, nullptr);
+        hero->initFromParams(1, nullptr);
+        hero->x = hero->y = 2000 << 8;
+        hero->state = 113;
+        hero->player = Runtime::make<BXLibPlayer>(static_cast<ASprite*>(sprite), 0, 0);  // it faces by its player
+        ASSERT_NE(hero->player, nullptr);
+        hero->setFlipped(c.mirrored);
+        hero->addToList(cActor::kListDraw);
+        cGame::s_hero = cGame::s_cameraFollow = hero;
+        cHero::s_aimDegrees = c.aim;
+        const auto [dx, dy] = spotAt(c.degrees);
+        cActor* o = place<cActor>(4, 20, 2000 + dx, 2000 + dy, cActor::kListDraw);
+        cActor::setTargetTypes({4});
+        EXPECT_EQ(cHero::findTarget(hero), c.first ? o : nullptr);
+        EXPECT_EQ(cActor::s_targetAngle, c.degrees);
+        cActor::setTargetTypes({4});
+        EXPECT_EQ(cHero::findBestTarget(hero), c.best ? o : nullptr);
+        for (jint& m : cActor::s_targetMask) m = 0;
+    }
+    cHero::s_aimDegrees = -1;
 }
 
 TEST_F(ActorAttackTest, HeroLongShotsReachTheViewEdgeItFaces) {

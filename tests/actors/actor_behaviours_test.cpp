@@ -264,6 +264,10 @@ TEST_F(ActorBehavioursTest, TippingPlatformTipsFromTwoHundredToFourHundredInAbou
     cActor* partner = actorById(71);
     EXPECT_EQ(platform->state, 229);
     EXPECT_EQ(partner->flags & 0x8000008, 0x8000008) << "held while the platform rests";
+    // Resting exactly at home with nobody on it, it stays put.
+    step(3);
+    EXPECT_EQ(platform->y, 300 << 8);
+    EXPECT_EQ(platform->speedY, 0);
     LiftProbe* hero = placeHero(300, 290);
     hero->groundId = 70;
     step(1);
@@ -288,6 +292,41 @@ TEST_F(ActorBehavioursTest, TippingPlatformTipsFromTwoHundredToFourHundredInAbou
     hero->groundId = -1;
     step(1);
     EXPECT_EQ(platform->state, 229);
+}
+
+// A hero that a mechanism or a warp holds (flag 0x8000000) does not tip a platform and a tipping
+// one goes back to rest under it; the tipped platform and the waiting lift ask only where it stands.
+TEST_F(ActorBehavioursTest, OnlyTippingAsksWhetherTheHeroOnThePlatformIsHeld) {
+    struct Case {
+        const char* what;
+        jint mode, state;
+        bool held;
+        jint stateAfter;
+    };
+    const Case cases[] = {
+        {"at rest, a free hero", 0, 229, false, 230},
+        {"at rest, a held hero", 0, 229, true, 229},
+        {"tipping, a held hero", 0, 230, true, 229},
+        {"tipped, a held hero stays on it", 0, 232, true, 232},
+        {"tipped, the hero gone", 0, 232, false, 229},
+        {"a lift waiting, a held hero", 2, 233, true, 234},
+        {"a lift waiting, a free hero", 2, 233, false, 234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startLevel(record({29, 70, 300, 300, 0, 0, 0, -100, c.mode, 71}) + record({3, 71, 600, 300, 0, 0}), {}, 1600,
+                   960);
+        cActor* platform = actorById(70);
+        ASSERT_NE(platform, nullptr);
+        LiftProbe* hero = placeHero(300, 290);
+        const bool gone = c.state == 232 && !c.held;
+        hero->groundId = gone ? -1 : 70;
+        if (c.held) hero->flags |= cActor::kFlagWaiting;
+        platform->setState(c.state);
+        platform->typeData->set(0, c.state == 229 ? 0 : -400);
+        platform->updateType29();
+        EXPECT_EQ(platform->state, c.stateAfter);
+    }
 }
 
 TEST_F(ActorBehavioursTest, LiftPairRisesByItsTravelWithItsPartnerAndComesBack) {
@@ -437,6 +476,45 @@ TEST_F(ActorBehavioursTest, WarpDoorCarriesTheFallingHeroAndTheReturnWaitsUntilI
     EXPECT_EQ(cGame::s_nextState, 19);
 }
 
+// A warp into the room whose camera zone holds the camera leaves the zone holding it: from a door of
+// the same room, and from a door of another room.
+TEST_F(ActorBehavioursTest, WarpDoorIntoTheRoomHoldingTheCameraLeavesThatZoneOn) {
+    installSprite(13, 5, 2);  // the warp spark
+    auto door = [](jint id, jint x, jint dest, jint room) {
+        return record({18, id, x, 300, 0, 0, 0, -20, -80, 40, 80, dest, room, 0, 0, 0, 0, 0, -1});
+    };
+    // Zone 110 covers the whole level; zone 111 is another room's.
+    auto zone = [](jint id) { return record({11, id, 0, 0, cActor::kFlagKeptActive, 0, 1600, 960, 0, 0, 0}); };
+    startLevel(zone(110) + zone(111) + door(100, 200, 101, 110) + door(101, 600, 100, 110) + door(102, 400, 101, 111),
+               {}, 1600, 960);
+    cActor* room = actorById(110);
+    ASSERT_NE(room, nullptr);
+    LiftProbe* hero = placeHero(200, 290);
+    hero->flags = cActor::kFlagGround;
+    auto frame = [&] {
+        hero->refreshCollisionRect();
+        step(1);
+    };
+    for (jint from : {200, 400}) {
+        SCOPED_TRACE(from);
+        cGame::s_cameraZone = room;
+        room->state = 194;
+        hero->x = from << 8;
+        hero->y = 290 << 8;
+        hero->groundId = -1;
+        hero->speedY = 256;  // falling into the door
+        frame();
+        ASSERT_NE(cActor::s_waitEffect, nullptr);
+        for (int i = 0; i < 20 && hero->x != 600 << 8; ++i) frame();
+        ASSERT_EQ(hero->x, 600 << 8);
+        EXPECT_EQ(cGame::s_cameraZone, room);
+        EXPECT_TRUE(room->hasFlag(cActor::kFlagActive));
+        for (int i = 0; i < 20 && cActor::s_waitEffect; ++i) frame();
+        hero->x = 900 << 8;  // off door 101
+        frame();
+    }
+}
+
 TEST_F(ActorBehavioursTest, RideWaitsAtItsStopCarriesTheHeroToItsEndAndStartsAgainFromHome) {
     const jint slot = Z::s_typeSprite ? Z::s_typeSprite->get(42) : -1;
     ASSERT_GE(slot, 0);
@@ -501,9 +579,10 @@ TEST_F(ActorBehavioursTest, Type40CarriesItsLinkedActorThenEndsInASparkLeavingDu
     cGame::s_frameCounter = 29;  // the dust puffs on frames that are multiples of 15
     carrier->setState(264);
     step(1);
-    bool removed = true;
-    for (jint k = 0; k < cGame::s_actorCount; ++k) removed = removed && actor(k) != carrier;
-    EXPECT_TRUE(removed);
+    // A level actor ends killed in its place in the table (a checkpoint's records stay aligned).
+    EXPECT_TRUE(carrier->hasFlag(cActor::kFlagKilled));
+    EXPECT_FALSE(carrier->isInList(cActor::kListUpdate));
+    EXPECT_EQ(actorById(120), carrier);
     EXPECT_EQ(count(0), 1) << "the spark";
     EXPECT_EQ(count(9), dustBefore + 1) << "a puff in the frame of its removal too";
     EXPECT_NE(std::find(soundLog.begin(), soundLog.end(), "1: play 9"), soundLog.end());
@@ -662,12 +741,15 @@ TEST_F(ActorBehavioursTest, ReleasedDropFallsOutOfViewAndIsGone) {
     LiftProbe* hero = placeHero(300, 300);
     cGame::s_cameraFollow = hero;
     actorById(30)->onMessage(hero, cActor::kMsgHit, hero->x, hero->y, 10);
+    cActor* drop = actorById(31);
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i) {
         step(1);
-        gone = actorById(31) == nullptr;
+        gone = drop->hasFlag(cActor::kFlagKilled);
     }
     EXPECT_TRUE(gone);
+    EXPECT_FALSE(drop->isInList(cActor::kListUpdate));
+    EXPECT_EQ(actorById(31), drop) << "a level actor keeps its place in the table";
 }
 
 }  // namespace

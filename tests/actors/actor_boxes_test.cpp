@@ -59,12 +59,13 @@ TEST_F(ActorBoxesTest, FlippedFrameOfAnOffCentreRectangleIsMirrored) {
 }
 
 TEST_F(ActorBoxesTest, AnActorWhosePlayerLosesItsAnimationKeepsItsBox) {
-    // The synthetic frame's rectangle is {-10, -40, 10, 0}; type 43 grows it 8 px up and 3 px down.
+    // The synthetic frame's rectangle is {-10, -40, 10, 0}; type 43 grows it 8 px up and 3 px down;
+    // the patroller's box is its own, whatever its frame.
     struct Case {
         jint type;
         std::vector<jint> box;
     };
-    for (const Case& c : {Case{4, {-10, -40, 10, 0}}, Case{43, {-10, -48, 10, 3}}}) {
+    for (const Case& c : {Case{4, {-10, -40, 10, 0}}, Case{43, {-10, -48, 10, 3}}, Case{38, {-60, -100, 60, 0}}}) {
         SCOPED_TRACE(c.type);
         TearDown();
         SetUp();

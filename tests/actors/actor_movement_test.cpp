@@ -159,6 +159,66 @@ TEST_F(ActorMovementTest, HeroSlideSpeedComesFromLandingSlopesAndStopsByFriction
     }
 }
 
+// The slide speed is a second horizontal motion: added to the move as it stands (it is not
+// accelerated there), and followed down a slope as the walking speed is.
+TEST_F(ActorMovementTest, HeroSlideSpeedAddsToItsMoveAndFollowsTheSlope) {
+    installSprite(0, 1, 1);
+    startLevel(record({1, 1, 500, 100, 0, 0, 0}));
+    auto* hero = static_cast<cHero*>(cGame::s_hero);
+    ASSERT_NE(hero, nullptr);
+    hero->flags &= ~(cActor::kFlagGravity | cActor::kFlagGround);
+    hero->groundId = -1;
+    struct MoveCase {
+        const char* what;
+        jint speedX, slide, slideAccel;
+        jint moveX;
+    };
+    // A 50 ms frame: (v x 12 + 128) >> 8 for each speed; the slide's friction adds
+    // ((2500 x a) >> 1) / 10^6 (truncated toward zero).
+    const MoveCase moves[] = {
+        {"slide alone", 0, 25600, 0, 1200},
+        {"slide with the walk", 25600, 25600, 0, 2400},
+        {"slide against the walk", 25600, -25600, 0, 0},
+        {"slide under friction", 0, 25600, -Z::HERO_SLIDE_FRICTION, 1200 - 256},
+    };
+    for (const MoveCase& c : moves) {
+        SCOPED_TRACE(c.what);
+        hero->speedX = c.speedX;
+        hero->accelX = hero->speedY = hero->accelY = 0;
+        hero->heroSpeedX = c.slide;
+        hero->heroAccelX = c.slideAccel;
+        hero->moveWithGround();
+        EXPECT_EQ(hero->moveX, c.moveX);
+        EXPECT_EQ(hero->moveY, 0);
+        EXPECT_EQ(hero->heroSpeedX, c.slide) << "the move leaves the slide speed alone";
+    }
+
+    struct SlopeCase {
+        const char* what;
+        jint angle, speedX, slide;
+        jint speedY;
+    };
+    // 45 degrees down to the right: the tangent is 1 (256), so each downhill speed adds itself.
+    const SlopeCase slopes[] = {
+        {"sliding downhill", 32, 0, 25600, 25600},
+        {"walking and sliding downhill", 32, 25600, 25600, 51200},
+        {"sliding uphill", 32, 0, -25600, 0},
+        {"flat ground", 0, 0, 25600, 0},
+    };
+    hero->flags |= cActor::kFlagGround;
+    hero->groundId = 7;
+    hero->state = 0;
+    for (const SlopeCase& c : slopes) {
+        SCOPED_TRACE(c.what);
+        hero->angle = c.angle;
+        hero->speedX = c.speedX;
+        hero->heroSpeedX = c.slide;
+        hero->speedY = 0;
+        hero->applySlope();
+        EXPECT_EQ(hero->speedY, c.speedY);
+    }
+}
+
 TEST_F(ActorMovementTest, SegmentSnapPutsTheActorOnThatSegment) {
     startLevel(boxRecord(1, 500, 520, kSliding), kFlatLine);
     cActor* box = actorById(1);

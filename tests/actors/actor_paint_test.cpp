@@ -159,6 +159,9 @@ TEST_F(ActorPaintTest, ScaledFrameDoublesHalvesMirrorsAndKeys) {
         {"one to one, mirrored left to right", 256, 1, 10, 10, {{0, 0, 9, 0}, {9, 0, 0, 0}, {2, 7, 7, 7}}},
         {"one to one, mirrored top to bottom", 256, 2, 10, 10, {{0, 0, 0, 9}, {0, 9, 0, 0}, {3, 1, 3, 8}}},
         {"a quarter: 2.5 rounds to 3", 64, 0, 3, 3, {{0, 0, 0, 0}}},
+        // 0.78 rounds to 1 and is raised to 2: the size says the width the rows are written at, so
+        // an image made from it reads them whole.
+        {"a twelfth: raised to 2 and said so", 20, 0, 2, 2, {{0, 0, 0, 0}, {1, 0, 5, 0}, {1, 1, 5, 5}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -39,7 +40,8 @@ TEST_F(ActorSlideTraceTest, SlopeAndRampTraceMatchesTheReviewedOne) {
         trace << frame << ' ' << box->x << ' ' << box->y << ' ' << box->speedX << ' ' << box->speedY << ' ' << std::hex
               << box->contactFlags << std::dec << '\n';
     }
-    const std::string path = std::string(BRINDLEX_FIXTURES) + "/actor_traces/slope_and_ramp.txt";
+    const std::string path =
+        (std::filesystem::path(BRINDLEX_FIXTURES) / "actor_traces" / "slope_and_ramp.txt").string();
     if (std::getenv("BRINDLEX_UPDATE_GOLDEN")) {
         std::ofstream(path) << trace.str();
         GTEST_SKIP() << "rewrote " << path;

@@ -10,6 +10,7 @@
 
 #include "actors/cactor.h"
 #include "actors/chero.h"
+#include "actors/z.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "sprites/bxlib_player.h"
@@ -81,6 +82,17 @@ TEST_F(ActorTableTest, RecordBlobsBecomeActors) {
         {"types past the sprite map are skipped", record({58, 1, 10, 20, 0, 0, 1}) + record({69, 2, 10, 20, 0, 0, 1}) +
          record({4, 3, 50, 20, 0, 0}), 1, 50 << 8, 0, -1, false, "record 1 (byte 15) of item 0 of pack"},
         {"type 0 is skipped", record({0, 1, 10, 20, 0, 0}), 0, 0, 0, -1, false, "has type 0, which no level places"},
+        // A charger reads 12 values (up to its animation, then its rectangle and whether it carries).
+        {"a cut record is made, and said", record({4, 1, 10, 20, 0, 0, 2, 5}), 1, 10 << 8, 0, 2, true,
+         "record 0 (byte 0) of item 0 of pack \"?\" has 8 values, type 4 reads 12; the rest read as 0"},
+        // Records of 13 bytes: the first the full table refuses is record 650, at byte 8450 (the world
+        // names no level pack: "?").
+        {"records past a full table are skipped, said with their count", [] {
+             std::string r;
+             for (int id = 1; id <= cGame::kActorTableSize + 2; ++id) r += record({4, id, 10, 20, 0, 0});
+             return r;
+         }(), cGame::kActorTableSize, 10 << 8, 0, -1, false,
+         "record 650 (byte 8450) of item 0 of pack \"?\" and 1 more after it find the actor table full"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +100,7 @@ TEST_F(ActorTableTest, RecordBlobsBecomeActors) {
         startLevel(c.records);
         ASSERT_EQ(cGame::s_actorCount, c.count);
         if (c.logged) {
-            EXPECT_TRUE(log.contains(c.logged));
+            EXPECT_TRUE(log.contains(c.logged)) << ::testing::PrintToString(log.lines);
         }
         if (c.count == 0) continue;
         cActor* a = actor(c.count - 1);
@@ -148,6 +160,54 @@ TEST_F(ActorTableTest, ActivationAndDeathSendTheirMessagesOnce) {
     a->removeFromList(cActor::kListUpdate);   // not in it: nothing happens to the list
     EXPECT_EQ(cActor::listHead(cActor::kListUpdate), b);
     EXPECT_TRUE(b->isInList(cActor::kListUpdate));
+
+    // Activation wakes an actor on the ground for good: its no-view-wake bit goes; off the ground
+    // the bit stays.
+    for (const bool onGround : {true, false}) {
+        SCOPED_TRACE(onGround);
+        RecordingActor* c = recordingActor(onGround ? 3 : 4, 4);
+        c->flags = cActor::kFlagNoViewWake | (onGround ? cActor::kFlagGround : 0);
+        c->activate();
+        EXPECT_EQ(c->hasFlag(cActor::kFlagNoViewWake), !onGround);
+    }
+}
+
+// Entering a state takes the speed of its record, in whole pixels a second, along the actor's
+// angle; a record's hide code hides the actor.
+TEST_F(ActorTableTest, StateRecordsGiveTheSpeedAndTheHideCodeHides) {
+    installSprite(Z::s_typeSprite->get(4), 4, 2);
+    startLevel(record({4, 1, 100, 100, cActor::kFlagKeptActive, 0}));
+    cActor* enemy = actorById(1);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_EQ(enemy->behaviourId, 1);
+    enemy->angle = 0;
+    enemy->setState(150);  // {150, 1, 0, 400, -1}
+    EXPECT_EQ(enemy->behaviourSpeed, 400 << 8);
+    EXPECT_EQ(enemy->speedX, 400 << 8);
+    EXPECT_EQ(enemy->speedY, 0);
+    enemy->angle = 64;   // straight down
+    enemy->setState(1);  // {1, 2, 0, 100, -1}
+    EXPECT_EQ(enemy->speedX, 0);
+    EXPECT_EQ(enemy->speedY, 100 << 8);
+
+    // No table of the game hides through its records: one of the test's own, in place of the
+    // empty table 29 (the statics are built anew for every test).
+    ObjectArray* table = Runtime::newObjectArray(CID_ShortArray, 1);
+    ASSERT_NE(table, nullptr);
+    cGame::s_behaviours->set(29, table);
+    table->set(0, Runtime::newShortArray(5));
+    auto* hide = static_cast<ShortArray*>(table->get(0));
+    ASSERT_NE(hide, nullptr);
+    const jshort record[] = {7, -2, 0, 50, -1};
+    for (jint i = 0; i < 5; ++i) hide->set(i, record[i]);
+    enemy->behaviourId = 29;
+    enemy->angle = 0;
+    ASSERT_FALSE(enemy->hasFlag(cActor::kFlagHidden));
+    const jint anim = enemy->player->anim;
+    enemy->setState(7);
+    EXPECT_TRUE(enemy->hasFlag(cActor::kFlagHidden));
+    EXPECT_EQ(enemy->player->anim, anim) << "the animation stays";
+    EXPECT_EQ(enemy->speedX, 50 << 8);
 }
 
 TEST_F(ActorTableTest, AnActorTakenOutByAnotherIsSkippedAndTheWalkGoesOn) {

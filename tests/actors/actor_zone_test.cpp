@@ -1,7 +1,8 @@
 // The level's zones through the play step: each trigger kind's effect when the hero is inside (and
 // nothing while it is outside), the checkpoint held back by a waited effect, the information page
 // only below the hardest difficulty, the texts' timing, the switch and grab-edge zones set up by the
-// level's load, and the camera zones taking, giving up and locking the camera.
+// level's load, the camera zones taking, giving up and locking the camera, and a locking zone
+// holding a box inside it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -263,6 +264,45 @@ TEST_F(ActorZoneTest, CameraZonesTakeReleaseAndLockTheCamera) {
     moveHero(hero, 900, 250);
     step(3);
     EXPECT_EQ(cGame::s_cameraZone, actorById(kZoneId));
+}
+
+// A locking zone (mode 4) keeps a box inside it on the sides its mask names (1 left, 4 right, 2
+// top, 8 bottom), both rectangles as they were before any shift: left or else right, and each of
+// top and bottom; only a shift across answers true.
+TEST_F(ActorZoneTest, ALockingCameraZoneHoldsABoxInsideOnTheSidesItNames) {
+    struct Case {
+        const char* what;
+        jint mode, sides;
+        jint x, y, halfW, halfH;  // pixels
+        jint xAfter, yAfter;
+        bool across;
+    };
+    // The zone's box is (400, 400) .. (600, 600).
+    const Case cases[] = {
+        {"out on the left", 4, 1, 395, 500, 10, 10, 410, 500, true},
+        {"out on the left, the side not named", 4, 4, 395, 500, 10, 10, 395, 500, false},
+        {"out on the right", 4, 4, 595, 500, 10, 10, 590, 500, true},
+        {"wider than the zone: the left side first", 4, 5, 500, 500, 150, 10, 550, 500, true},
+        {"out at the top", 4, 2, 500, 395, 10, 10, 500, 410, false},
+        {"out at the bottom", 4, 8, 500, 595, 10, 10, 500, 590, false},
+        {"taller than the zone: both shifts", 4, 10, 500, 520, 10, 150, 500, 480, false},
+        {"out at the top and the left", 4, 3, 395, 395, 10, 10, 410, 410, true},
+        {"a zone that does not lock", 0, 15, 395, 395, 10, 10, 395, 395, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cActor* zone = looseActor(11, kZoneId, 500, 500, 100, 100);
+        zone->params = Runtime::newShortArray(13);
+        ASSERT_NE(zone->params, nullptr);
+        zone->params->set(8, static_cast<jshort>(c.mode));
+        zone->params->set(12, static_cast<jshort>(c.sides));
+        cGame::s_cameraZone = zone;
+        cActor* a = looseActor(3, 20, c.x, c.y, c.halfW, c.halfH);
+        EXPECT_EQ(a->clampToCameraZone(), c.across);
+        EXPECT_EQ(a->x, c.xAfter << 8);
+        EXPECT_EQ(a->y, c.yAfter << 8);
+        cGame::s_cameraZone = nullptr;
+    }
 }
 
 TEST_F(ActorZoneTest, TrackSwitchMovesTheWalkingHeroOntoTheOtherPlatformOncePerVisit) {

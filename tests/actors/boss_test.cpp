@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,10 +195,20 @@ TEST_F(BossTest, DroppingBossWaitsHiddenDropsOnTheHeroAndSummonsTwoEscortsPerHit
     benchHero();
     step();
     EXPECT_EQ(e->state, 12);
-    EXPECT_TRUE(e->hasFlag(cActor::kFlagHidden));
-    for (int i = 0; i < 80 && e->state == 12; ++i) step();
-    EXPECT_NE(e->state, 12) << "drops after its 3 s wait";
-    EXPECT_FALSE(e->hasFlag(cActor::kFlagHidden));
+    // Each 50 ms frame adds to its time in the state: hidden in state 12 up to 2950 ms, it drops in
+    // the frame that reaches 3000, shown.
+    auto waitsHiddenThenDrops = [&] {
+        jint lastWait = -1;
+        for (int i = 0; i < 80 && e->state == 12; ++i) {
+            EXPECT_TRUE(e->hasFlag(cActor::kFlagHidden)) << e->stateTime << " ms";
+            lastWait = e->stateTime;
+            step();
+        }
+        EXPECT_EQ(lastWait, 2950) << "drops after its 3 s wait";
+        EXPECT_EQ(e->state, 4);
+        EXPECT_FALSE(e->hasFlag(cActor::kFlagHidden));
+    };
+    waitsHiddenThenDrops();
 
     // Hit: it flies off blinking; the escorts come once each, after half a second.
     e->setState(3);
@@ -213,6 +224,60 @@ TEST_F(BossTest, DroppingBossWaitsHiddenDropsOnTheHeroAndSummonsTwoEscortsPerHit
     EXPECT_EQ(escortsByFrame[10], 2) << "550 ms";
     EXPECT_EQ(escortsByFrame.back(), 2) << "once per hit";
     EXPECT_EQ(cActor::s_enemyBossFlag, 1);
+
+    // Above the view it waits hidden again, also when it leaves in a frame of its blink that shows
+    // it (odd frames).
+    if ((cGame::s_frameCounter & 1) != 0) step();
+    e->y = cGame::s_viewRect->get(1) - (200 << 8);
+    step();
+    ASSERT_EQ(e->state, 12);
+    waitsHiddenThenDrops();
+}
+
+// The dropping boss's two escorts enter from the view's two sides, 80 px above its bottom: the left
+// one with record value 1, the right one with -1; an escort already summoned is not summoned again.
+TEST_F(BossTest, DroppingBossEscortsComeInFromTheLeftWithOneAndFromTheRightWithMinusOne) {
+    struct Case {
+        const char* what;
+        jint leftDone, rightDone;
+        std::vector<jint> sides;  // the record values of the escorts that come
+    };
+    const Case cases[] = {
+        {"both", 0, 0, {1, -1}},
+        {"the left one came already", 1, 0, {-1}},
+        {"the right one came already", 0, 1, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cEnemy* e = startWith(32);
+        ASSERT_NE(e, nullptr);
+        benchHero();
+        removeAllOfType(24);
+        e->setState(3);
+        e->clearFlag(cActor::kFlagHidden);
+        hit(e, 30);
+        ASSERT_EQ(e->state, cEnemy::kStateHurt);
+        e->y = 4000 << 8;  // far below the view: it stays in the hurt state
+        e->typeData->set(0, c.leftDone);
+        e->typeData->set(1, c.rightDone);
+        e->stateTime = 502;
+        IntArray* view = cGame::s_viewRect;
+        const jint left = view->get(0), right = view->get(2);
+        e->updateType32();
+        ASSERT_EQ(Runtime::getPendingException(), nullptr);
+        std::vector<jint> sides;
+        for (jint i = 0; i < cGame::s_actorCount; ++i) {
+            cActor* a = cGame::actorAt(i);
+            if (a->type != 24 || a->linked != e) continue;
+            sides.push_back(a->param(7));
+            EXPECT_EQ(a->x, a->param(7) == 1 ? left : right) << "placed at the side its value names";
+            EXPECT_EQ(a->state, 218);
+        }
+        std::sort(sides.begin(), sides.end(), std::greater<>());
+        EXPECT_EQ(sides, c.sides);
+        EXPECT_EQ(e->typeData->get(0), 1);
+        EXPECT_EQ(e->typeData->get(1), 1);
+    }
 }
 
 // Each boss's death: the dying state, the score once, removal; only the night king, the last boss,
@@ -316,6 +381,32 @@ TEST_F(BossTest, NightKingChangesPhaseEvery300HitPointsWithAtMostTwoVolleysPerCy
     EXPECT_EQ(healthAtPhase, (std::vector<jint>{1700, 1400, 1100, 800, 500, 200}));
     EXPECT_EQ(volleys, (std::vector<jint>{1, 1, 2, 2, 2, 2}));
     EXPECT_EQ(bursts, volleys) << "one burst a volley";
+}
+
+// After its last volley of a cycle the king rests: the frame it ends, its count starts at 2, and
+// the orbiter is let go in the frame the count passes 30, 29 frames later.
+TEST_F(BossTest, NightKingRestsThirtyFramesAfterItsLastVolley) {
+    cEnemy* e = startWith(51, {kOrbiterId}, 4);
+    ASSERT_NE(e, nullptr);
+    cActor* orbiter = actorById(kOrbiterId);
+    ASSERT_NE(orbiter, nullptr);
+    benchHero();
+    step();
+    hit(e, 450);
+    for (int i = 0; i < 800 && cActor::typeValueOf(e, 7) == 0; ++i) {
+        step();
+        removeAllOfType(65);
+    }
+    ASSERT_EQ(cActor::typeValueOf(e, 7), 2) << "the volleys ended";
+    ASSERT_NE(orbiter->state, 0);
+    for (int frame = 1; frame < 29; ++frame) {
+        step();
+        removeAllOfType(65);
+        ASSERT_NE(orbiter->state, 0) << "frame " << frame;
+    }
+    step();
+    EXPECT_EQ(orbiter->state, 0);
+    EXPECT_EQ(cActor::typeValueOf(e, 7), 0);
 }
 
 // A hit that kills across a phase threshold leaves the king dying: no phase brings it back, and its

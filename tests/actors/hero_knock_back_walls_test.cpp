@@ -10,6 +10,7 @@
 #include "actors/chero.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
+#include "runtime/static_start_values.h"
 #include "tests/actors/motion_world.h"
 
 namespace {
@@ -25,7 +26,8 @@ class HeroKnockBackWallsTest : public MotionWorld {
 protected:
     cHero* startHeroInTrench(int x) {
         installSprite(0, 64, 1);
-        cHero::resetStatics();
+        RegisteredStatics::restore(StaticLifetime::kGame);
+        RegisteredStatics::restore(StaticLifetime::kLevel);
         const std::vector<Polyline> lines{{{0},
                                            {{0, kHighY},
                                             {kLeftWall, kHighY},

@@ -212,14 +212,17 @@ TEST_F(HeroMovesTest, OnAHookTheHeroHangsBelowItShiftedByFacing) {
     struct Case {
         const char* what;
         bool heroLeft, hookLeft;
+        bool downHeld;
         int x;
     };
-    // The hook at (400, 300), its box's bottom 10 below it.
+    // The hook at (400, 300), its box's bottom 10 below it. Down lets go: leaving the hook moves
+    // the hero from its hands to its feet, 120 down, and the drop one pixel more.
     const Case cases[] = {
-        {"facing right", false, false, 400 + 4},
-        {"facing left", true, false, 400 + 8},
-        {"facing right, the hook facing left", false, true, 400 + 4 - 11},
-        {"facing left, the hook facing left", true, true, 400 + 8 - 11},
+        {"facing right", false, false, false, 400 + 4},
+        {"facing left", true, false, false, 400 + 8},
+        {"facing right, the hook facing left", false, true, false, 400 + 4 - 11},
+        {"facing left, the hook facing left", true, true, false, 400 + 8 - 11},
+        {"down held: drops off", false, false, true, 400 + 4},
     };
     installSprite(21, 1, 1);
     for (const Case& c : cases) {
@@ -229,11 +232,12 @@ TEST_F(HeroMovesTest, OnAHookTheHeroHangsBelowItShiftedByFacing) {
         cActor* hook = looseActor(7, 97, 400, 300, 10, 10, 21, 0);
         hook->setFlipped(c.hookLeft);
         hero->linked = hook;
-        holdOnly(c.heroLeft ? std::initializer_list<jint>{K::kKeyLeft} : std::initializer_list<jint>{});
+        if (c.downHeld) holdOnly({K::kKeyDown});
+        else holdOnly(c.heroLeft ? std::initializer_list<jint>{K::kKeyLeft} : std::initializer_list<jint>{});
         hero->updateHook();
-        EXPECT_EQ(hero->state, 134);
+        EXPECT_EQ(hero->state, c.downHeld ? 3 : 134);
         EXPECT_EQ(hero->x, px(c.x));
-        EXPECT_EQ(hero->y, px(310));
+        EXPECT_EQ(hero->y, px(c.downHeld ? 310 + 120 + 1 : 310));
     }
 }
 

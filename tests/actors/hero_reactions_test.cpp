@@ -1,6 +1,7 @@
 // The hero's reactions: a hit by who strikes it and where the hero is, the grab point, the lift
 // zone's top, the release from a hook and the knock-back, and what entering or leaving a state does
-// (the jump's speed, the carrier's drop, the throw's end, the grab point's return).
+// (the jump's speed, the carrier's drop, the throw's shift and end, the grab point's return), the
+// hero's own segment test, and the hold of a running script that shields it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -228,6 +229,78 @@ TEST_F(HeroReactionsTest, LeavingTheThrowLifts40PixelsThenMovesAndCollides) {
         EXPECT_TRUE(hero->flags & cActor::kFlagGround);
         EXPECT_EQ(hero->y, px(kFloorY) + c.y);
         EXPECT_EQ(hero->x, px(500));
+    }
+}
+
+// Thrown (state 130): coming from the patroller's hold (129) the hero is first set 50 px on the way
+// it faces; from anywhere else it stays; either way it flies at 600 px/s that way.
+TEST_F(HeroReactionsTest, EnteringTheThrowFromTheHoldShiftsTheHero50PixelsTheWayItFaces) {
+    struct Case {
+        const char* what;
+        jint from;
+        bool mirrored;
+        jint dx, speedX;
+    };
+    const Case cases[] = {
+        {"from the hold, facing right", 129, false, px(50), px(600)},
+        {"from the hold, facing left", 129, true, px(-50), px(-600)},
+        {"from the lurker's hold", 128, false, 0, px(600)},
+        {"from the hurt state", 5, true, 0, px(-600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cHero* hero = startHero();
+        hero->setState(c.from);
+        hero->setFlipped(c.mirrored);
+        const jint x0 = hero->x, y0 = hero->y;
+        hero->setState(130);
+        EXPECT_EQ(hero->x, x0 + c.dx);
+        EXPECT_EQ(hero->y, y0);
+        EXPECT_EQ(hero->speedX, c.speedX);
+    }
+}
+
+// The hero's own segment test: falling onto the top end of a ramp that lies between its box's
+// corners, the hero lands on that end point (no corner crosses the ramp).
+TEST_F(HeroReactionsTest, AFallingHeroLandsOnALineEndBetweenItsCorners) {
+    // The ramp falls 45 degrees from (500, 900) to (600, 1000); the hero's box is 40 px wide.
+    cHero* hero = startHeroOnFloor(300, kFloorY, {{{0}, {{500, 900}, {600, 1000}}}});
+    ASSERT_NE(hero, nullptr);
+    hero->x = px(495);
+    hero->y = px(895);
+    hero->flags &= ~cActor::kFlagGravity;
+    hero->groundId = -1;
+    hero->speedX = hero->accelX = hero->accelY = hero->heroSpeedX = hero->heroAccelX = 0;
+    hero->speedY = speedFor(16);  // 15 px in the frame: the right corner stops 5 px above the ramp
+    physicsFrame();
+    EXPECT_EQ(hero->y, px(900)) << "the feet on the ramp's top end";
+    EXPECT_EQ(hero->x, px(495));
+}
+
+// While a level script runs, a hero it holds (flag bit 30) takes no hits; either alone does not
+// shield it.
+TEST_F(HeroReactionsTest, AHeroHeldWhileAScriptRunsIsNotHurt) {
+    struct Case {
+        const char* what;
+        bool held;
+        jint running;
+        jint energy;
+    };
+    const Case cases[] = {
+        {"held while a script runs", true, 1, 100},
+        {"held with no script running", true, 0, 70},
+        {"free while a script runs", false, 2, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cHero* hero = startHero();
+        if (c.held) hero->flags |= cActor::kFlagHeld;
+        cGame::s_runningTriggers = c.running;
+        cActor* s = sender(4, 600, kFloorY);
+        hero->onMessage(s, cActor::kMsgHit, s->x, s->y, 30);
+        cGame::s_runningTriggers = 0;
+        EXPECT_EQ(hero->energy, c.energy);
+        EXPECT_EQ(hero->state, c.energy == 100 ? 0 : 5);
     }
 }
 

@@ -1,5 +1,5 @@
 // The movement step's own terms on loose actors: gravity weakened by type and animation, the move an
-// animation's frame offsets add, and an actor that may not move.
+// animation's frame offsets add, an actor that may not move, and the small effects' sway.
 #include <gtest/gtest.h>
 
 #include "actors/cactor.h"
@@ -107,6 +107,31 @@ TEST_F(MovementStepTest, AnActorThatMayNotMoveKeepsItsPlaceSpeedAndMoveThroughAF
             EXPECT_EQ(box->moveY, 7);
             EXPECT_EQ(box->groundId, -1);
         }
+    }
+}
+
+// A small effect (sprite 13) on animations 9..14 steps to the next one every 400 ms, 14 to 15, which
+// only sways: 100 px/s left in the second and third 100 ms of each 400 ms, right otherwise.
+TEST_F(MovementStepTest, SmallEffectsSwayStepOnFromNineToFifteenAndStayThere) {
+    installSprite(13, 16, 1);
+    struct Case {
+        jint anim, stateTime;
+        jint animAfter, stateTimeAfter, speedX;
+    };
+    const Case cases[] = {
+        {9, 400, 10, 0, 100 << 8},    {13, 399, 13, 399, 100 << 8},    {14, 400, 15, 0, 100 << 8},
+        {15, 400, 15, 400, 100 << 8}, {15, 1300, 15, 1300, -100 << 8}, {12, 250, 12, 250, -100 << 8},
+        {10, 300, 10, 300, 100 << 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "animation " << c.anim << " at " << c.stateTime << " ms");
+        cActor* a = looseActor(61, 1, 100, 100, 10, 10, 13, c.anim);
+        a->stateTime = c.stateTime;
+        a->updateEffect();
+        ASSERT_NE(a->player, nullptr);
+        EXPECT_EQ(a->player->anim, c.animAfter);
+        EXPECT_EQ(a->stateTime, c.stateTimeAfter);
+        EXPECT_EQ(a->speedX, c.speedX);
     }
 }
 

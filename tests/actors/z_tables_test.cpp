@@ -235,6 +235,14 @@ TEST_F(ZTablesTest, GameCopiesTheBehaviourIndexAndSpriteMap) {
     EXPECT_EQ(cGame::s_behaviours, Z::s_behaviours);
     EXPECT_EQ(cGame::s_typeSprite, Z::s_typeSprite);
     EXPECT_NE(cGame::s_behaviours, nullptr);
+    // Looked up at type + offset; none outside the map's types 0..57.
+    struct Case {
+        jint type, offset, slot;
+    };
+    for (const Case& c : {Case{1, 0, 0}, Case{13, 0, 9}, Case{1, 12, 9}, Case{53, 0, 38}, Case{57, 0, -1},
+                          Case{58, 0, -1}, Case{60, -3, -1}, Case{-1, 0, -1}, Case{2147483647, 1, -1}}) {
+        EXPECT_EQ(cGame::getTypeSprite(c.type, c.offset), c.slot) << c.type << " + " << c.offset;
+    }
 }
 
 }  // namespace

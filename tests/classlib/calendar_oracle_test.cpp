@@ -4,6 +4,7 @@
 // the reason, and the test checks that it does differ, so the list cannot go stale.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -71,7 +72,7 @@ protected:
 };
 
 TEST_F(CalendarOracleTest, FieldsInstantsAndOffsetsMatchTheJvm) {
-    std::ifstream in(std::string(BRINDLEX_FIXTURES) + "/calendar_oracle.txt");
+    std::ifstream in(std::filesystem::path(BRINDLEX_FIXTURES) / "calendar_oracle.txt");
     ASSERT_TRUE(in) << "calendar_oracle.txt missing";
     for (const char* name : kZoneNames) ASSERT_NE(calendarFor(name), nullptr) << name;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "classlib/java_io/java_io_data_output_stream.h"
 #include "classlib/java_lang/java_lang_exceptions.h"
 #include "runtime/array.h"
+#include "runtime/clock.h"
 #include "runtime/exceptions.h"
 #include "runtime/string.h"
 #include "tests/support/loopback_server.h"
@@ -217,6 +219,83 @@ TEST_F(ConnectionTest, HttpWithNoServerAnswersFromAnEmptyResponse) {
     EXPECT_EQ(c->getLength(), 0);
     EXPECT_EQ(c->openInputStream(), nullptr);
     EXPECT_TRUE(tookIoException());
+}
+
+// A response the server ends early is no response body: the request fails and says how far it got,
+// whether the body was measured by Content-Length or sent in chunks.
+TEST_F(ConnectionTest, HttpBodyCutShortByTheServerIsAFailure) {
+    const struct {
+        const char* name;
+        const char* response;
+        const char* error;
+    } cases[] = {
+        {"short of its length", "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nhello",
+         "the body ended after 5 of 10 bytes"},
+        {"chunks without the last", "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n3\r\nab",
+         "the chunked body broke off after 7 bytes, before its last chunk"},
+    };
+    for (const auto& k : cases) {
+        CannedHttpServer server(k.response);
+        WinInetHttpClient::setPortForTesting(server.port());
+        WinInetHttpClient client;
+        ASSERT_TRUE(client.Connect(u"http://127.0.0.1/"));
+        EXPECT_EQ(client.SendByGet("/", ""), -1) << k.name;
+        EXPECT_EQ(client.errorText(), k.error) << k.name;
+        EXPECT_EQ(client.bodyLength(), 0u) << k.name;
+        // Through the connection: no stream of a partial body, no length.
+        auto* c = http(server, "http://127.0.0.1/");
+        ASSERT_NE(c, nullptr) << k.name;
+        EXPECT_EQ(c->getLength(), 0) << k.name;
+        EXPECT_EQ(c->openInputStream(), nullptr) << k.name;
+        EXPECT_TRUE(tookIoException()) << k.name;
+        c->close();
+    }
+}
+
+// A server that sends one byte a second holds a request no longer than its deadline of 60 s, however
+// steadily it sends; one that finishes inside the deadline is served whole. The server moves the
+// runtime's clock one second before each byte, so the test waits for no real second.
+TEST_F(ConnectionTest, HttpRequestEndsAtItsDeadlineWhateverTheServerDrips) {
+    ASSERT_EQ(WinInetHttpClient::kRequestDeadlineMillis, 60000);
+    const struct {
+        const char* name;
+        std::string atOnce;
+        size_t dripped;  // bytes of 'a', one a second
+        bool whole;
+    } cases[] = {
+        {"a header line for ever", "HTTP/1.0 200 OK\r\nX-Slow: ", 200, false},
+        {"a body of 50 bytes in 50 s", "HTTP/1.0 200 OK\r\nContent-Length: 50\r\n\r\n", 50, true},
+        {"a body of 100 bytes in 100 s", "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n", 100, false},
+    };
+    for (const auto& k : cases) {
+        ManualClock clock;
+        Runtime::setClock(&clock);
+        LoopbackServer server([&](int fd) {
+            (void)LoopbackServer::readRequest(fd);
+            LoopbackServer::writeAll(fd, k.atOnce);
+            for (size_t i = 0; i < k.dripped; ++i) {
+                clock.advance(1000);
+                if (::send(fd, "a", 1, MSG_NOSIGNAL) != 1) return;
+            }
+        });
+        WinInetHttpClient::setPortForTesting(server.port());
+        WinInetHttpClient client;
+        ASSERT_TRUE(client.Connect(u"http://127.0.0.1/"));
+        const int sent = client.SendByGet("/", "");
+        const int64_t ended = clock.monotonicMillis();
+        Runtime::setClock(nullptr);
+        if (k.whole) {
+            EXPECT_EQ(sent, 1) << k.name;
+            EXPECT_EQ(client.bodyLength(), k.dripped) << k.name;
+            EXPECT_EQ(ended, 50000) << k.name;
+        } else {
+            EXPECT_EQ(sent, -1) << k.name;
+            EXPECT_EQ(client.lastError(), ETIMEDOUT) << k.name;
+            EXPECT_EQ(client.errorText(), "the request took longer than its 60 s") << k.name;
+            EXPECT_GE(ended, 60000) << k.name;
+            EXPECT_EQ(client.bodyLength(), 0u) << k.name;
+        }
+    }
 }
 
 // While the request waits for the server, another thread collects: the waiting thread is parked.

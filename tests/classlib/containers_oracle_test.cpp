@@ -47,7 +47,7 @@ void random(std::ostringstream& out, jlong seed) {
     out << "random seed=" << seed << "\n  nextInt:";
     for (int i = 0; i < kDraws; ++i) out << ' ' << r->nextInt();
     out << '\n';
-    for (jint n : {1, 7, 16, 100, (1 << 30) + 1}) {
+    for (jint n : {1, 2, 4, 7, 8, 16, 100, (1 << 30) + 1}) {
         out << "  nextInt(" << n << "):";
         for (int i = 0; i < kDraws; ++i) out << ' ' << r->nextInt(n);
         out << '\n';

@@ -106,8 +106,9 @@ TEST(HttpClientTest, RequestHeadersNeedNameAndValue) {
     EXPECT_FALSE(client.requestHeader(u"Accept").has_value());
 }
 
-// The body as the response's Content-Length allows: read progressively, refused when it cannot
-// be a length, never past what was declared.
+// The body as the response's Content-Length (or its chunks) allows: read progressively, refused when
+// it cannot be a length, never past what was declared, and no body at all when the server stops
+// short of what it declared or of the last chunk.
 TEST(HttpClientTest, BodyFollowsContentLength) {
     const std::string head = "HTTP/1.0 200 OK\r\n";
     const struct {
@@ -121,14 +122,26 @@ TEST(HttpClientTest, BodyFollowsContentLength) {
         {"no length reads no body", head + "\r\nhello", true, "", false},
         {"zero", head + "Content-Length: 0\r\n\r\nhello", true, "", false},
         {"stops at the length", head + "Content-Length: 3\r\n\r\nhello", true, "hel", false},
-        {"short body is what came", head + "Content-Length: 100\r\n\r\nhi", true, "hi", false},
-        {"huge declared, little sent", head + "Content-Length: 16777216\r\n\r\nabc", true, "abc", false},
+        {"short body is no body", head + "Content-Length: 100\r\n\r\nhi", false, "", false},
+        {"one byte short", head + "Content-Length: 6\r\n\r\nhello", false, "", false},
+        {"huge declared, little sent", head + "Content-Length: 16777216\r\n\r\nabc", false, "", false},
         {"negative refused", head + "Content-Length: -5\r\n\r\nhello", false, "", false},
         {"beyond the limit refused", head + "Content-Length: 16777217\r\n\r\nhello", false, "", false},
         {"overflowing refused", head + "Content-Length: 99999999999999999999\r\n\r\nhello", false, "", false},
         {"not a number refused", head + "Content-Length: 5x\r\n\r\nhello", false, "", false},
         {"failed read drops the body", head + "Content-Length: 10\r\n\r\nhello", false, "", true},
         {"bare LF lines", "HTTP/1.0 200 OK\nContent-Length: 2\n\nok", true, "ok", false},
+        {"chunked", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=1\r\n world\r\n0\r\n\r\n", true,
+         "hello world", false},
+        {"chunked over a length", head + "Content-Length: 2\r\nTransfer-encoding: Chunked\r\n\r\nA\r\n0123456789\n0\n",
+         true, "0123456789", false},
+        {"chunked ends inside a chunk", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhel", false, "", false},
+        {"chunked ends before the last", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", false, "", false},
+        {"chunked size cut", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n1", false, "", false},
+        {"chunk without its line end", head + "Transfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n", false, "",
+         false},
+        {"chunk size not a number", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n", false, "", false},
+        {"chunk past the limit", head + "Transfer-Encoding: chunked\r\n\r\n1000001\r\nx", false, "", false},
     };
     for (const auto& c : cases) {
         for (const size_t chunk : {size_t{1}, size_t{7}, size_t{4096}}) {

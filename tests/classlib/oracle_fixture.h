@@ -2,6 +2,7 @@
 // "case NAME HEX" lines into `cases`, the "archive HEX" line into `archive` (raw bytes).
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,7 +21,7 @@ struct DataStreamsOracle {
 
     static DataStreamsOracle load() {
         DataStreamsOracle o;
-        std::ifstream in(std::string(BRINDLEX_FIXTURES) + "/data_streams_oracle.txt");
+        std::ifstream in(std::filesystem::path(BRINDLEX_FIXTURES) / "data_streams_oracle.txt");
         std::string line;
         while (std::getline(in, line)) {
             std::istringstream words(line);

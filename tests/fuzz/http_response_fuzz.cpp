@@ -1,11 +1,12 @@
 // libFuzzer target for the HTTP response reader and parser: the header block, the status line, the
-// header map and the body as Content-Length allows. The first input byte sets how many bytes each
+// header map and the body as Content-Length or its chunks allow. The first input byte sets how many bytes each
 // receive hands out (so blocks split anywhere); the rest is the response. Invariants checked: the
 // body never exceeds the bytes after the header block, nor the declared length, a refused response
 // answers -1 and no status text, and the body copies out whole.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "classlib/io/win_inet_http_client.h"
@@ -42,12 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read && client.bodyLength() != 0) __builtin_trap();
     if (raw == 0 && (client.statusCode() != -1 || client.statusText())) __builtin_trap();
     if (client.statusCode() < -1 || client.statusCode() > 999) __builtin_trap();
-    if (const auto length = client.responseHeader(u"Content-Length")) {
+    std::u16string coding = client.responseHeader(u"Transfer-Encoding").value_or(u"");
+    for (char16_t& c : coding) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    if (coding.find(u"chunked") != std::u16string::npos) {
+        // The chunks' bytes alone, never more than their lines' sizes allow.
+        if (client.bodyLength() > WinInetHttpClient::kMaxBodyBytes) __builtin_trap();
+    } else if (const auto length = client.responseHeader(u"Content-Length")) {
         if (client.bodyLength() > WinInetHttpClient::kMaxBodyBytes) __builtin_trap();
         if (client.bodyLength() > 0 && length->size() <= 18) {
             size_t declared = 0;
             for (char16_t c : *length) declared = declared * 10 + (c - u'0');
-            if (client.bodyLength() > declared) __builtin_trap();
+            // A body is whole or none: exactly the declared length.
+            if (client.bodyLength() != declared) __builtin_trap();
         }
     } else if (client.bodyLength() != 0) {
         __builtin_trap();

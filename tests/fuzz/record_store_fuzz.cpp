@@ -1,10 +1,13 @@
 // libFuzzer target for a record store's files, which are untrusted: the first input byte says how
 // many of the following bytes are the index file; the rest is record 1's file (and, cut in two,
 // record 2's). The store is opened and walked. Invariants checked: nothing stays pending after a
-// caught store error, no more ids are held than the index has room for, the last id issued is at
-// least every id held, and closing a store read from disk leaves its index as it was.
+// caught store error, the ids held are those of a sound index (as many as it has room for) or, when
+// it was rebuilt, of record files that hold bytes, the last id issued is at least every id held, and
+// closing leaves on disk an index that says exactly what the store held: the one read, unchanged,
+// or the rebuilt one.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -101,10 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Store* store = Store::openRecordStore_2(String::fromCString("f"), 0);
     if (Runtime::pending() || !store) __builtin_trap();
     const jint count = store->getNumRecords();
-    if (indexBytes < 8 ? count != 0 : count > static_cast<jint>((indexBytes - 8) / 4)) __builtin_trap();
+    // Only records 1 and 2 have files here; an index that lists more than the files it needs is
+    // damaged and rebuilt from those files.
+    const jint room = indexBytes < 8 ? 0 : static_cast<jint>((indexBytes - 8) / 4);
+    if (count > std::max<jint>(room, 2)) __builtin_trap();
+    std::string held;
+    const auto appendInt = [&held](jint v) {
+        for (int shift = 24; shift >= 0; shift -= 8) held.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    appendInt(store->lastRecordId);
+    appendInt(count);
     for (jint i = 0; i < count; ++i) {
         auto* boxed = static_cast<java_lang_Integer*>(store->recordIds->elementAt(i));
-        if (!boxed || boxed->intValue() > store->lastRecordId) __builtin_trap();
+        if (!boxed || boxed->intValue() < 1 || boxed->intValue() > store->lastRecordId) __builtin_trap();
+        appendInt(boxed->intValue());
         ByteArray* bytes = store->getRecord(boxed->intValue());
         dropStoreError();
         if (bytes && bytes->length > Store::kMaxRecordBytes) __builtin_trap();
@@ -119,6 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Runtime::pending()) __builtin_trap();
     const std::string before = get("rms_f.rs");
     store->closeRecordStore();
-    if (Runtime::pending() || get("rms_f.rs") != before) __builtin_trap();
+    if (Runtime::pending()) __builtin_trap();
+    // A deleted store's emptied index stays empty; any other is the store's ids as held.
+    const std::string after = get("rms_f.rs");
+    if (!(after == held || (before.empty() && after.empty() && count == 0))) __builtin_trap();
     return 0;
 }

@@ -99,7 +99,13 @@ TEST_F(CheckpointTest, ARoundTripBringsTheLevelBackAsItWas) {
     actors = addActors();
     cGame::resetTriggerStates();
     cGame::setCameraBounds(0, 0, 3200, 1520);
+    // Actors made during play since are removed, each of two made back to back.
+    const jint levelActors = cGame::s_actorCount;
+    ASSERT_NE(cGame::spawnActor(61, -1, 0, 0), nullptr);
+    ASSERT_NE(cGame::spawnActor(61, -1, 0, 0), nullptr);
     cGame::restoreCheckpoint();
+    EXPECT_EQ(cGame::s_actorCount, levelActors);
+    for (jint i = 0; i < cGame::s_actorCount; ++i) EXPECT_FALSE(cGame::actorAt(i)->hasFlag(cActor::kFlagSpawned)) << i;
     EXPECT_EQ(cGame::s_triggerFlags->get(0), cGame::kTriggerFiredBit);
     EXPECT_EQ(cGame::s_triggerFlags->get(1), cGame::kTriggerWasReleasedBit);
     EXPECT_EQ(hero()->energy, 37);
@@ -150,6 +156,50 @@ TEST_F(CheckpointTest, ARestartAfterADeathStartsFromTheCheckpointWithFullEnergy)
     cGame::restartLevel(true);
     EXPECT_EQ(hero()->x, 500 << 8);
     EXPECT_EQ(saveByte(11), 0);
+}
+
+// A level actor whose routine ends it (an air station spent by the submarine) stays in the table,
+// killed: the records after it are read back into the actors that wrote them, so the hero starts
+// where the checkpoint put it, on the floor the level's geometry put where it was, and stays there.
+TEST_F(CheckpointTest, AnActorEndedBeforeTheCheckpointLeavesTheHeroOnTheFloorAfterARetry) {
+    constexpr int kFloorY = 440, kHeroX = 700;
+    cHero* h = startHeroOnFloor(kHeroX, kFloorY, {}, record({40, 2, 900, 400, 0, 0, 0, 25}));
+    ASSERT_NE(h, nullptr);
+    cActor* station = actorById(2);
+    ASSERT_NE(station, nullptr);
+    ASSERT_TRUE(station->isInList(cActor::kListUpdate));
+    station->setState(cActor::kAirStationSpent);
+    step();
+    EXPECT_TRUE(station->hasFlag(cActor::kFlagKilled));
+    EXPECT_EQ(actorById(2), station) << "a level actor keeps its place in the table";
+    cActor* floor = actorById(3);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(floor->type, 2);
+    ASSERT_TRUE(h->isOnGround());
+    const jint standingX = h->x, standingY = h->y;  // the record's, read back as written
+    ASSERT_EQ(standingX, kHeroX << 8);
+    cGame::writeSaveBuffer(6);
+
+    h->x = 1500 << 8;
+    h->energy = 0;
+    cGame::restartLevel(true);
+    h = hero();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->x, standingX);
+    EXPECT_EQ(h->y, standingY);
+    floor = actorById(3);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->x, 0) << "the floor at its first point";
+    EXPECT_EQ(floor->y, kFloorY << 8);
+    station = actorById(2);
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->hasFlag(cActor::kFlagKilled)) << "spent, it stays spent";
+    EXPECT_FALSE(station->isInList(cActor::kListUpdate));
+    step(60);  // 3 s with no input
+    EXPECT_EQ(h->x, standingX);
+    EXPECT_EQ(h->y, standingY);
+    EXPECT_TRUE(h->isOnGround());
+    EXPECT_EQ(h->state, 0);
 }
 
 TEST_F(CheckpointTest, TheLevelStartOnlyEverRaisesTheHighestLevel) {

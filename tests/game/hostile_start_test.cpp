@@ -11,12 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,9 +107,10 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
         }
         const auto errors = folder / "stderr.txt";
         // timeout(1) turns a hang into exit 124 instead of a stuck suite.
-        const std::string command = std::string(kUnstressedChild) + "timeout 120 '" + std::string(BRINDLEX_PROGRAM) +
-                                    "' --headless --log --frames 200 --data '" + data.string() + "' --home '" +
-                                    home.string() + "' > /dev/null 2> '" + errors.string() + "'";
+        std::ostringstream line;
+        line << kUnstressedChild << "timeout 120 '" << BRINDLEX_PROGRAM << "' --headless --log --frames 200 --data '"
+             << data.string() << "' --home '" << home.string() << "' > /dev/null 2> '" << errors.string() << "'";
+        const std::string command = line.str();
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << command;
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << command;
@@ -141,42 +144,92 @@ TEST(HostileStartTest, AStartWithTheSaveIndexDeletedKeepsTheHighestLevelReached)
     }
 }
 
-// A home the program cannot write, for a reason the superuser obeys too: a process's folder under
-// /proc (this test's own, so no other test shares it) takes no new files. The first run says that
-// progress will not be kept and locks the folder itself; a second run on it is refused.
+// A home the program cannot write, for reasons the superuser obeys too: a process's folder under
+// /proc (this test's own, so no other test shares it) takes no new files, and a regular file at the
+// home's name is no folder. The first run says that progress will not be kept and locks the home
+// itself; a second run on it is refused.
 TEST(HostileStartTest, AHomeThatCannotBeWrittenIsSaidAtStartAndStillRefusesASecondRun) {
     TempFolder temp;
-    const std::string home = "/proc/" + std::to_string(::getpid());
-    const auto firstErrors = temp.path() / "first.txt", secondErrors = temp.path() / "second.txt";
-    const std::string program = BRINDLEX_PROGRAM, data = BRINDLEX_DATA_BAR, errors = firstErrors.string();
-    std::vector<const char*> argv{program.c_str(), "--headless", "--frames", "1000000", "--data", data.c_str(),
-                                  "--home", home.c_str(), nullptr};
-    posix_spawn_file_actions_t files;
-    ASSERT_EQ(posix_spawn_file_actions_init(&files), 0);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t first = -1;
-    const int spawned = posix_spawn(&first, program.c_str(), &files, nullptr, const_cast<char**>(argv.data()), environ);
-    posix_spawn_file_actions_destroy(&files);
-    ASSERT_EQ(spawned, 0);
-    const std::string notice = "brindlex: the home folder " + home + " cannot be written: progress will not be kept";
-    bool said = false;
-    for (int tries = 0; tries < 1200 && !said; ++tries) {
-        said = readText(firstErrors).find(notice) != std::string::npos;
-        if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(said) << readText(firstErrors);
-    int firstStatus = 0;
-    EXPECT_EQ(::waitpid(first, &firstStatus, WNOHANG), 0) << "the first run ended early";
+    const std::filesystem::path fileHome = temp.path() / "home-is-a-file";
+    std::ofstream(fileHome) << "not a folder\n";
+    for (const std::string& home : {"/proc/" + std::to_string(::getpid()), fileHome.string()}) {
+        SCOPED_TRACE(home);
+        const auto firstErrors = temp.path() / "first.txt", secondErrors = temp.path() / "second.txt";
+        const std::string program = BRINDLEX_PROGRAM, data = BRINDLEX_DATA_BAR, errors = firstErrors.string();
+        std::vector<const char*> argv{program.c_str(), "--headless", "--frames",   "1000000", "--data",
+                                      data.c_str(),    "--home",     home.c_str(), nullptr};
+        posix_spawn_file_actions_t files;
+        ASSERT_EQ(posix_spawn_file_actions_init(&files), 0);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t first = -1;
+        const int spawned =
+            posix_spawn(&first, program.c_str(), &files, nullptr, const_cast<char**>(argv.data()), environ);
+        posix_spawn_file_actions_destroy(&files);
+        ASSERT_EQ(spawned, 0);
+        const std::string notice =
+            "brindlex: the home folder " + home + " cannot be written: progress will not be kept";
+        bool said = false;
+        for (int tries = 0; tries < 1200 && !said; ++tries) {
+            said = readText(firstErrors).find(notice) != std::string::npos;
+            if (!said) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(said) << readText(firstErrors);
+        int firstStatus = 0;
+        EXPECT_EQ(::waitpid(first, &firstStatus, WNOHANG), 0) << "the first run ended early";
 
-    const std::string command = "timeout 120 '" + program + "' --headless --frames 20 --data '" + data + "' --home '" +
-                                home + "' > /dev/null 2> '" + secondErrors.string() + "'";
+        const std::string command = "timeout 120 '" + program + "' --headless --frames 20 --data '" + data +
+                                    "' --home '" + home + "' > /dev/null 2> '" + secondErrors.string() + "'";
+        const int status = std::system(command.c_str());
+        ::kill(first, SIGKILL);
+        (void)::waitpid(first, &firstStatus, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), kHomeInUseExit);
+        EXPECT_EQ(firstNotice(secondErrors), "brindlex: another run is using the home folder " + home);
+    }
+    EXPECT_EQ(readText(fileHome), "not a folder\n");  // the file at the home's name is left as it was
+}
+
+// --help says what each flag does with its default, the keys and the exit codes, in a screen or two;
+// and the window takes its icon from the data file, or says that it has none.
+TEST(HostileStartTest, HelpSaysFlagsKeysAndExitCodes) {
+    TempFolder temp;
+    const auto out = temp.path() / "help.txt";
+    const std::string command =
+        "timeout 60 '" + std::string(BRINDLEX_PROGRAM) + "' --help > '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    ::kill(first, SIGKILL);
-    (void)::waitpid(first, &firstStatus, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), kHomeInUseExit);
-    EXPECT_EQ(firstNotice(secondErrors), "brindlex: another run is using the home folder " + home);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string help = readText(out);
+    for (const char* said : {"--headless", "--frames N", "a headless run stops after 300", "--script FILE",
+                             "--screenshot FILE", "--data FILE", "data.bar next to the executable", "--home DIR",
+                             "$XDG_DATA_HOME/brindlex, else ~/.local/share/brindlex", "--log", "log.txt", "--help",
+                             "Q W E A J D Z S C K", "F1 and F2 the soft keys", "mouse is the stylus", "Exit codes",
+                             "2 a bad flag", "3 a data file that cannot be used", "4 another run uses the home"})
+        EXPECT_NE(help.find(said), std::string::npos) << said;
+    EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 48) << "a screen or two";
+}
+
+TEST(HostileStartTest, TheWindowTakesItsIconFromTheDataFile) {
+    TempFolder temp;
+    const auto broken = temp.path() / "data.bar";
+    writeDataBarVariant(BRINDLEX_DATA_BAR, broken, {{"icon.png", "not a picture"}});
+    for (const std::string& data : {std::string(BRINDLEX_DATA_BAR), broken.string()}) {
+        SCOPED_TRACE(data);
+        const auto errors = temp.path() / "stderr.txt";
+        // A window on SDL's dummy video driver (no display needed), its per-user lock in this test's folder.
+        const std::string command =
+            "DISPLAY=:brindlex-test SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR='" +
+            temp.path().string() + "' timeout 120 '" + std::string(BRINDLEX_PROGRAM) + "' --frames 20 --data '" + data +
+            "' --home '" + (temp.path() / "home").string() + "' > /dev/null 2> '" + errors.string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << readText(errors);
+        EXPECT_EQ(readText(errors).find("running headless"), std::string::npos) << readText(errors);
+        const bool none = readText(errors).find("brindlex: the data file " + data +
+                                                " has no usable icon.png: the window has no icon") != std::string::npos;
+        EXPECT_EQ(none, data == broken.string()) << readText(errors);
+    }
 }
 
 }  // namespace

@@ -280,6 +280,8 @@ TEST_F(HudTest, DigitStringsEndOnTheirRightEdge) {
         {999, {{'9', 625}, {'9', 650}, {'9', 675}}},
         {1234, {{'1', 587}, {'2', 624}, {'3', 649}, {'4', 674}}},   // "1,234": five characters
         {-5, {{'5', 675}}},   // the minus sign has no glyph: nothing drawn, its place kept
+        // Four characters: 12 more to the right.
+        {-999, {{'9', 637}, {'9', 662}, {'9', 687}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

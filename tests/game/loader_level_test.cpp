@@ -15,6 +15,7 @@
 
 #include "actors/cactor.h"
 #include "game/cgame.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "tests/game/loader_fixture.h"
 #include "tests/game/trigger_script_bytes.h"
@@ -126,6 +127,10 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
         auto* record = static_cast<IntArray*>(B::s_layerRecords->get(layer));
         ASSERT_NE(record, nullptr);
         EXPECT_EQ((record->get(B::kLayerFlags) & B::kTileBuffered) != 0, layer == 0);
+        // The background repeats both ways; the other layers stop at their edges.
+        const jint edges = B::kTileRepeatX | B::kTileRepeatY | B::kTileClampX | B::kTileClampY;
+        EXPECT_EQ(record->get(B::kLayerFlags) & edges,
+                  layer == 0 ? B::kTileRepeatX | B::kTileRepeatY : B::kTileClampX | B::kTileClampY);
     }
     EXPECT_EQ(B::TilesetGetTile(4, 0, 0), B::kEmptyTile);
     ASSERT_NE(cGame::s_levelRecords, nullptr);
@@ -167,6 +172,42 @@ TEST_F(LoaderLevelTest, LevelLoadsInItsStepsAndEndsInTheTargetState) {
     ASSERT_EQ(cGame::s_actorCount, 2) << "the hero and the polyline's platform";
     EXPECT_EQ(cGame::actorAt(0), cGame::s_hero);
     EXPECT_EQ(cGame::actorAt(1)->type, 2);
+}
+
+// Every level static starts from its start value where a level starts, whatever the level before
+// left in it: the first step of the next level's load and a restart put each one back (every one
+// is moved off its start here). A new game does the same for the statics a game carries.
+TEST_F(LoaderLevelTest, EveryLevelStaticIsAtItsStartWhereALevelStarts) {
+    writeData(entries());
+    cGame::s_saveBuffer = Runtime::newByteArray(cGame::kSaveBufferSize);
+    cGame::setLevel(0);
+    ASSERT_EQ(runLoad(cGame::kLoadKindLevel, cGame::kStatePlay), 53);
+    ASSERT_GT(RegisteredStatics::slotCount(StaticLifetime::kLevel), 80u);
+
+    // The next level, after this one's end (its statics still held).
+    cGame::setLevel(5);
+    cGame::s_levelLoaded = 1;
+    cGame::s_loadKind = cGame::kLoadKindLevel;
+    cGame::startLoading();
+    RegisteredStatics::move(StaticLifetime::kLevel);
+    cGame::loadStep();
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    EXPECT_TRUE(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kLevel).empty());
+    while (!cGame::s_loadDone) cGame::loadStep();
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    ASSERT_NE(cGame::s_hero, nullptr);
+
+    // A restart from moved statics ends as one from the level's own.
+    cGame::restartLevel(false);
+    const std::vector<const void*> fromLevel = RegisteredStatics::slotsAwayFromStart(StaticLifetime::kLevel);
+    RegisteredStatics::move(StaticLifetime::kLevel);
+    cGame::restartLevel(false);
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    EXPECT_EQ(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kLevel), fromLevel);
+
+    RegisteredStatics::move(StaticLifetime::kGame);
+    cGame::transitionToNewGame(0);
+    EXPECT_TRUE(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kGame).empty());
 }
 
 TEST_F(LoaderLevelTest, ReleaseThenNewLevelKeepsTheGameWideSprites) {
@@ -301,6 +342,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         const char* logged;
         int stepsRun;   // the failing step included
         bool racerLevel = false;   // level 1, played with the racer
+        std::string racerRecords = kHeroRecord;  // level 1's actor records
     };
     auto withItem = [](size_t i, tools::PackItem replacement) {
         std::vector<tools::PackItem> items = levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3});
@@ -314,15 +356,31 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
     };
     const Case cases[] = {
         {"no level pack", {}, false, "pack \"level0\" is missing", 3},
-        {"tile sprite missing", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), true, "item 1 of pack \"tiles\"", 2},
+        {"tile sprite missing", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), true,
+         "item 1 of pack \"tiles\"", 2},
         {"layer header empty", withItem(3, emptyItem()), false, "item 3 of pack \"level0\"", 4},
         {"layer header of no columns", withItem(6, item(u16(0) + u16(15))), false, "item 6 of pack \"level0\"", 4},
         {"tile ids cut short", withItem(5, item(std::string("\x01\x00", 2))), false, "item 5 of pack \"level0\"", 4},
+        {"tile ids one byte short", withItem(5, item(std::string(2 * 30 * 15 - 1, '\0'))), false,
+         "item 5 of pack \"level0\"", 4},
         {"cell flags cut short", withItem(10, item(std::string(3, '\0'))), false, "item 10 of pack \"level0\"", 4},
         {"layer 3's items missing", cutAfter(8), false, "item 9 of pack \"level0\"", 4},
         {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false, "item 0 of pack \"level0\"", 6},
         {"the racer's level without the racer", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
          "item 0 of pack \"level1\"", 6, true},
+        // A second figure or a repeated id, refused as a missing hero is, saying which.
+        {"two heroes", withItem(0, item(kHeroRecord + actorRecord({1, 2, 200, 100, 0, 0, 0}))), false,
+         "item 0 of pack \"level0\" is missing or malformed; the level holds 2 heroes", 6},
+        {"the records written twice",
+         withItem(0, item(kHeroRecord + actorRecord({4, 2, 300, 100, 0, 0}) + kHeroRecord +
+                          actorRecord({4, 2, 300, 100, 0, 0}))),
+         false, "item 0 of pack \"level0\" is missing or malformed; actor id 1 is given twice", 6},
+        {"an id given twice",
+         withItem(0, item(kHeroRecord + actorRecord({4, 3, 300, 100, 0, 0}) + actorRecord({4, 3, 400, 100, 0, 0}))),
+         false, "item 0 of pack \"level0\" is missing or malformed; actor id 3 is given twice", 6},
+        {"two racers", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
+         "item 0 of pack \"level1\" is missing or malformed; the level holds 2 racers", 6, true,
+         kRacerRecord + actorRecord({14, 2, 300, 100, 0, 0, 0})},
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const Case& k = cases[c];
@@ -330,7 +388,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         resetWorldStatics();
         std::vector<tools::BarEntry> e = entries(k.level0);
         const jint level = k.racerLevel ? 1 : 0;
-        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}));   // the hero's record, not the racer's
+        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}, k.racerRecords));
         if (k.tileItemOneMissing) {
             std::vector<tools::PackItem> tiles;
             for (int i = 0; i < 7; ++i) tiles.push_back(i >= 1 && i <= 4 ? emptyItem() : item(tileSprite(2, 0x202020)));

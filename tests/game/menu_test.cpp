@@ -3,6 +3,7 @@
 // screen transition's halves and actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "promo/igp.h"
@@ -107,6 +108,12 @@ TEST_F(MenuTest, RemovingItemsKeepsTheSelectionAndFirstRowInsideTheList) {
         EXPECT_EQ(cGame::s_menuFirstRow, c.firstRowAfter);
         EXPECT_EQ(cGame::s_menuCount, c.countAfter);
     }
+    // The items move forward over the whole 20-entry working array, past the count: the slots
+    // behind a short list still hold a longer list's items; the twentieth keeps its own.
+    setItems(items(20), 3);
+    setItems(items(4), 3);
+    cGame::disableMenuItem(58, true);
+    for (jint i = 0; i < 20; ++i) EXPECT_EQ(cGame::s_menuItems->get(i), i == 0 ? 57 : 57 + std::min(i + 1, 19)) << i;
     // replaceMenuItem swaps the first match only.
     setItems({27, 29, 27}, 3);
     cGame::replaceMenuItem(27, 28);

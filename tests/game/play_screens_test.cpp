@@ -235,6 +235,23 @@ TEST_F(PlayScreensTest, InformationPagesTurnAndGoBackToPlay) {
     EXPECT_EQ(cGame::s_infoPage, 104);
 }
 
+// The touch tutorial's page is a white box: a point inside it away from its pictures and texts.
+TEST_F(PlayScreensTest, TheTutorialPageIsAWhiteBox) {
+    frame();
+    cGame::s_infoPage = 118;
+    cGame::s_infoPageArg = 0;
+    cGame::setState(cGame::kStateInfoPages);
+    frame(2);
+    ASSERT_EQ(cGame::s_state, cGame::kStateInfoPages);
+    cGame::s_g = cGame::s_frameImage->getGraphics();
+    cGame::stateInfoPages(nullptr, cGame::kMsgPaint);
+    cGame::s_g = nullptr;
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    const Surface565 s = cGame::s_frameImage->pixels565();
+    // Portrait (415, 60): 15 px inside the box's right edge, 40 px below its top.
+    EXPECT_EQ(s.pixels[60 * s.pitch + 415], 0xFFFF);
+}
+
 // The pause menu's sound settings: music and effects only (no reset of progress here), each
 // switch saved when the screen is left by the right soft key back to the pause menu.
 TEST_F(PlayScreensTest, InGameSoundSettingsToggleAndSaveWithoutTheResetEntry) {

@@ -1,4 +1,4 @@
-// The levels whose scene stands still, played over the built data.bar through the Application's
+// The levels, still and moving, played over the built data.bar through the Application's
 // paint road and the GDI back end's flush with the screen's damage proofs checked: each time a whole
 // copy of the scene picture puts back only what was drawn over it, the screen must then hold the
 // whole picture; each time a kept piece of the heads-up display or the touch pad is put back on the
@@ -39,16 +39,17 @@ public:
     int screenWidth() const override { return Application::kScreenWidth; }
     int screenHeight() const override { return Application::kScreenHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override {
-        return drawScreenAgain(nullptr, [&](Surface565& s, bool) { draw(s); });
+        return drawScreenAgain(nullptr, [&](Surface565& s, bool, WrittenAreas&) { draw(s); });
     }
-    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool)>& draw) override {
+    bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) override {
         std::lock_guard lock(m_lock);
         Surface565 surface{pixels.data(), Application::kScreenWidth, Application::kScreenHeight,
                            Application::kScreenWidth};
         const bool kept = drawer && drawer == m_lastDrawer;
         m_lastDrawer = drawer;
         keptDraws += kept;
-        draw(surface, kept);
+        WrittenAreas drawn = wholeScreenDrawn(surface);
+        draw(surface, kept, drawn);
         return true;
     }
     void present() override {}
@@ -190,6 +191,21 @@ TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheStillLevels) {
         const int checked = Image::s_checkedProofs, kept = screen.keptDraws;
         playLevel(level, 15000);
         EXPECT_GT(Image::s_checkedProofs - checked, 100) << "the proofs were rarely used";
+        EXPECT_GT(screen.keptDraws - kept, 100) << "the flushes were rarely of the changes alone";
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        EXPECT_EQ(unshownFrames, 0);
+    }
+}
+
+// The levels whose scene moves under the view (the three races and the two swaying levels): the
+// scene is drawn anew more often, and every flush of the changes alone must still leave the whole
+// frame on the device's screen.
+TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheMovingLevels) {
+    ASSERT_TRUE(enterMainMenu());
+    for (const int level : {1, 4, 5, 6, 7}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        const int kept = screen.keptDraws;
+        playLevel(level, 10000);
         EXPECT_GT(screen.keptDraws - kept, 100) << "the flushes were rarely of the changes alone";
         EXPECT_EQ(Image::s_failedProofs, 0);
         EXPECT_EQ(unshownFrames, 0);

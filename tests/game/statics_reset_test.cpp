@@ -1,6 +1,7 @@
 // One reset for every static of the sprites, the game, the actors and the promotion screen: each
-// is registered with its start value in the file that defines it. The check reads the sources: a
-// static data member declared in a header of those folders and registered nowhere fails it.
+// is registered once, with its start value and its lifetime, in the file that defines it. The check
+// reads the sources: a static data member declared in a header of those folders, a file's own state
+// (g_*) or a function's static in the game and the actors, registered nowhere or twice, fails it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,11 +24,25 @@ const fs::path kSourceRoot = fs::path(BRINDLEX_FIXTURES) / ".." / "..";
 // registrations are all in this binary).
 const char* const kCoveredFolders[] = {"sprites", "game", "actors", "promo"};
 const char* const kLinkedFolders[] = {"runtime", "platform", "classlib", "sprites", "game", "actors", "promo"};
+// The folders whose file state and function statics the reset covers.
+const char* const kStateFolders[] = {"game", "actors"};
 
 // Statics no reset may touch, each with its reason.
 const std::set<std::string> kNeverReset = {
     // A change counter that only grows: going back would make a stale index of an earlier list look fresh.
     "UpdateListIndex::s_changes",
+    // Locks and the count of the lock's holders: they guard, they hold no value of the game.
+    "g_keyLock",
+    "g_gameLock",
+    "g_gameLockDepth",
+    // Pictures of pieces already on the screen, emptied with the screen they show (forgetHudPieces,
+    // a new frame that is not still).
+    "g_pieces",
+    "g_pad",
+    // Scratch space refilled on every call; nothing in it lasts from one call to the next.
+    "cgame_actors.cpp::drawn",
+    // The update list's index: it is checked against the list and the change counter on every use.
+    "update_list_index.cpp::index",
 };
 
 std::string readText(const fs::path& p) {
@@ -119,6 +134,37 @@ std::set<std::string> declaredStatics() {
     return out;
 }
 
+// A file's own state (`g_name` defined at namespace scope) and its functions' statics
+// ("file.cpp::name") in the state folders.
+std::set<std::string> fileStateAndFunctionStatics() {
+    std::set<std::string> out;
+    for (const char* folder : kStateFolders) {
+        for (const fs::path& source : filesIn(folder, ".cpp")) {
+            std::stringstream lines(readText(source));
+            for (std::string line; std::getline(lines, line);) {
+                line = line.substr(0, line.find("//"));
+                const std::string t = trimmed(line);
+                if (t.empty() || t.find("constexpr") != std::string::npos) continue;
+                if (!std::isspace(static_cast<unsigned char>(line[0]))) {
+                    // A definition at namespace scope: `type g_name...` before any '(' or '='.
+                    const std::string head = t.substr(0, t.find_first_of("(="));
+                    if (t.rfind("const ", 0) == 0 && head.find('*') == std::string::npos) continue;
+                    const size_t g = head.find(" g_");
+                    if (g == std::string::npos || head.find(';') < g) continue;
+                    std::string name = head.substr(g + 1);
+                    name = trimmed(name.substr(0, name.find_first_of(" [{;")));
+                    out.insert(name);
+                } else if (t.rfind("static ", 0) == 0 && t.find('(') == std::string::npos &&
+                           t.rfind("static_", 0) != 0) {
+                    // A function's static (class members are declared in headers, not indented here).
+                    for (const std::string& n : declaredNames(t)) out.insert(source.filename().string() + "::" + n);
+                }
+            }
+        }
+    }
+    return out;
+}
+
 // The statics named in the StaticStartValues registrations of the linked folders' sources, one
 // entry per registered slot ("Class::name" or a file's own "g_name").
 std::multiset<std::string> registeredStatics() {
@@ -155,13 +201,18 @@ std::multiset<std::string> registeredStatics() {
 
 }  // namespace
 
-TEST(StaticsResetTest, EveryDeclaredStaticIsRegisteredWithItsStartValue) {
-    const std::set<std::string> declared = declaredStatics();
+TEST(StaticsResetTest, EveryDeclaredStaticIsRegisteredOnceWithItsStartValue) {
+    std::set<std::string> declared = declaredStatics();
     const std::multiset<std::string> registered = registeredStatics();
     ASSERT_GT(declared.size(), 500u) << "the headers were not found under " << kSourceRoot;
+    const std::set<std::string> fileState = fileStateAndFunctionStatics();
+    ASSERT_TRUE(fileState.count("g_updateSnapshot") && fileState.count("cgame_actors.cpp::drawn"))
+        << "the file state of the game was not read";
+    declared.insert(fileState.begin(), fileState.end());
     for (const std::string& name : declared) {
         if (kNeverReset.count(name)) continue;
         EXPECT_GT(registered.count(name), 0u) << name << " is reset by nothing: register it next to its definition";
+        EXPECT_LT(registered.count(name), 2u) << name << " is registered twice: it has one lifetime, one start value";
     }
     for (const std::string& name : kNeverReset) EXPECT_TRUE(declared.count(name)) << name << " is gone: drop it here";
     // Every registration the sources hold is in the program, and none is missed by the reading.

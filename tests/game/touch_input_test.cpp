@@ -36,6 +36,7 @@ std::vector<BoxFrame> touchFrames() {
     for (const auto& c : cell) f[c[0]] = {c[1] * 60 - 30, c[2] * 60 - 30, 60, 60};
     f[12] = {-100, -100, 90, 90};
     f[13] = {-200, -100, 90, 90};
+    f[14] = {-100, -100, 90, 90};
     f[22] = {-100, -100, 90, 90};
     f[16] = {-100, -40, 90, 80};
     f[18] = {10, -40, 90, 80};
@@ -269,6 +270,29 @@ TEST_F(TouchInputTest, LayoutFollowsTheLevelAndTheHero) {
     EXPECT_EQ(cGame::s_hero->speedY, 0);
 }
 
+TEST_F(TouchInputTest, EachLayoutsFireButtonSendsFire) {
+    playScreen();
+    cGame::s_hero = hud_actors::hero();
+    struct Case {
+        jint level, heroState, layout, fireButton;
+    };
+    const Case cases[] = {{0, 0, 0, 9}, {4, 0, 1, 3}, {8, 105, 2, 2}, {3, 138, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        cGame::setLevel(c.level);
+        cGame::s_hero->state = c.heroState;
+        down(button(c.layout, c.fireButton));
+        frame();
+        EXPECT_EQ(cGame::s_touchLayout, c.layout);
+        EXPECT_EQ(cGame::s_touchButton, c.fireButton);
+        EXPECT_EQ(live(cGame::kKeyFire), 1);
+        up(button(c.layout, c.fireButton));
+        frame();
+        EXPECT_LT(live(cGame::kKeyFire), 0);
+        frame();
+    }
+}
+
 TEST_F(TouchInputTest, AButtonHeldOnAnAlternatePlayerLevelStaysHeld) {
     // The layout is chosen whole each frame, so layout 1's held button is not let go and pressed
     // again every frame (which would show the key as just pressed in every snapshot).
@@ -428,20 +452,23 @@ TEST_F(TouchInputTest, PageArrowsTurnPages) {
 
 TEST_F(TouchInputTest, PromotionScreenGetsTheLandscapePointOfEachEvent) {
     // The promotion running with only its button laid out: landscape (290..310, 370..390), which is
-    // portrait (90..110, 290..310).
+    // portrait (90..110, 290..310); its borders do not count, so the taps below each lie one pixel
+    // inside or on a border.
     IGP::s_running = true;
     IGP::s_state = IGP::kStateBrowsing;
     IGP::s_listMode = false;
     IGP::s_commandMode = true;   // no soft key to hit
     IGP::s_buttonX = 290, IGP::s_buttonY = 370, IGP::s_buttonWidth = IGP::s_buttonHeight = 20;
-    game->pointerPressed(100, 300);
+    game->pointerPressed(109, 291);   // landscape (291, 371)
     EXPECT_EQ(IGP::s_pressedAction, IGP::kActionStylusSelect);
+    game->pointerDragged(110, 300);   // landscape (300, 370): on the top border
+    EXPECT_EQ(IGP::s_pressedAction, IGP::kActionNone);
     game->pointerDragged(300, 100);   // landscape (100, 180): off the button
     EXPECT_EQ(IGP::s_pressedAction, IGP::kActionNone);
-    game->pointerReleased(95, 305);
+    game->pointerReleased(91, 309);   // landscape (309, 389)
     EXPECT_EQ(IGP::s_action, IGP::kActionStylusSelect);
     EXPECT_TRUE(cGame::s_touchDown && cGame::s_touchUp);
-    EXPECT_EQ(cGame::s_touchX, 95);
+    EXPECT_EQ(cGame::s_touchX, 91);
     IGP::s_running = false;
     IGP::s_state = IGP::kStateLoading;
     IGP::resetData();
@@ -462,7 +489,8 @@ TEST_F(TouchInputTest, BordersDoNotCount) {
         EXPECT_EQ(cGame::isPointInRect(c.px, c.py, 10, 20, 30, 40), c.inRect) << c.px << "," << c.py;
         EXPECT_EQ(cGame::isPointInBox(c.px, c.py, 10, 20, 20, 20), c.inBox) << c.px << "," << c.py;
     }
-    const jint ranges[][4] = {{1, 5, 1, 1}, {1, 5, 5, 1}, {5, 1, 3, 1}, {5, 1, 0, 0}, {1, 5, 6, 0}, {3, 3, 3, 1}};
+    const jint ranges[][4] = {{1, 5, 1, 1}, {1, 5, 5, 1}, {5, 1, 3, 1}, {5, 1, 0, 0}, {1, 5, 6, 0},
+                              {3, 3, 3, 1}, {5, 1, 5, 1}, {5, 1, 1, 1}, {5, 1, 6, 0}};
     for (const auto& r : ranges) EXPECT_EQ(cGame::isInRange(r[0], r[1], r[2]), r[3] != 0) << r[0] << r[1] << r[2];
     // A lift exactly on the soft-key square's edge is no tap.
     down({400, 760});

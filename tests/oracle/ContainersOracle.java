@@ -27,7 +27,7 @@ public final class ContainersOracle {
         StringBuilder line = new StringBuilder("  nextInt:");
         for (int i = 0; i < DRAWS; ++i) line.append(' ').append(r.nextInt());
         System.out.println(line);
-        int[] bounds = {1, 7, 16, 100, (1 << 30) + 1};
+        int[] bounds = {1, 2, 4, 7, 8, 16, 100, (1 << 30) + 1};
         for (int n : bounds) {
             line = new StringBuilder("  nextInt(" + n + "):");
             for (int i = 0; i < DRAWS; ++i) line.append(' ').append(r.nextInt(n));

@@ -24,6 +24,23 @@ struct Screen {
     HeadlessDevice device;
 };
 
+// The headless device's screen, keeping what the last draw through it said it wrote.
+struct DrawnRecorder final : DeviceScreen {
+    explicit DrawnRecorder(HeadlessDevice& screen) : device(screen) {}
+    int screenWidth() const override { return device.screenWidth(); }
+    int screenHeight() const override { return device.screenHeight(); }
+    bool drawScreen(const std::function<void(Surface565&)>& draw) override { return device.drawScreen(draw); }
+    bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) override {
+        return device.drawScreenAgain(drawer, [&](Surface565& screen, bool kept, WrittenAreas& drawn) {
+            draw(screen, kept, drawn);
+            lastDrawn = drawn;
+        });
+    }
+    void present() override {}
+    HeadlessDevice& device;
+    WrittenAreas lastDrawn;
+};
+
 }  // namespace
 
 TEST(DisplayBackendTest, OpensTheBackEndNamed) {
@@ -99,7 +116,8 @@ TEST(DisplayBackendTest, FlushCopiesOneToOneOnAPortraitScreen) {
 
 // Only the parts said to have changed are copied onto a screen that holds the last flush; a pixel
 // changed in the frame buffer without being said shows which copies were whole. Another draw on the
-// screen in between (a message), a screen of another size, or the first flush copy everything.
+// screen in between (a message), a screen of another size, or the first flush copy everything; the
+// device is told which, without the parts that hold what the screen shows already.
 TEST(DisplayBackendTest, FlushOfTheChangesCopiesThemOntoTheScreenItLeftOnly) {
     const struct {
         const char* what;
@@ -114,8 +132,9 @@ TEST(DisplayBackendTest, FlushOfTheChangesCopiesThemOntoTheScreenItLeftOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Screen screen(c.width, c.height);
+        DrawnRecorder recorder(screen.device);
         GdiDisplay gdi(c.width, c.height, 480, 800);
-        ASSERT_TRUE(gdi.init(&screen.device));
+        ASSERT_TRUE(gdi.init(&recorder));
         uint16_t* bits = gdi.backBuffer();
         WrittenAreas changed;
         changed.reset(480, 800);
@@ -126,6 +145,7 @@ TEST(DisplayBackendTest, FlushOfTheChangesCopiesThemOntoTheScreenItLeftOnly) {
         bits[0] = 0xFFFF;              // not said
         bits[10 * 480 + 20] = 0xF800;  // said
         changed.add({20, 10, 1, 1});
+        changed.add({5, 500, 30, 4});  // said, but drawn as it was
         ASSERT_TRUE(gdi.flushChanged(changed));
         const std::vector<uint16_t> shown = screen.device.screenPixels();
         if (c.width == 480) {
@@ -133,6 +153,11 @@ TEST(DisplayBackendTest, FlushOfTheChangesCopiesThemOntoTheScreenItLeftOnly) {
         }
         EXPECT_EQ(shown[0] == 0xFFFF, c.whole);
         EXPECT_EQ(screen.device.frameCount(), c.drawnBetween ? 3 : 2);
+        // The device hears what was copied: the one pixel, or all of the screen.
+        std::vector<Rect> drawn;
+        recorder.lastDrawn.forEachRect([&](const Rect& r) { drawn.push_back(r); });
+        const std::vector<Rect> expected = {c.whole ? Rect{0, 0, c.width, c.height} : Rect{20, 10, 1, 1}};
+        EXPECT_EQ(drawn, expected);
     }
 }
 

@@ -2,6 +2,7 @@
 // around the available items, the pressed-arrow hold, list selection and scrolling, hitTest's
 // borders (strict for the button, rows and arrows, inclusive for the soft key's band), the pointer
 // handlers' press, drag and release, and a visit's end, after which the stylus reaches nothing.
+#include "promo/igp_paint.h"
 #include "tests/promo/promo_screen_fixture.h"
 
 namespace {
@@ -194,6 +195,34 @@ TEST_F(PromoScreenTest, ListsScrollWhenTheirRowsDoNotFit) {
     setTime(1600);
     IGP::paint(g);
     expectGolden("list_scrolled");
+}
+
+TEST_F(PromoScreenTest, ListsWhoseRowsExactlyFitShowNoArrowsAndDoNotScroll) {
+    // 403 high: the room between the text and the soft key holds the three rows exactly.
+    openScreen(800, 403);
+    finishLoad();
+    showItem(IGP::s_listItem0);
+    ASSERT_EQ(IGP::s_listLength, 3);
+    const jint rh = IGP::s_rowHeight, bottom = IGP::s_rowsTop + 3 * rh;
+    ASSERT_EQ(bottom, 403 - igp::heightOf(igp::fixedImage(12)) - 2) << "an exact fit";
+    EXPECT_EQ(IGP::s_listVisibleRows, 3);
+    // Where the arrows would be drawn, a above the first row and below the last: nothing of them.
+    const jint a = 403 * 7 / 100;
+    for (jint y : {IGP::s_rowsTop - a, bottom + a}) {
+        SCOPED_TRACE(y);
+        EXPECT_NE(rgbAt(400, y), as565(0xFFFFFF));
+        EXPECT_NE(rgbAt(400, y), as565(0x00B4EF));
+    }
+    // A tap there scrolls nothing, from the middle row either way.
+    IGP::s_listSelection = 1;
+    for (jint y : {IGP::s_rowsTop - a, bottom + a}) {
+        SCOPED_TRACE(y);
+        tap(400, y);
+        ASSERT_FALSE(IGP::update(0));
+        EXPECT_EQ(IGP::s_listSelection, 1);
+        EXPECT_EQ(IGP::s_listScroll, 0);
+        IGP::paint(g);
+    }
 }
 
 TEST_F(PromoScreenTest, PointerPressDragReleaseAndTheEndOfAVisit) {

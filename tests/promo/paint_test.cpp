@@ -4,6 +4,7 @@
 // painter's measure and line pitch, the portal title's wrapping, and pages whose pictures or
 // glyphs are missing.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "tests/promo/promo_screen_fixture.h"
@@ -221,6 +222,16 @@ TEST_F(PromoScreenTest, MissingPicturesAndGlyphsPaintWithoutFault) {
     IGP::drawText(String::fromUnits(past, 2), g, 0, 10, 10, 0, 0);
     EXPECT_TRUE(rows() == blank);
     IGP::drawText(String::fromCString("BA"), g, 0, 10, 10, 0, 0);
+    EXPECT_FALSE(rows() == blank);
+
+    // A glyph that ends exactly on the picture's right edge lies inside it: x 251 + width 23 = 274,
+    // over rows 44..62, which hold ink there.
+    ASSERT_EQ(IGP::s_wideGlyphs, 0);
+    const jbyte flush[] = {static_cast<jbyte>(251), 44, 23, 19};
+    std::copy(std::begin(flush), std::end(flush), record);
+    g->setColor(kWhite);
+    g->fillRect(0, 0, 800, 480);
+    IGP::drawText(String::fromCString("B"), g, 0, 10, 10, 0, 0);
     EXPECT_FALSE(rows() == blank);
 }
 

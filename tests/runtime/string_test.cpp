@@ -62,18 +62,21 @@ TEST_F(StringTest, HashRunsOverTheTerminatorToo) {
 }
 
 TEST_F(StringTest, CompareToSeesTheTerminatorOfAProperPrefix) {
+    using namespace std::string_literals;
     struct Case {
-        const char* a;
-        const char* b;
+        std::u16string a;
+        std::u16string b;
         jint result;
     };
     const Case cases[] = {
-        {"ab", "abc", -99}, {"abc", "ab", 99}, {"abc", "abc", 0}, {"", "a", -97},
-        {"b", "a", 1},      {"abd", "abc", 1},
+        {u"ab", u"abc", -99}, {u"abc", u"ab", 99}, {u"abc", u"abc", 0}, {u"", u"a", -97},
+        {u"b", u"a", 1},      {u"abd", u"abc", 1},
+        // A unit 0 inside the text is a unit like any other, not an end.
+        {u"a\0b"s, u"a\0c"s, -1}, {u"a\0"s, u"a"s, 1}, {u"a"s, u"a\0"s, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-        EXPECT_EQ(str(c.a)->compareTo(str(c.b)), c.result);
+        SCOPED_TRACE(narrow(c.a) + " vs " + narrow(c.b));
+        EXPECT_EQ(wide(c.a)->compareTo(wide(c.b)), c.result);
     }
 }
 
@@ -117,6 +120,7 @@ TEST_F(StringTest, EqualityNeedsAStringOfTheSameUnits) {
 }
 
 TEST_F(StringTest, RegionsAndAffixesStayInsideBothTexts) {
+    using namespace std::string_literals;
     String* text = str("Hello World");
     struct Case {
         const char* what;
@@ -138,6 +142,10 @@ TEST_F(StringTest, RegionsAndAffixesStayInsideBothTexts) {
         {"startsWithAt", text->startsWithAt(str("World"), 6), true},
         {"startsWithAt running past the end", text->startsWithAt(str("Worlds"), 6), false},
         {"startsWithAt beyond", text->startsWithAt(str(""), 12), false},
+        // Past the end lies the terminating zero: a prefix ending in the unit 0 must not reach it.
+        {"startsWithAt onto the terminator", text->startsWithAt(wide(u"ld\0"s), 9), false},
+        {"startsWith past a unit 0", wide(u"a\0b"s)->startsWith(wide(u"a\0c"s)), false},
+        {"startsWith up to a unit 0", wide(u"a\0b"s)->startsWith(wide(u"a\0"s)), true},
         {"endsWith", text->endsWith(str("World")), true},
         {"endsWith longer", str("ld")->endsWith(str("World")), false},
         {"endsWith empty", text->endsWith(str("")), true},

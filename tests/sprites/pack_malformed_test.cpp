@@ -39,6 +39,9 @@ TEST_F(PackTest, MalformedPacksAnswerNull) {
         {"offset table cut short", u16(2) + u16(1) + u16(0) + u32(18) + u32(18), "", 0},
         {"offset inside the table", u16(1) + u16(1) + u16(0) + u32(4) + u32(14) + "\x00\x00"s, "", 0},
         {"offsets descending", u16(2) + u16(1) + u16(0) + u32(20) + u32(18) + u32(20) + "\x00\x00"s, "", 0},
+        // Item 0's own offsets are in order; a later one turning back refuses the whole table.
+        {"a later offset turning back", u16(3) + u16(1) + u16(0) + u32(22) + u32(24) + u32(23) + u32(25) + "\x00" "a" "\x00"s,
+         "", 0},
         {"offset past the resource", u16(1) + u16(1) + u16(0) + u32(14) + u32(100) + "\x00\x01"s, "", 0},
         {"offset beyond 2 GiB", u16(1) + u16(1) + u16(0) + u32(14) + u32(0x80000000u) + "\x00"s, "", 0},
         {"item past the count", onePack({"\x00" "a"s}), "", 1},
@@ -208,12 +211,18 @@ TEST_F(PackTest, Utf8DecoderTakesOneToThreeByteFormsAndFallsBackOnTheRest) {
         {"\x80", fallback},
         {"ok\xE2\x82", "ok\\u0082"},      // a three-byte lead cut by the end takes the two-byte form
         {"\xC3", fallback},
+        {"ok\xC3", fallback},            // a two-byte lead as the last byte of the range
         {"\xF0\x9F\x98", "\\u07D8"},      // a four-byte lead takes the three-byte form
+        // A continuation byte is 10xxxxxx: 11xxxxxx after a lead ends the form.
+        {"\xC3\xC3!", fallback},
+        {"\xE2\xC2\x82", fallback},
+        {"\xE2\x82\xE2\x82\xAC", "\\u0082\\u20AC"},  // the third byte is a lead: two bytes, then three
         {"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
-        ByteArray* b = bytes("xx" + c.bytes + "\xE2");  // bytes around the range are not read
+        // Bytes around the range are not read: the one behind it would continue a lead cut by the end.
+        ByteArray* b = bytes("xx" + c.bytes + "\xA9");
         EXPECT_EQ(text16(P::textDecodeUTF8(b, 2, static_cast<jint>(c.bytes.size()))), c.want);
     }
     EXPECT_EQ(text16(P::textDecodeUTF8(bytes("abc"), 2, 5)), fallback);  // range past the array

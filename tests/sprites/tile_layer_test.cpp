@@ -247,6 +247,8 @@ TEST_F(TileLayerTest, UnbufferedRoadDrawsTheWholeView) {
     const Case cases[] = {
         {true, 0, 0, 0},     {true, 0, 13, 7},   {true, 0, 90, 90},  {true, 0, 41, 39},
         {true, 1, -17, -23}, {true, 1, 250, 170}, {false, 0, 13, 7}, {false, 1, -57, 301},
+        // Negative origins that are whole tiles (and whole buffers) start on the tile they name.
+        {true, 1, -40, -40}, {true, 1, -240, -160}, {false, 1, -80, -120},
     };
     for (const Case& c : cases) {
         Bsprite* tiles = loadTiles(c.frames);
@@ -266,7 +268,8 @@ TEST_F(TileLayerTest, BufferedRoadFollowsAScroll) {
         Bsprite* tiles = loadTiles(true);
         B::TilesetLoadLayer(2, m.header(), m.tiles(), m.cellFlags(), tiles, true, 16, repeat, repeat);
         const std::vector<std::pair<jint, jint>> path =
-            repeat ? std::vector<std::pair<jint, jint>>{{-17, -23}, {0, 0}, {250, 170}, {500, 400}, {239, 159}}
+            repeat ? std::vector<std::pair<jint, jint>>{{-17, -23}, {0, 0}, {250, 170}, {500, 400}, {239, 159},
+                                                        {-40, -40}, {-240, -160}, {-280, -40}, {-1, -1}}
                    : std::vector<std::pair<jint, jint>>{{0, 0}, {13, 7}, {55, 41}, {90, 90}, {3, 80}, {40, 40}};
         for (auto [ox, oy] : path) {
             B::TilesetSetPosition(2, ox, oy);

@@ -232,9 +232,10 @@ protected:
     }
 
     // The hero standing at x on a floor at floorY (pixels, from 0 to 2000 across) with more lines
-    // after it, the hero's statics fresh and no key held, six frames settled, with 100 energy of 100
-    // and not invulnerable.
-    cHero* startHeroOnFloor(int x, int floorY, const std::vector<Polyline>& more = {});
+    // after it (and more actor records after the hero's), the hero's statics fresh and no key held,
+    // six frames settled, with 100 energy of 100 and not invulnerable.
+    cHero* startHeroOnFloor(int x, int floorY, const std::vector<Polyline>& more = {},
+                            const std::string& moreRecords = {});
 
     // Game keys held down from now on / released.
     static void holdKey(jint k) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -212,6 +213,7 @@ TEST(LevelSourceTest, RaceLevelsArePlayedWithTheRacer) {
         {"hero on a race", 6, "actor hero id=2 x=400 y=30000", 6, "type"},
         {"exit zone on a race", 7, "actor zone id=3 x=0 y=20000 width=1000 height=40 kind=0", 7, "kind"},
         {"geometry on a race", 7, "poly: 0,70 80,70", 7, "poly"},
+        {"two racers", 6, "actor racer id=2 x=400 y=30000", 6, "racer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -303,6 +305,58 @@ TEST(LevelSourceTest, MessagesShowOnlyPrintableText) {
             EXPECT_EQ(tools::describe(problems.front()), c.error);
         }
     }
+}
+
+// The rules a level maker meets most, with the whole message the build prints: one hero, sounds the
+// game has, each field once, and a repeated id reported at the repeat, naming the first use.
+TEST(LevelSourceTest, RefusalsSayWhatIsWrongAndWhereItWasFirst) {
+    const struct {
+        const char* rule;
+        int line;
+        std::string with;
+        const char* message;
+    } cases[] = {
+        {"a second hero", 17, "actor hero id=4 x=30 y=60",
+         "meadow.level:17: field hero: a second hero (the first on line 14)"},
+        {"a sound past the game's 17", 25, "    at 3: sound 17", "meadow.level:25: field sound: out of range 0..16"},
+        {"the last sound", 25, "    at 3: sound 16", ""},
+        {"a field given twice", 17, "actor gate id=4 x=100 y=50 lever=1 partner=2 lever=0",
+         "meadow.level:17: field lever: given twice"},
+        {"an id given twice", 17, "actor gate id=4 x=100 y=50 id=5 lever=1 partner=2",
+         "meadow.level:17: field id: given twice"},
+        // The trigger comes first (line 13), the actor repeats its id (line 18).
+        {"a trigger's id repeated by a later actor", 13, "trigger 4\nend",
+         "meadow.level:18: field id: id 4 already used on line 13"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        tools::LevelSource level;
+        std::vector<tools::LevelProblem> problems;
+        const bool read = tools::readLevelSource(replaceLine(kGood, c.line, c.with), "meadow.level", level, problems);
+        const bool good = read && tools::checkLevel(level, content(), problems);
+        EXPECT_EQ(good, std::string(c.message).empty());
+        if (!good) {
+            ASSERT_FALSE(problems.empty());
+            EXPECT_EQ(tools::describe(problems.front()), c.message);
+        }
+    }
+}
+
+// A source larger than the compiler reads is refused by its size, before a byte of it is read.
+TEST(LevelSourceTest, ASourcePastItsSizeIsRefusedUnread) {
+    TempFolder assets;
+    const auto huge = assets.path() / "level2.pack" / "huge.level";
+    std::filesystem::create_directories(huge.parent_path());
+    { std::ofstream(huge) << kGood; }
+    tools::CompiledLevelFile compiled;
+    std::string error;
+    // A gigabyte of holes: read, it would take seconds and a gigabyte of memory.
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    EXPECT_FALSE(tools::compileLevelFile(huge, assets.path(), compiled, error));
+    EXPECT_EQ(error, huge.string() + ": larger than 16777216 bytes, the most a source may hold");
+    std::filesystem::resize_file(huge, tools::kMaxLevelSourceBytes + 1);
+    EXPECT_FALSE(tools::compileLevelFile(huge, assets.path(), compiled, error));
+    EXPECT_EQ(error, huge.string() + ": larger than 16777216 bytes, the most a source may hold");
 }
 
 // A level source that is a named pipe is refused at once, not read (the read would wait for a writer).

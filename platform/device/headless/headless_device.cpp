@@ -247,16 +247,17 @@ ConstSurface565 HeadlessDevice::screenView() const {
 }
 
 bool HeadlessDevice::drawScreen(const std::function<void(Surface565&)>& draw) {
-    return drawScreenAgain(nullptr, [&](Surface565& screen, bool) { draw(screen); });
+    return drawScreenAgain(nullptr, [&](Surface565& screen, bool, WrittenAreas&) { draw(screen); });
 }
 
-bool HeadlessDevice::drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) {
+bool HeadlessDevice::drawScreenAgain(const void* drawer, const ScreenRedraw& draw) {
     if (!m_window.created()) return false;
     std::lock_guard lock(m_screenLock);
     Surface565 surface{m_screen.data(), m_options.screenWidth, m_options.screenHeight, m_options.screenWidth};
     const bool kept = drawer && drawer == m_lastDrawer;
     m_lastDrawer = drawer;
-    draw(surface, kept);
+    WrittenAreas drawn = wholeScreenDrawn(surface);
+    draw(surface, kept, drawn);
     ++m_frames;
     if (!m_captureFolder.empty()) {
         char name[32];

@@ -83,7 +83,7 @@ public:
     int screenWidth() const override { return m_options.screenWidth; }
     int screenHeight() const override { return m_options.screenHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override;
-    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) override;
+    bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) override;
     void present() override {}  // the screen in memory is already what a viewer would see
     // Device
     ClockSource& clock() override { return m_clock; }

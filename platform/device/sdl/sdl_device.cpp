@@ -1,5 +1,6 @@
-// The sdl device; see sdl_device.h. A draw turns the screen into the upright picture under the
-// screen lock; present uploads it once per host-loop pass and scales it into the window.
+// The sdl device; see sdl_device.h. A draw turns what it wrote on the screen into the upright
+// picture under the screen lock; present uploads the parts turned since, once per host-loop pass,
+// and scales the picture into the window.
 // Invariant: m_lock is never held while a message is sent to the window procedure.
 #include "platform/device/sdl/sdl_device.h"
 
@@ -17,6 +18,7 @@
 #include "platform/device/host_input.h"
 #include "platform/graphics/landscape_view.h"
 #include "platform/device/locale_language.h"
+#include "platform/graphics/png_decoder.h"
 #include "platform/graphics/png_writer.h"
 #include "platform/device/sdl/sdl_keys.h"
 #include "platform/device/url_policy.h"
@@ -91,7 +93,7 @@ void SdlDevice::audioCallback(void* self, uint8_t* stream, int length) {
 SdlDevice::SdlDevice()
     : m_language(primaryLanguageFromEnvironment()),
       m_screen(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0),
-      m_picture(m_screen.size(), 0) {}
+      m_picture(kScreenWidth, kScreenHeight) {}
 
 SdlDevice::~SdlDevice() {
     if (m_audio != 0) SDL_CloseAudioDevice(m_audio);  // the callback has stopped when this returns
@@ -119,8 +121,34 @@ bool SdlDevice::createWindow(WindowProc& proc) {
         Log::error("cannot create the window: %s", SDL_GetError());
         return false;
     }
+    applyIcon();
     m_state.create(proc);
     return true;
+}
+
+bool SdlDevice::setIcon(const std::string& png) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(png.data());
+    PngHeaderInfo info;
+    if (!readPngHeader(bytes, png.size(), info)) return false;
+    std::vector<uint16_t> pixels(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
+    if (!decodePng(bytes, png.size(), 2, pixels.data(), info.width, info.height, info.width)) return false;
+    m_icon = std::move(pixels);
+    m_iconWidth = info.width;
+    m_iconHeight = info.height;
+    if (m_window) applyIcon();
+    return true;
+}
+
+void SdlDevice::applyIcon() {
+    if (!m_window || m_icon.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(m_icon.data(), m_iconWidth, m_iconHeight, 16,
+                                                              m_iconWidth * 2, SDL_PIXELFORMAT_ARGB4444);
+    if (!surface) {
+        Log::warn("brindlex: the window icon cannot be made: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
 }
 
 // The desktop window keeps its frame and the panels stay: the picture is scaled into the window.
@@ -311,19 +339,18 @@ bool SdlDevice::readPowerNotification(PowerNotification& out) {
 // --- screen ---
 
 bool SdlDevice::drawScreen(const std::function<void(Surface565&)>& draw) {
-    return drawScreenAgain(nullptr, [&](Surface565& screen, bool) { draw(screen); });
+    return drawScreenAgain(nullptr, [&](Surface565& screen, bool, WrittenAreas&) { draw(screen); });
 }
 
-bool SdlDevice::drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) {
+bool SdlDevice::drawScreenAgain(const void* drawer, const ScreenRedraw& draw) {
     if (!m_state.created()) return false;
     std::lock_guard lock(m_screenLock);
     Surface565 screen{m_screen.data(), kScreenWidth, kScreenHeight, kScreenWidth};
     const bool kept = drawer && drawer == m_lastDrawer;
     m_lastDrawer = drawer;
-    draw(screen, kept);
-    turnToLandscape({m_screen.data(), kScreenWidth, kScreenHeight, kScreenWidth},
-                    {m_picture.data(), kScreenHeight, kScreenWidth, kScreenHeight});
-    m_pictureNew = true;
+    WrittenAreas drawn = wholeScreenDrawn(screen);
+    draw(screen, kept, drawn);
+    m_picture.turn({screen.pixels, screen.width, screen.height, screen.pitch}, drawn);
     return true;
 }
 
@@ -336,9 +363,12 @@ void SdlDevice::present() {
     if (m_texture == nullptr) return;
     {
         std::lock_guard lock(m_screenLock);
-        if (m_pictureNew) {
-            SDL_UpdateTexture(m_texture, nullptr, m_picture.data(), kScreenHeight * static_cast<int>(sizeof(uint16_t)));
-            m_pictureNew = false;
+        if (!m_picture.unchanged()) {
+            m_picture.takeTurned([&](const Rect& r, const ConstSurface565& picture) {
+                const SDL_Rect area{r.x, r.y, r.w, r.h};
+                SDL_UpdateTexture(m_texture, &area, picture.row(r.y) + r.x,
+                                  picture.pitch * static_cast<int>(sizeof(uint16_t)));
+            });
             m_redraw = true;
         }
     }

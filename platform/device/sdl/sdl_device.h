@@ -15,6 +15,7 @@
 #include "platform/device/single_instance.h"
 #include "platform/device/wave_mixer.h"
 #include "platform/device/window_state.h"
+#include "platform/graphics/landscape_view.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -38,6 +39,9 @@ public:
     void setWindowSize(int width, int height);
     // The portrait screen as last drawn, to a PNG file.
     [[nodiscard]] bool captureScreen(const std::string& path);
+    // The window's icon from a PNG picture (the data file's icon.png), set now or when the window is
+    // made. False, and the icon left as it was, when the bytes are no picture the PNG reader takes.
+    [[nodiscard]] bool setIcon(const std::string& png);
 
     // DeviceShell
     bool acquireSingleInstance() override { return m_instance.acquire(); }
@@ -69,7 +73,7 @@ public:
     int screenWidth() const override { return kScreenWidth; }
     int screenHeight() const override { return kScreenHeight; }
     bool drawScreen(const std::function<void(Surface565&)>& draw) override;
-    bool drawScreenAgain(const void* drawer, const std::function<void(Surface565&, bool kept)>& draw) override;
+    bool drawScreenAgain(const void* drawer, const ScreenRedraw& draw) override;
     void present() override;
     // Device
     ClockSource& clock() override;
@@ -86,7 +90,12 @@ private:
     // SDL's audio thread: the mixed handles, scaled by the master volume words.
     static void audioCallback(void* self, uint8_t* stream, int length);
 
+    // Window thread: the icon, if one is set, to the window.
+    void applyIcon();
+
     SDL_Window* m_window = nullptr;
+    std::vector<uint16_t> m_icon;  // ARGB4444, m_iconWidth x m_iconHeight
+    int m_iconWidth = 0, m_iconHeight = 0;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     WindowState m_state;
@@ -107,6 +116,5 @@ private:
     std::mutex m_screenLock;  // guards the screen and the picture
     std::vector<uint16_t> m_screen;
     const void* m_lastDrawer = nullptr;  // who drew the screen last, when it said (under m_screenLock)
-    std::vector<uint16_t> m_picture;  // the screen turned upright, waiting for present
-    bool m_pictureNew = false;
+    LandscapePicture m_picture;          // the screen turned upright, its changes waiting for present
 };

@@ -78,3 +78,22 @@ TEST(DesktopTest, ALockFileThatCannotBeMadeStillRefusesTheSecondRunAndLeavesNoRe
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "home.lock.raise"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
 }
+
+// A home that is a regular file (or a folder under one, which cannot be made) takes no lock file: the
+// file is locked itself, so a second run on that home is still refused, and the file is left as it was.
+TEST(DesktopTest, AHomeThatIsAFileIsLockedItself) {
+    TempFolder dir;
+    const std::filesystem::path file = dir.path() / "home";
+    dir.write("home", "not a folder");
+    for (const std::filesystem::path& home : {file, file / "saves"}) {
+        SCOPED_TRACE(home.string());
+        const std::string path = (home / ".brindlex.lock").string();
+        SingleInstanceLock first(path, SingleInstanceLock::Raise::None);
+        ASSERT_TRUE(first.acquire());
+        SingleInstanceLock second(path, SingleInstanceLock::Raise::None);
+        EXPECT_FALSE(second.acquire());
+    }
+    SingleInstanceLock third((file / ".brindlex.lock").string(), SingleInstanceLock::Raise::None);
+    EXPECT_TRUE(third.acquire());  // the others have ended
+    EXPECT_EQ(dir.read("home"), "not a folder");
+}
