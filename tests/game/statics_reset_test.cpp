@@ -43,6 +43,8 @@ const std::set<std::string> kNeverReset = {
     "cgame_actors.cpp::drawn",
     // The update list's index: it is checked against the list and the change counter on every use.
     "update_list_index.cpp::index",
+    // What goes with the frame caches, linked in by constructors before main: a reset would unlink it.
+    "g_firstDependent",
 };
 
 std::string readText(const fs::path& p) {
