@@ -60,6 +60,20 @@ protected:
         a->addToList(list);
         return a;
     }
+    // The hero of `level` at x = y = xPx pixels in `state`, drawn and followed by the camera, on emptied lists.
+    static cHero* heroAt(jint level, jint xPx, jint state) {
+        chooseLevel(level);
+        cActor::clearAllLists();
+        auto* hero = Runtime::make<cHero>();
+        EXPECT_NE(hero, nullptr);
+        if (!hero) return nullptr;
+        hero->initFromParams(1, nullptr);
+        hero->x = hero->y = xPx << 8;
+        hero->state = state;
+        hero->addToList(cActor::kListDraw);
+        cGame::s_hero = cGame::s_cameraFollow = hero;
+        return hero;
+    }
     static bool maskIsClear() {
         for (jint m : cActor::s_targetMask)
             if (m != 0) return false;
@@ -201,16 +215,8 @@ TEST_F(ActorAttackTest, BestTargetByClassThenEstimatedDistanceInsideTheAim) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        chooseLevel(c.level);
-        cActor::clearAllLists();
-        auto* hero = Runtime::make<cHero>();
+        cHero* hero = heroAt(c.level, 1000, c.heroState);
         ASSERT_NE(hero, nullptr);
-        hero->initFromParams(1, nullptr);
-        hero->x = hero->y = 1000 << 8;
-        hero->state = c.heroState;
-        hero->addToList(cActor::kListDraw);
-        cGame::s_hero = hero;
-        cGame::s_cameraFollow = hero;
         // Actors of one depth join the draw list at its head: placed last to first, they are
         // listed in the order of the table.
         std::vector<cActor*> placed(c.spots.size());
@@ -258,15 +264,8 @@ TEST_F(ActorAttackTest, LongShotsPassOverTheirExemptActors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        chooseLevel(0);
-        cActor::clearAllLists();
-        auto* hero = Runtime::make<cHero>();
+        cHero* hero = heroAt(0, 1000, c.heroState);
         ASSERT_NE(hero, nullptr);
-        hero->initFromParams(1, nullptr);
-        hero->x = hero->y = 1000 << 8;
-        hero->state = c.heroState;
-        hero->addToList(cActor::kListDraw);
-        cGame::s_hero = cGame::s_cameraFollow = hero;
         cActor* o = place<cActor>(c.type, 20, 1100, 1000, cActor::kListDraw);
         o->state = c.state;
         if (c.linkedType >= 0) o->linked = place<cActor>(c.linkedType, 21, 1200, 1000, cActor::kListLevel);
@@ -312,18 +311,11 @@ TEST_F(ActorAttackTest, LongShotsAimWithinFortyOrTwentyTwoDegrees) {
     ASSERT_NE(sprite, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degrees << " degrees, aim " << c.aim << (c.mirrored ? ", mirrored" : ""));
-        chooseLevel(0);
-        cActor::clearAllLists();
-        auto* hero = Runtime::make<cHero>();
+        cHero* hero = heroAt(0, 2000, 113);
         ASSERT_NE(hero, nullptr);
-        hero->initFromParams(1, nullptr);
-        hero->x = hero->y = 2000 << 8;
-        hero->state = 113;
         hero->player = Runtime::make<BXLibPlayer>(static_cast<ASprite*>(sprite), 0, 0);  // it faces by its player
         ASSERT_NE(hero->player, nullptr);
         hero->setFlipped(c.mirrored);
-        hero->addToList(cActor::kListDraw);
-        cGame::s_hero = cGame::s_cameraFollow = hero;
         cHero::s_aimDegrees = c.aim;
         const auto [dx, dy] = spotAt(c.degrees);
         cActor* o = place<cActor>(4, 20, 2000 + dx, 2000 + dy, cActor::kListDraw);
