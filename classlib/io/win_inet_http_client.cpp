@@ -293,12 +293,13 @@ bool WinInetHttpClient::ReadChunkedContent(HttpResponseReader& reader) {
         size_t size = 0, digits = 0;
         for (size_t i = 0; i < end && line[i] != ' ' && line[i] != '\t'; ++i, ++digits) {
             const int value = hexDigit(line[i]);
-            if (value < 0 || size > kMaxBodyBytes) {
+            if (value < 0) {
                 setError(EPROTO, "a chunk size that is not a number");
                 report("WinInetHttpClient::ReadResponseContent", m_errorText);
                 return false;
             }
-            size = size * 16 + static_cast<size_t>(value);
+            // Once past the most a body may hold it stops growing: the size check below refuses it.
+            if (size <= kMaxBodyBytes) size = size * 16 + static_cast<size_t>(value);
         }
         if (digits == 0) {
             setError(EPROTO, "a chunk without its size");

@@ -142,6 +142,8 @@ TEST(HttpClientTest, BodyFollowsContentLength) {
          false},
         {"chunk size not a number", head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n", false, "", false},
         {"chunk past the limit", head + "Transfer-Encoding: chunked\r\n\r\n1000001\r\nx", false, "", false},
+        {"chunk size of many digits", head + "Transfer-Encoding: chunked\r\n\r\n" + std::string(40, 'f') + "\r\nx",
+         false, "", false},
     };
     for (const auto& c : cases) {
         for (const size_t chunk : {size_t{1}, size_t{7}, size_t{4096}}) {
