@@ -151,6 +151,7 @@ void cActor::deactivate(bool kill) {
 
 void cActor::removeFromLevel() {
     if (flags & kFlagSpawned) return cGame::removeActor(this);
+    flags &= ~kFlagKeptActive;   // else the activation pass would wake it again next frame
     deactivate(true);
 }
 

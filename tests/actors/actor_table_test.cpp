@@ -170,6 +170,18 @@ TEST_F(ActorTableTest, ActivationAndDeathSendTheirMessagesOnce) {
         c->activate();
         EXPECT_EQ(c->hasFlag(cActor::kFlagNoViewWake), !onGround);
     }
+
+    // A level actor its routine ends stays ended, though it was kept active: the activation pass
+    // wakes kept actors every frame.
+    RecordingActor* kept = recordingActor(5, 4);
+    kept->flags |= cActor::kFlagKeptActive;
+    cGameActors::updateActorActivation();
+    ASSERT_TRUE(kept->isInList(cActor::kListUpdate));
+    kept->removeFromLevel();
+    cGameActors::updateActorActivation();
+    EXPECT_TRUE(kept->hasFlag(cActor::kFlagKilled));
+    EXPECT_FALSE(kept->isInList(cActor::kListUpdate));
+    EXPECT_TRUE(kept->isInList(cActor::kListLevel)) << "a level actor keeps its place in the table";
 }
 
 // Entering a state takes the speed of its record, in whole pixels a second, along the actor's
