@@ -111,48 +111,133 @@ BX_INLINE void runTransposed(const uint16_t* src, uint16_t* dst, const BlitSteps
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 #define BX_HAS_TURN_AVX2 1
-// Two 8 x 8 blocks side by side turned at once: each of the 256-bit registers' halves holds one
-// block's row, the unpacks work within halves, and the halves go to the two blocks' destination rows.
-__attribute__((target("avx2"))) inline void transpose8x16(const uint16_t* in, ptrdiff_t stride, uint16_t* out,
-                                                          ptrdiff_t outStride, bool reversed) {
-    __m256i r[8];
-    for (int i = 0; i < 8; ++i)
-        r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + (reversed ? 7 - i : i) * stride));
-    const __m256i a0 = _mm256_unpacklo_epi16(r[0], r[1]), a1 = _mm256_unpackhi_epi16(r[0], r[1]);
-    const __m256i a2 = _mm256_unpacklo_epi16(r[2], r[3]), a3 = _mm256_unpackhi_epi16(r[2], r[3]);
-    const __m256i a4 = _mm256_unpacklo_epi16(r[4], r[5]), a5 = _mm256_unpackhi_epi16(r[4], r[5]);
-    const __m256i a6 = _mm256_unpacklo_epi16(r[6], r[7]), a7 = _mm256_unpackhi_epi16(r[6], r[7]);
-    const __m256i b0 = _mm256_unpacklo_epi32(a0, a2), b1 = _mm256_unpackhi_epi32(a0, a2);
-    const __m256i b2 = _mm256_unpacklo_epi32(a1, a3), b3 = _mm256_unpackhi_epi32(a1, a3);
-    const __m256i b4 = _mm256_unpacklo_epi32(a4, a6), b5 = _mm256_unpackhi_epi32(a4, a6);
-    const __m256i b6 = _mm256_unpacklo_epi32(a5, a7), b7 = _mm256_unpackhi_epi32(a5, a7);
-    const __m256i c[8] = {_mm256_unpacklo_epi64(b0, b4), _mm256_unpackhi_epi64(b0, b4), _mm256_unpacklo_epi64(b1, b5),
-                          _mm256_unpackhi_epi64(b1, b5), _mm256_unpacklo_epi64(b2, b6), _mm256_unpackhi_epi64(b2, b6),
-                          _mm256_unpacklo_epi64(b3, b7), _mm256_unpackhi_epi64(b3, b7)};
-    for (int i = 0; i < 8; ++i) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * outStride), _mm256_castsi256_si128(c[i]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (i + 8) * outStride), _mm256_extracti128_si256(c[i], 1));
+#define BX_UNROLL _Pragma("GCC unroll 32")
+// The plain copy's quarter turn in square blocks, the widest the processor has: 32 x 32 with
+// AVX-512, 16 x 16 with AVX2. Block kernels below take the block's source rows from in, in + stride,
+// ... (a negative stride reads them bottom up, the reversed turn) and write transposed row k to
+// out + k * outStride. Three unpack stages transpose 8 x 8 tiles inside each 128-bit lane; lane
+// exchanges put a source column's tiles side by side, so every destination row takes whole stores.
+// Not inlined: the calls are per block, and inlined into the block loops the row addresses were
+// kept as separate induction variables and spilled.
+__attribute__((target("avx2"), noinline)) void transpose16x16(const uint16_t* in, ptrdiff_t stride, uint16_t* out,
+                                                              ptrdiff_t outStride) {
+    __m256i a[16], b[16], c[16];
+    BX_UNROLL for (int i = 0; i < 16; i += 2) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i * stride));
+        const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + (i + 1) * stride));
+        a[i] = _mm256_unpacklo_epi16(x, y);
+        a[i + 1] = _mm256_unpackhi_epi16(x, y);
+    }
+    BX_UNROLL for (int g = 0; g < 16; g += 4) {
+        BX_UNROLL for (int h = 0; h < 2; ++h) {
+            b[g + 2 * h] = _mm256_unpacklo_epi32(a[g + h], a[g + 2 + h]);
+            b[g + 2 * h + 1] = _mm256_unpackhi_epi32(a[g + h], a[g + 2 + h]);
+        }
+    }
+    BX_UNROLL for (int g = 0; g < 16; g += 8) {
+        BX_UNROLL for (int h = 0; h < 4; ++h) {
+            c[g + 2 * h] = _mm256_unpacklo_epi64(b[g + h], b[g + 4 + h]);
+            c[g + 2 * h + 1] = _mm256_unpackhi_epi64(b[g + h], b[g + 4 + h]);
+        }
+    }
+    // c[k] (rows 0-7) and c[8 + k] (rows 8-15) hold column k in their low lanes, column 8 + k in the high.
+    BX_UNROLL for (int k = 0; k < 8; ++k) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k * outStride),
+                            _mm256_permute2x128_si256(c[k], c[k + 8], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (k + 8) * outStride),
+                            _mm256_permute2x128_si256(c[k], c[k + 8], 0x31));
     }
 }
 
-// The plain copy's quarter turn over whole pairs of blocks (16 source columns by 8 rows), in the
-// same bands as runTransposed; the columns and rows left over are runTransposed's.
-__attribute__((target("avx2"))) void copyTransposedAvx2(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+// GCC 12 takes the placeholder its AVX-512 intrinsics pass for the unused merge source for an
+// uninitialised read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+__attribute__((target("avx512f,avx512bw"), noinline)) void transpose32x32(const uint16_t* in, ptrdiff_t stride,
+                                                                          uint16_t* out, ptrdiff_t outStride) {
+    __m512i a[32], b[32];
+    BX_UNROLL for (int i = 0; i < 32; i += 2) {
+        const __m512i x = _mm512_loadu_si512(in + i * stride), y = _mm512_loadu_si512(in + (i + 1) * stride);
+        a[i] = _mm512_unpacklo_epi16(x, y);
+        a[i + 1] = _mm512_unpackhi_epi16(x, y);
+    }
+    BX_UNROLL for (int g = 0; g < 32; g += 4) {
+        BX_UNROLL for (int h = 0; h < 2; ++h) {
+            b[g + 2 * h] = _mm512_unpacklo_epi32(a[g + h], a[g + 2 + h]);
+            b[g + 2 * h + 1] = _mm512_unpackhi_epi32(a[g + h], a[g + 2 + h]);
+        }
+    }
+    BX_UNROLL for (int g = 0; g < 32; g += 8) {
+        BX_UNROLL for (int h = 0; h < 4; ++h) {
+            a[g + 2 * h] = _mm512_unpacklo_epi64(b[g + h], b[g + 4 + h]);
+            a[g + 2 * h + 1] = _mm512_unpackhi_epi64(b[g + h], b[g + 4 + h]);
+        }
+    }
+    // a[8g + k] holds rows 8g..8g+7 of column 8L + k in lane L: two rounds of lane exchanges gather
+    // each column's four tiles.
+    BX_UNROLL for (int k = 0; k < 8; ++k) {
+        const __m512i lanes01of01 = _mm512_shuffle_i64x2(a[k], a[8 + k], 0x44);
+        const __m512i lanes23of01 = _mm512_shuffle_i64x2(a[k], a[8 + k], 0xEE);
+        const __m512i lanes01of23 = _mm512_shuffle_i64x2(a[16 + k], a[24 + k], 0x44);
+        const __m512i lanes23of23 = _mm512_shuffle_i64x2(a[16 + k], a[24 + k], 0xEE);
+        _mm512_storeu_si512(out + k * outStride, _mm512_shuffle_i64x2(lanes01of01, lanes01of23, 0x88));
+        _mm512_storeu_si512(out + (k + 8) * outStride, _mm512_shuffle_i64x2(lanes01of01, lanes01of23, 0xDD));
+        _mm512_storeu_si512(out + (k + 16) * outStride, _mm512_shuffle_i64x2(lanes23of01, lanes23of23, 0x88));
+        _mm512_storeu_si512(out + (k + 24) * outStride, _mm512_shuffle_i64x2(lanes23of01, lanes23of23, 0xDD));
+    }
+}
+#pragma GCC diagnostic pop
+
+// Where the blocks of one side of n pixels (n >= side) start: from the first start `aligned` on,
+// whole blocks side by side, and a block flush with each end the whole ones leave short of, which
+// overlaps its neighbour (a plain copy writes the shared pixels twice with the same value).
+struct BlockStarts {
+    int aligned, n, side;
+    [[nodiscard]] int head() const { return aligned > 0 ? 1 : 0; }
+    [[nodiscard]] int whole() const { return (n - aligned) / side; }
+    [[nodiscard]] int count() const { return head() + whole() + (aligned + whole() * side < n ? 1 : 0); }
+    [[nodiscard]] int at(int i) const {
+        const int j = i - head();
+        return j < 0 ? 0 : j < whole() ? aligned + j * side : n - side;
+    }
+};
+
+// Pixels from p to the next 64-byte line, for the block starts that load or store whole lines.
+int pixelsToLine(uintptr_t address) { return static_cast<int>((64 - (address & 63)) & 63) / 2; }
+
+// The plain copy's quarter turn (width and height at least kSide) in kSide x kSide blocks, in bands
+// of one block column. Block columns start where the source rows' loads are whole lines and block
+// rows where the destination rows' stores are (the same for every row when the strides are whole
+// lines, as a screen's are), so each line is read and written once.
+template <int kSide, class Turn>
+BX_INLINE void copyTurnedInBlocks(const uint16_t* src, uint16_t* dst, const BlitSteps& steps, Turn turn) {
     const ptrdiff_t stride = steps.sourceStride, pixelStep = steps.pixelStep, rowStep = steps.rowStep;
-    const int pairColumns = steps.width & ~15, fullRows = steps.height & ~7;
     const bool reversed = rowStep == -1;
-    constexpr int kBand = 64;
-    for (int band = 0; band < pairColumns; band += kBand) {
-        const int bandEnd = std::min(band + kBand, pairColumns);
-        for (int r0 = 0; r0 < fullRows; r0 += 8)
-            for (int c0 = band; c0 < bandEnd; c0 += 16)
-                transpose8x16(src + r0 * stride + c0, stride, dst + c0 * pixelStep + r0 * rowStep - (reversed ? 7 : 0),
-                              pixelStep, reversed);
+    // A block's destination rows start at dst + r0 * rowStep, or kSide - 1 before it reversed.
+    const uintptr_t firstStore = reinterpret_cast<uintptr_t>(dst) - (reversed ? sizeof(uint16_t) * (kSide - 1) : 0);
+    const int toLine = pixelsToLine(firstStore) % kSide;
+    const int alignedRow = reversed ? (kSide - toLine) % kSide : toLine;
+    const BlockStarts columns{std::min(pixelsToLine(reinterpret_cast<uintptr_t>(src)) % kSide, steps.width - kSide),
+                              steps.width, kSide};
+    const BlockStarts rows{std::min(alignedRow, steps.height - kSide), steps.height, kSide};
+    for (int i = 0, nc = columns.count(); i < nc; ++i) {
+        const int c0 = columns.at(i);
+        for (int j = 0, nr = rows.count(); j < nr; ++j) {
+            const int r0 = rows.at(j);
+            const uint16_t* in = src + (reversed ? r0 + kSide - 1 : r0) * stride + c0;
+            turn(in, reversed ? -stride : stride, dst + c0 * pixelStep + r0 * rowStep - (reversed ? kSide - 1 : 0),
+                 pixelStep);
+        }
     }
 }
 
 bool hasAvx2() {
     static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    return has;
+}
+bool hasAvx512() {
+    static const bool has =
+        (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"));
     return has;
 }
 #endif
@@ -393,21 +478,10 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
     if (!steps.inOrder && (steps.rowStep == 1 || steps.rowStep == -1) && steps.width > 0 && steps.height > 0) {
         const auto copy = [](uint16_t& d, uint16_t s) { d = s; };
 #if defined(BX_HAS_TURN_AVX2)
-        // Pairs of blocks where the processor has AVX2; the columns beside them, then all of the
-        // rows below, as without.
-        if (const int pairColumns = steps.width & ~15; pairColumns > 0 && steps.height >= 8 && hasAvx2()) {
-            copyTransposedAvx2(src, dst, steps);
-            const int fullRows = steps.height & ~7;
-            BlitSteps rest = steps;
-            rest.width = steps.width - pairColumns;
-            rest.height = fullRows;
-            if (rest.width > 0) runTransposed<true>(src + pairColumns, dst + pairColumns * steps.pixelStep, rest, copy);
-            rest.width = steps.width;
-            rest.height = steps.height - fullRows;
-            if (rest.height > 0)
-                runTransposed<true>(src + fullRows * steps.sourceStride, dst + fullRows * steps.rowStep, rest, copy);
-            return;
-        }
+        if (steps.width >= 32 && steps.height >= 32 && hasAvx512())
+            return copyTurnedInBlocks<32>(src, dst, steps, transpose32x32);
+        if (steps.width >= 16 && steps.height >= 16 && hasAvx2())
+            return copyTurnedInBlocks<16>(src, dst, steps, transpose16x16);
 #endif
         return runTransposed<true>(src, dst, steps, copy);
     }

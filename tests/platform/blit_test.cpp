@@ -183,34 +183,42 @@ TEST(BlitTest, OpaqueRunsAndRaggedRowEndsMatchTheReference) {
 }
 
 // Quarter turns of pictures wider and taller than one band of source columns (64) and one strip
-// of source rows (256), with ragged ends in both, land as the pixel-by-pixel loop puts them.
+// of source rows (256), with ragged ends in both, land as the pixel-by-pixel loop puts them. The
+// plain copy turns in square blocks of 32 (AVX-512) or 16 (AVX2) where the processor has them,
+// started where the lines start: sizes from just under one block to some blocks and a ragged end,
+// each at several source and destination offsets, put the blocks' overlapping ends everywhere.
 TEST(BlitTest, WideQuarterTurnsMatchTheReferenceAcrossBandsAndStrips) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{64, 8}, {65, 9}, {200, 7}, {131, 77}, {9, 300}, {137, 263}};
+    const Size sizes[] = {{64, 8},  {65, 9},  {200, 7}, {131, 77}, {9, 300}, {137, 263},
+                          {16, 16}, {31, 45}, {45, 17}, {32, 32},  {33, 97}, {100, 40}};
     std::mt19937 random(31);
     for (const Size size : sizes) {
-        std::vector<uint16_t> src(static_cast<size_t>(size.w + 3) * size.h);
-        for (auto& p : src) {
-            const uint32_t pick = random() % 4;
-            p = pick == 0   ? uint16_t{0xF81F}
-                : pick == 1 ? static_cast<uint16_t>(random() & 0x0FFF)
-                            : static_cast<uint16_t>(random());
-        }
-        for (int transform = 4; transform < 8; ++transform) {
-            SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " transform " << transform);
-            const int pitch = size.h + 2;
-            const Transformed t = stepsFor(transform, size.w, size.h, pitch, 1, 1, size.w + 3);
-            std::vector<uint16_t> background(static_cast<size_t>(pitch) * (size.w + 2));
-            for (auto& p : background) p = static_cast<uint16_t>(random());
-            const std::pair<void (*)(const uint16_t*, uint16_t*, const BlitSteps&), uint16_t (*)(uint16_t, uint16_t)>
-                copiers[] = {{copyPixels, refCopy}, {copyKeyedPixels, refKeyed}, {blendPixels4444, refBlend4444}};
-            for (const auto& [fast, ref] : copiers) {
-                std::vector<uint16_t> a = background, b = background;
-                fast(src.data(), a.data() + t.first, t.steps);
-                referenceBlit(src.data(), b.data() + t.first, t.steps, ref);
-                EXPECT_EQ(a, b);
+        for (const int offset : {0, 5, 27}) {
+            std::vector<uint16_t> src(static_cast<size_t>(size.w + 3) * size.h + offset);
+            for (auto& p : src) {
+                const uint32_t pick = random() % 4;
+                p = pick == 0   ? uint16_t{0xF81F}
+                    : pick == 1 ? static_cast<uint16_t>(random() & 0x0FFF)
+                                : static_cast<uint16_t>(random());
+            }
+            for (int transform = 4; transform < 8; ++transform) {
+                SCOPED_TRACE(testing::Message()
+                             << size.w << "x" << size.h << " offset " << offset << " transform " << transform);
+                const int pitch = size.h + 2 + offset;
+                const Transformed t = stepsFor(transform, size.w, size.h, pitch, 1 + offset, 1, size.w + 3);
+                std::vector<uint16_t> background(static_cast<size_t>(pitch) * (size.w + 2));
+                for (auto& p : background) p = static_cast<uint16_t>(random());
+                const std::pair<void (*)(const uint16_t*, uint16_t*, const BlitSteps&),
+                                uint16_t (*)(uint16_t, uint16_t)>
+                    copiers[] = {{copyPixels, refCopy}, {copyKeyedPixels, refKeyed}, {blendPixels4444, refBlend4444}};
+                for (const auto& [fast, ref] : copiers) {
+                    std::vector<uint16_t> a = background, b = background;
+                    fast(src.data() + offset, a.data() + t.first, t.steps);
+                    referenceBlit(src.data() + offset, b.data() + t.first, t.steps, ref);
+                    EXPECT_EQ(a, b);
+                }
             }
         }
     }
