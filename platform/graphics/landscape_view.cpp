@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr uintptr_t kLine = 64;
+
 int64_t floorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
@@ -55,14 +57,15 @@ void turnToLandscape(const ConstSurface565& portrait, const Surface565& landscap
 LandscapePicture::LandscapePicture(int portraitWidth, int portraitHeight)
     : m_portraitWidth(portraitWidth),
       m_portraitHeight(portraitHeight),
-      m_pixels(static_cast<size_t>(portraitWidth) * portraitHeight, 0) {
+      m_pixels(static_cast<size_t>(portraitWidth) * portraitHeight + kLine / sizeof(uint16_t), 0) {
+    m_first = (kLine - reinterpret_cast<uintptr_t>(m_pixels.data()) % kLine) % kLine / sizeof(uint16_t);
     m_waiting.reset(portraitWidth, portraitHeight);
     m_waiting.addAll();
 }
 
 void LandscapePicture::turn(const ConstSurface565& portrait, const WrittenAreas& changed) {
     if (portrait.width != m_portraitWidth || portrait.height != m_portraitHeight) return;
-    const Surface565 picture{m_pixels.data(), m_portraitHeight, m_portraitWidth, m_portraitHeight};
+    const Surface565 picture{m_pixels.data() + m_first, m_portraitHeight, m_portraitWidth, m_portraitHeight};
     // Rectangles may overlap: the few pixels turned twice cost less than cutting them apart.
     changed.forEachRect([&](const Rect& r) { turnToLandscape(portrait, picture, r); });
     m_waiting.add(changed);

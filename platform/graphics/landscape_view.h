@@ -55,11 +55,13 @@ public:
         m_waiting.clear();
     }
     [[nodiscard]] ConstSurface565 view() const {
-        return {m_pixels.data(), m_portraitHeight, m_portraitWidth, m_portraitHeight};
+        return {m_pixels.data() + m_first, m_portraitHeight, m_portraitWidth, m_portraitHeight};
     }
 
 private:
     int m_portraitWidth, m_portraitHeight;
+    // The picture starts on a 64-byte line (m_first pixels in), so the turn's stores are whole lines.
     std::vector<uint16_t> m_pixels;
+    size_t m_first = 0;
     WrittenAreas m_waiting;  // in portrait coordinates
 };
