@@ -120,9 +120,11 @@ BX_INLINE void runTransposed(const uint16_t* src, uint16_t* dst, const BlitSteps
 // Not inlined: the calls are per block, and inlined into the block loops the row addresses were
 // kept as separate induction variables and spilled.
 __attribute__((target("avx2"), noinline)) void transpose16x16(const uint16_t* in, ptrdiff_t stride, uint16_t* out,
-                                                              ptrdiff_t outStride) {
+                                                              ptrdiff_t outStride, const uint16_t* next) {
     __m256i a[16], b[16], c[16];
     BX_UNROLL for (int i = 0; i < 16; i += 2) {
+        _mm_prefetch(reinterpret_cast<const char*>(next + i * stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next + (i + 1) * stride), _MM_HINT_T0);
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i * stride));
         const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + (i + 1) * stride));
         a[i] = _mm256_unpacklo_epi16(x, y);
@@ -154,9 +156,12 @@ __attribute__((target("avx2"), noinline)) void transpose16x16(const uint16_t* in
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 __attribute__((target("avx512f,avx512bw"), noinline)) void transpose32x32(const uint16_t* in, ptrdiff_t stride,
-                                                                          uint16_t* out, ptrdiff_t outStride) {
+                                                                          uint16_t* out, ptrdiff_t outStride,
+                                                                          const uint16_t* next) {
     __m512i a[32], b[32];
     BX_UNROLL for (int i = 0; i < 32; i += 2) {
+        _mm_prefetch(reinterpret_cast<const char*>(next + i * stride), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(next + (i + 1) * stride), _MM_HINT_T0);
         const __m512i x = _mm512_loadu_si512(in + i * stride), y = _mm512_loadu_si512(in + (i + 1) * stride);
         a[i] = _mm512_unpacklo_epi16(x, y);
         a[i + 1] = _mm512_unpackhi_epi16(x, y);
@@ -220,14 +225,17 @@ BX_INLINE void copyTurnedInBlocks(const uint16_t* src, uint16_t* dst, const Blit
     const BlockStarts columns{std::min(pixelsToLine(reinterpret_cast<uintptr_t>(src)) % kSide, steps.width - kSide),
                               steps.width, kSide};
     const BlockStarts rows{std::min(alignedRow, steps.height - kSide), steps.height, kSide};
-    for (int i = 0, nc = columns.count(); i < nc; ++i) {
-        const int c0 = columns.at(i);
-        for (int j = 0, nr = rows.count(); j < nr; ++j) {
-            const int r0 = rows.at(j);
-            const uint16_t* in = src + (reversed ? r0 + kSide - 1 : r0) * stride + c0;
-            turn(in, reversed ? -stride : stride, dst + c0 * pixelStep + r0 * rowStep - (reversed ? kSide - 1 : 0),
-                 pixelStep);
-        }
+    // The blocks in order, each with the next one's first source row, which the kernel prefetches:
+    // down a band the rows are a line each, too far apart for the processor to see them coming.
+    const int nc = columns.count(), nr = rows.count();
+    const auto firstRow = [&](int k) {
+        const int r0 = rows.at(k % nr);
+        return src + (reversed ? r0 + kSide - 1 : r0) * stride + columns.at(std::min(k / nr, nc - 1));
+    };
+    for (int k = 0; k < nc * nr; ++k) {
+        const int c0 = columns.at(k / nr), r0 = rows.at(k % nr);
+        turn(firstRow(k), reversed ? -stride : stride, dst + c0 * pixelStep + r0 * rowStep - (reversed ? kSide - 1 : 0),
+             pixelStep, firstRow(std::min(k + 1, nc * nr - 1)));
     }
 }
 
