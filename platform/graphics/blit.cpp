@@ -225,18 +225,25 @@ BX_INLINE void copyTurnedInBlocks(const uint16_t* src, uint16_t* dst, const Blit
     const BlockStarts columns{std::min(pixelsToLine(reinterpret_cast<uintptr_t>(src)) % kSide, steps.width - kSide),
                               steps.width, kSide};
     const BlockStarts rows{std::min(alignedRow, steps.height - kSide), steps.height, kSide};
-    // The blocks in order, each with the next one's first source row, which the kernel prefetches:
-    // down a band the rows are a line each, too far apart for the processor to see them coming.
+    // Each block is turned with the next one's first source row, which its kernel prefetches: down
+    // a band the rows are a line each, too far apart for the processor to see them coming. Block
+    // columns that overlap go down together, so the lines they share are read and written while
+    // in L1.
     const int nc = columns.count(), nr = rows.count();
-    const auto firstRow = [&](int k) {
-        const int r0 = rows.at(k % nr);
-        return src + (reversed ? r0 + kSide - 1 : r0) * stride + columns.at(std::min(k / nr, nc - 1));
+    const uint16_t* pendingIn = nullptr;
+    uint16_t* pendingOut = nullptr;
+    const auto visit = [&](int c0, int r0) {
+        const uint16_t* in = src + (reversed ? r0 + kSide - 1 : r0) * stride + c0;
+        if (pendingIn) turn(pendingIn, reversed ? -stride : stride, pendingOut, pixelStep, in);
+        pendingIn = in;
+        pendingOut = dst + c0 * pixelStep + r0 * rowStep - (reversed ? kSide - 1 : 0);
     };
-    for (int k = 0; k < nc * nr; ++k) {
-        const int c0 = columns.at(k / nr), r0 = rows.at(k % nr);
-        turn(firstRow(k), reversed ? -stride : stride, dst + c0 * pixelStep + r0 * rowStep - (reversed ? kSide - 1 : 0),
-             pixelStep, firstRow(std::min(k + 1, nc * nr - 1)));
+    for (int first = 0, end = 1; first < nc; first = end++) {
+        while (end < nc && columns.at(end) - columns.at(end - 1) < kSide) ++end;
+        for (int j = 0; j < nr; ++j)
+            for (int i = first; i < end; ++i) visit(columns.at(i), rows.at(j));
     }
+    turn(pendingIn, reversed ? -stride : stride, pendingOut, pixelStep, pendingIn);
 }
 
 bool hasAvx2() {
