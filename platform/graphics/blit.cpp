@@ -154,15 +154,19 @@ __attribute__((target("avx2"), noinline)) void transpose16x16(const uint16_t* in
 // GCC 12 takes the placeholder its AVX-512 intrinsics pass for the unused merge source for an
 // uninitialised read.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 __attribute__((target("avx512f,avx512bw"), noinline)) void transpose32x32(const uint16_t* in, ptrdiff_t stride,
                                                                           uint16_t* out, ptrdiff_t outStride,
-                                                                          const uint16_t* next) {
+                                                                          const uint16_t* next, uint32_t keep) {
     __m512i a[32], b[32];
     BX_UNROLL for (int i = 0; i < 32; i += 2) {
         _mm_prefetch(reinterpret_cast<const char*>(next + i * stride), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(next + (i + 1) * stride), _MM_HINT_T0);
-        const __m512i x = _mm512_loadu_si512(in + i * stride), y = _mm512_loadu_si512(in + (i + 1) * stride);
+        const __m512i x = _mm512_maskz_loadu_epi16(keep, in + i * stride);
+        const __m512i y = _mm512_maskz_loadu_epi16(keep, in + (i + 1) * stride);
         a[i] = _mm512_unpacklo_epi16(x, y);
         a[i + 1] = _mm512_unpackhi_epi16(x, y);
     }
@@ -185,25 +189,38 @@ __attribute__((target("avx512f,avx512bw"), noinline)) void transpose32x32(const 
         const __m512i lanes23of01 = _mm512_shuffle_i64x2(a[k], a[8 + k], 0xEE);
         const __m512i lanes01of23 = _mm512_shuffle_i64x2(a[16 + k], a[24 + k], 0x44);
         const __m512i lanes23of23 = _mm512_shuffle_i64x2(a[16 + k], a[24 + k], 0xEE);
-        _mm512_storeu_si512(out + k * outStride, _mm512_shuffle_i64x2(lanes01of01, lanes01of23, 0x88));
-        _mm512_storeu_si512(out + (k + 8) * outStride, _mm512_shuffle_i64x2(lanes01of01, lanes01of23, 0xDD));
-        _mm512_storeu_si512(out + (k + 16) * outStride, _mm512_shuffle_i64x2(lanes23of01, lanes23of23, 0x88));
-        _mm512_storeu_si512(out + (k + 24) * outStride, _mm512_shuffle_i64x2(lanes23of01, lanes23of23, 0xDD));
+        const __m512i turned[4] = {
+            _mm512_shuffle_i64x2(lanes01of01, lanes01of23, 0x88), _mm512_shuffle_i64x2(lanes01of01, lanes01of23, 0xDD),
+            _mm512_shuffle_i64x2(lanes23of01, lanes23of23, 0x88), _mm512_shuffle_i64x2(lanes23of01, lanes23of23, 0xDD)};
+        BX_UNROLL for (int q = 0; q < 4; ++q) {
+            if (keep >> (k + 8 * q) & 1) _mm512_storeu_si512(out + (k + 8 * q) * outStride, turned[q]);
+        }
     }
 }
 #pragma GCC diagnostic pop
 
 // Where the blocks of one side of n pixels (n >= side) start: from the first start `aligned` on,
-// whole blocks side by side, and a block flush with each end the whole ones leave short of, which
-// overlaps its neighbour (a plain copy writes the shared pixels twice with the same value).
+// whole blocks side by side. Without `masked`, a block flush with each end the whole ones leave
+// short of overlaps its neighbour (a plain copy writes the shared pixels twice with the same value).
+// With it, the blocks go on in steps of side from the aligned start before the first pixel to past
+// the last, and keep(i) names the pixels of block i inside the side, which alone its kernel reads
+// and writes.
 struct BlockStarts {
     int aligned, n, side;
+    bool masked;
     [[nodiscard]] int head() const { return aligned > 0 ? 1 : 0; }
     [[nodiscard]] int whole() const { return (n - aligned) / side; }
-    [[nodiscard]] int count() const { return head() + whole() + (aligned + whole() * side < n ? 1 : 0); }
+    [[nodiscard]] int count() const {
+        return masked ? (n - at(0) + side - 1) / side : head() + whole() + (aligned + whole() * side < n ? 1 : 0);
+    }
     [[nodiscard]] int at(int i) const {
         const int j = i - head();
+        if (masked) return aligned + j * side;
         return j < 0 ? 0 : j < whole() ? aligned + j * side : n - side;
+    }
+    [[nodiscard]] uint32_t keep(int i) const {
+        const int start = at(i), from = std::max(0, -start), to = std::min(side, n - start);
+        return static_cast<uint32_t>((uint64_t{1} << to) - (uint64_t{1} << from));
     }
 };
 
@@ -213,8 +230,10 @@ int pixelsToLine(uintptr_t address) { return static_cast<int>((64 - (address & 6
 // The plain copy's quarter turn (width and height at least kSide) in kSide x kSide blocks, in bands
 // of one block column. Block columns start where the source rows' loads are whole lines and block
 // rows where the destination rows' stores are (the same for every row when the strides are whole
-// lines, as a screen's are), so each line is read and written once.
-template <int kSide, class Turn>
+// lines, as a screen's are), so each line is read and written once. With kMasked the kernel takes
+// the block's columns to keep, and the block columns at the ends reach past the picture (their
+// kernels touch only the columns inside) rather than overlap.
+template <int kSide, bool kMasked, class Turn>
 BX_INLINE void copyTurnedInBlocks(const uint16_t* src, uint16_t* dst, const BlitSteps& steps, Turn turn) {
     const ptrdiff_t stride = steps.sourceStride, pixelStep = steps.pixelStep, rowStep = steps.rowStep;
     const bool reversed = rowStep == -1;
@@ -222,9 +241,10 @@ BX_INLINE void copyTurnedInBlocks(const uint16_t* src, uint16_t* dst, const Blit
     const uintptr_t firstStore = reinterpret_cast<uintptr_t>(dst) - (reversed ? sizeof(uint16_t) * (kSide - 1) : 0);
     const int toLine = pixelsToLine(firstStore) % kSide;
     const int alignedRow = reversed ? (kSide - toLine) % kSide : toLine;
-    const BlockStarts columns{std::min(pixelsToLine(reinterpret_cast<uintptr_t>(src)) % kSide, steps.width - kSide),
-                              steps.width, kSide};
-    const BlockStarts rows{std::min(alignedRow, steps.height - kSide), steps.height, kSide};
+    const int alignedColumn = pixelsToLine(reinterpret_cast<uintptr_t>(src)) % kSide;
+    const BlockStarts columns{kMasked ? alignedColumn : std::min(alignedColumn, steps.width - kSide), steps.width,
+                              kSide, kMasked};
+    const BlockStarts rows{std::min(alignedRow, steps.height - kSide), steps.height, kSide, false};
     // Each block is turned with the next one's first source row, which its kernel prefetches: down
     // a band the rows are a line each, too far apart for the processor to see them coming. Block
     // columns that overlap go down together, so the lines they share are read and written while
@@ -232,18 +252,25 @@ BX_INLINE void copyTurnedInBlocks(const uint16_t* src, uint16_t* dst, const Blit
     const int nc = columns.count(), nr = rows.count();
     const uint16_t* pendingIn = nullptr;
     uint16_t* pendingOut = nullptr;
-    const auto visit = [&](int c0, int r0) {
+    uint32_t pendingKeep = 0;
+    const auto flush = [&](const uint16_t* next) {
+        if constexpr (kMasked) turn(pendingIn, reversed ? -stride : stride, pendingOut, pixelStep, next, pendingKeep);
+        else turn(pendingIn, reversed ? -stride : stride, pendingOut, pixelStep, next);
+    };
+    const auto visit = [&](int i, int r0) {
+        const int c0 = columns.at(i);
         const uint16_t* in = src + (reversed ? r0 + kSide - 1 : r0) * stride + c0;
-        if (pendingIn) turn(pendingIn, reversed ? -stride : stride, pendingOut, pixelStep, in);
+        if (pendingIn) flush(in);
         pendingIn = in;
         pendingOut = dst + c0 * pixelStep + r0 * rowStep - (reversed ? kSide - 1 : 0);
+        pendingKeep = columns.keep(i);
     };
     for (int first = 0, end = 1; first < nc; first = end++) {
         while (end < nc && columns.at(end) - columns.at(end - 1) < kSide) ++end;
         for (int j = 0; j < nr; ++j)
-            for (int i = first; i < end; ++i) visit(columns.at(i), rows.at(j));
+            for (int i = first; i < end; ++i) visit(i, rows.at(j));
     }
-    turn(pendingIn, reversed ? -stride : stride, pendingOut, pixelStep, pendingIn);
+    flush(pendingIn);
 }
 
 bool hasAvx2() {
@@ -494,9 +521,9 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
         const auto copy = [](uint16_t& d, uint16_t s) { d = s; };
 #if defined(BX_HAS_TURN_AVX2)
         if (steps.width >= 32 && steps.height >= 32 && hasAvx512())
-            return copyTurnedInBlocks<32>(src, dst, steps, transpose32x32);
+            return copyTurnedInBlocks<32, true>(src, dst, steps, transpose32x32);
         if (steps.width >= 16 && steps.height >= 16 && hasAvx2())
-            return copyTurnedInBlocks<16>(src, dst, steps, transpose16x16);
+            return copyTurnedInBlocks<16, false>(src, dst, steps, transpose16x16);
 #endif
         return runTransposed<true>(src, dst, steps, copy);
     }
