@@ -231,8 +231,8 @@ int pixelsToLine(uintptr_t address) { return static_cast<int>((64 - (address & 6
 // of one block column. Block columns start where the source rows' loads are whole lines and block
 // rows where the destination rows' stores are (the same for every row when the strides are whole
 // lines, as a screen's are), so each line is read and written once. With kMasked the kernel takes
-// the block's columns to keep, and the block columns at the ends reach past the picture (their
-// kernels touch only the columns inside) rather than overlap.
+// the block's columns to keep, and the block columns at the ends reach past the picture rather
+// than overlap: their pointers may lie outside it, but their kernels touch only the columns inside.
 template <int kSide, bool kMasked, class Turn>
 BX_INLINE void copyTurnedInBlocks(const uint16_t* src, uint16_t* dst, const BlitSteps& steps, Turn turn) {
     const ptrdiff_t stride = steps.sourceStride, pixelStep = steps.pixelStep, rowStep = steps.rowStep;

@@ -45,7 +45,7 @@ void turnToLandscape(const ConstSurface565& portrait, const Surface565& landscap
 }
 
 // A portrait row is a landscape column read upwards: the copier's quarter turn (row step 1, pixel
-// step one landscape row up) goes by 8 x 8 blocks transposed in registers, the ragged edges by pixel.
+// step one landscape row up) goes by square blocks transposed in registers, 32 x 32 with AVX-512.
 void turnToLandscape(const ConstSurface565& portrait, const Surface565& landscape, const Rect& area) {
     if (landscape.width != portrait.height || landscape.height != portrait.width) return;
     const Rect a = area.clip(0, 0, portrait.width, portrait.height);
