@@ -238,20 +238,23 @@ BX_INLINE void blend16(const uint16_t* __restrict from, uint16_t* __restrict to,
     Lanes16 s, d;
     std::memcpy(&s, from, sizeof s);
     std::memcpy(&d, to, sizeof d);
+    if (!opaque) {
+        // Each field moves by floor((s - d) x alpha / 256); the moves are added to the packed pixel
+        // whole: every field stays in its range, so none carries into the next.
+        const UnsignedLanes16 us = UnsignedLanes16(s), ud = UnsignedLanes16(d);
+        const Lanes16 a = Lanes16((us >> 12) * 17);
+        const Lanes16 sr = Lanes16((us >> 7) & 0x1E), sg = Lanes16((us >> 2) & 0x3C), sb = Lanes16((us << 1) & 0x1E);
+        const Lanes16 dr = Lanes16(ud >> 11), dg = Lanes16((ud >> 5) & 0x3F), db = Lanes16(ud & 0x1F);
+        const UnsignedLanes16 mr = UnsignedLanes16(((sr - dr) * a) >> 8), mg = UnsignedLanes16(((sg - dg) * a) >> 8),
+                              mb = UnsignedLanes16(((sb - db) * a) >> 8);
+        const UnsignedLanes16 mixed = ud + (mr << 11) + (mg << 5) + mb;
+        std::memcpy(to, &mixed, sizeof mixed);
+        return;
+    }
     const Lanes16 sr = ((s >> 8) & 0xF) << 1, sg = ((s >> 4) & 0xF) << 2, sb = (s & 0xF) << 1;
     const Lanes16 dr = (d >> 11) & 0x1F, dg = (d >> 5) & 0x3F, db = d & 0x1F;
-    Lanes16 r, g, b;
-    if (opaque) {
-        // A true compare is -1.
-        r = sr + (sr > dr);
-        g = sg + (sg > dg);
-        b = sb + (sb > db);
-    } else {
-        const Lanes16 a = ((s >> 12) & 0xF) * 17;
-        r = dr + (((sr - dr) * a) >> 8);
-        g = dg + (((sg - dg) * a) >> 8);
-        b = db + (((sb - db) * a) >> 8);
-    }
+    // A true compare is -1.
+    const Lanes16 r = sr + (sr > dr), g = sg + (sg > dg), b = sb + (sb > db);
     const UnsignedLanes16 mixed = (UnsignedLanes16(r) << 11) | (UnsignedLanes16(g) << 5) | UnsignedLanes16(b);
     std::memcpy(to, &mixed, sizeof mixed);
 }
