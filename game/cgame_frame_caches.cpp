@@ -4,6 +4,7 @@
 #include "game/cgame_frame_caches.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
@@ -183,18 +184,23 @@ IntArray* cGameFrameCaches::drawCachedFrameEffect(jint kind, ASprite* sprite, ji
     IntArray* out = frameBuffer(s_scaledFrame);
     BX_RETURN_IF_NULL(out, nullptr);
     const jlong xs = (jlong{w} << 8) / dw, ys = (jlong{h} << 8) / dh;
+    // The source column of each output column (the mirror folded in), found once for all rows.
+    std::vector<jint> columns(static_cast<size_t>(dw));
+    for (jlong j = 0; j < dw; ++j) {
+        const jlong col = (flags & 1) ? dw - 1 - j : j;
+        columns[static_cast<size_t>(col)] = static_cast<jint>(std::clamp<jlong>((j * xs + 128) >> 8, 0, w - 1));
+    }
     const jint* in = src.pixels->elements();
     jint* o = out->elements();
     for (jlong i = 0; i < dh; ++i) {
+        // A row whose source row rounds past the frame is left as it was.
         const jlong sy = (i * ys + 128) >> 8;
         if (sy < 0 || sy >= h) continue;
-        const jlong row = (flags & 2) ? dh - 1 - i : i;
-        for (jlong j = 0; j < dw; ++j) {
-            const jlong sx = std::clamp<jlong>((j * xs + 128) >> 8, 0, w - 1);
-            jint p = in[sy * w + sx];
-            if ((p & 0xFFFFFF) == key) p = kTransparentKey;
-            const jlong col = (flags & 1) ? dw - 1 - j : j;
-            o[row * dw + col] = p;
+        const jint* from = in + sy * w;
+        jint* to = o + ((flags & 2) ? dh - 1 - i : i) * dw;
+        for (jlong c = 0; c < dw; ++c) {
+            const jint p = from[columns[static_cast<size_t>(c)]];
+            to[c] = (p & 0xFFFFFF) == key ? kTransparentKey : p;
         }
     }
     return s_scaledSize;

@@ -358,29 +358,34 @@ BX_INLINE void runTurnedRows(const uint16_t* src, uint16_t* dst, const BlitSteps
 typedef int16_t Lanes16 __attribute__((vector_size(32)));
 typedef uint16_t UnsignedLanes16 __attribute__((vector_size(32)));
 
-// Sixteen ARGB4444 pixels over RGB565, in place. Per field, the blend is
+// Vectors go by reference between these helpers (all inlined): by value they would change the
+// calling convention between the builds.
+BX_INLINE void loadLanes(const uint16_t* p, Lanes16& v) { std::memcpy(&v, p, sizeof v); }
+BX_INLINE void storeLanes(uint16_t* p, const Lanes16& v) { std::memcpy(p, &v, sizeof v); }
+
+// Sixteen ARGB4444 pixels over the RGB565 pixels d, which take the result. Per field, the blend is
 // d + floor((s - d) x alpha / 256) on the field's own value (the in-place form masks to the same);
 // at alpha 15 (`opaque`) that is the source's, one step lower where the source's is above.
-BX_INLINE void blend16(const uint16_t* __restrict from, uint16_t* __restrict to, bool opaque) {
-    Lanes16 s, d;
-    std::memcpy(&s, from, sizeof s);
-    std::memcpy(&d, to, sizeof d);
+BX_INLINE void blend16(const uint16_t* __restrict from, Lanes16& d, bool opaque) {
+    Lanes16 s;
+    loadLanes(from, s);
+    if (!opaque) {
+        // Each field moves by floor((s - d) x alpha / 256); the moves are added to the packed pixel
+        // whole: every field stays in its range, so none carries into the next.
+        const UnsignedLanes16 us = UnsignedLanes16(s), ud = UnsignedLanes16(d);
+        const Lanes16 a = Lanes16((us >> 12) * 17);
+        const Lanes16 sr = Lanes16((us >> 7) & 0x1E), sg = Lanes16((us >> 2) & 0x3C), sb = Lanes16((us << 1) & 0x1E);
+        const Lanes16 dr = Lanes16(ud >> 11), dg = Lanes16((ud >> 5) & 0x3F), db = Lanes16(ud & 0x1F);
+        const UnsignedLanes16 mr = UnsignedLanes16(((sr - dr) * a) >> 8), mg = UnsignedLanes16(((sg - dg) * a) >> 8),
+                              mb = UnsignedLanes16(((sb - db) * a) >> 8);
+        d = Lanes16(ud + (mr << 11) + (mg << 5) + mb);
+        return;
+    }
     const Lanes16 sr = ((s >> 8) & 0xF) << 1, sg = ((s >> 4) & 0xF) << 2, sb = (s & 0xF) << 1;
     const Lanes16 dr = (d >> 11) & 0x1F, dg = (d >> 5) & 0x3F, db = d & 0x1F;
-    Lanes16 r, g, b;
-    if (opaque) {
-        // A true compare is -1.
-        r = sr + (sr > dr);
-        g = sg + (sg > dg);
-        b = sb + (sb > db);
-    } else {
-        const Lanes16 a = ((s >> 12) & 0xF) * 17;
-        r = dr + (((sr - dr) * a) >> 8);
-        g = dg + (((sg - dg) * a) >> 8);
-        b = db + (((sb - db) * a) >> 8);
-    }
-    const UnsignedLanes16 mixed = (UnsignedLanes16(r) << 11) | (UnsignedLanes16(g) << 5) | UnsignedLanes16(b);
-    std::memcpy(to, &mixed, sizeof mixed);
+    // A true compare is -1.
+    const Lanes16 r = sr + (sr > dr), g = sg + (sg > dg), b = sb + (sb > db);
+    d = Lanes16((UnsignedLanes16(r) << 11) | (UnsignedLanes16(g) << 5) | UnsignedLanes16(b));
 }
 
 // n pixels in reverse order (out[k] = in[n - 1 - k]): sixteen at a time through a lane shuffle, which
@@ -407,11 +412,13 @@ BX_INLINE int runKind4444(const uint16_t* in) {
 }
 
 // A row blended forwards in runs of 16 by their alpha: kind(run) is -1 for a run with none shown
-// (skipped), 1 for one all opaque, 0 for any other; blend(run, destination, opaque) does the rest.
-// Sprites are mostly one or the other, so few pixels pay for the multiplies. A row's ragged end is
-// the run of its last 16 pixels, blended from the destination as it was before the row and stored
-// after it, so the pixels it shares with the last whole run get the same value twice. Rows under
-// 16 pixels go through a copy padded with transparent pixels.
+// (skipped), 1 for one all opaque, 0 for any other; blend(run, pixels, opaque) blends the run over
+// its destination pixels, held in a vector. Sprites are mostly one or the other, so few pixels pay for the
+// multiplies. A row's ragged end is the run of its last 16 pixels, blended from the destination as
+// it was before the row and stored after it, so the pixels it shares with the last whole run get
+// the same value twice; the blended end waits in a register, not in a buffer that a wide load
+// would read back through narrower stores. Rows under 16 pixels go through a copy padded with
+// transparent pixels.
 template <class Src, class Kind, class Blend>
 BX_INLINE void blendRowInRuns(const Src* __restrict in, uint16_t* __restrict out, int n, Kind kind, Blend blend) {
     constexpr int kRun = 16;
@@ -423,22 +430,29 @@ BX_INLINE void blendRowInRuns(const Src* __restrict in, uint16_t* __restrict out
         std::memcpy(to, out, sizeof(uint16_t) * static_cast<size_t>(n));
         const int k = kind(from);
         if (k < 0) return;
-        blend(from, to, k > 0);
+        Lanes16 d;
+        loadLanes(to, d);
+        blend(from, d, k > 0);
+        storeLanes(to, d);
         std::memcpy(out, to, sizeof(uint16_t) * static_cast<size_t>(n));
         return;
     }
     const int last = n - kRun;
     const int lastKind = (n % kRun) != 0 ? kind(in + last) : -1;
-    uint16_t end[kRun];
+    Lanes16 end{};
     if (lastKind >= 0) {
-        std::memcpy(end, out + last, sizeof end);
+        loadLanes(out + last, end);
         blend(in + last, end, lastKind > 0);
     }
     for (int c = 0; c + kRun <= n; c += kRun) {
         const int k = kind(in + c);
-        if (k >= 0) blend(in + c, out + c, k > 0);
+        if (k < 0) continue;
+        Lanes16 d;
+        loadLanes(out + c, d);
+        blend(in + c, d, k > 0);
+        storeLanes(out + c, d);
     }
-    if (lastKind >= 0) std::memcpy(out + last, end, sizeof end);
+    if (lastKind >= 0) storeLanes(out + last, end);
 }
 
 BX_INLINE void blendRow4444(const uint16_t* __restrict in, uint16_t* __restrict out, int n) {
@@ -459,14 +473,12 @@ BX_INLINE int runKindARGB(const uint32_t* in) {
     return (all >> 24) == 0xFF ? 1 : 0;
 }
 
-// Sixteen 32-bit ARGB pixels over RGB565, in place: alpha 255 writes the colour's RGB565, 0 leaves
-// the destination, any other moves each field by floor((c - d) x alpha / 256), worked on the fields
-// shifted down (the same value as on the fields in place) so every product fits 16 bits.
-BX_INLINE void blendARGB16(const uint32_t* __restrict from, uint16_t* __restrict to, bool opaque) {
+// Sixteen 32-bit ARGB pixels over the RGB565 pixels d, which take the result: alpha 255 gives the
+// colour's RGB565, 0 leaves d, any other moves each field by floor((c - d) x alpha / 256), worked on the fields shifted
+// down (the same value as on the fields in place) so every product fits 16 bits.
+BX_INLINE void blendARGB16(const uint32_t* __restrict from, Lanes16& d, bool opaque) {
     Lanes32 s;
-    Lanes16 d;
     std::memcpy(&s, from, sizeof s);
-    std::memcpy(&d, to, sizeof d);
     const Lanes16 cr = __builtin_convertvector((s >> 19) & 0x1F, Lanes16);
     const Lanes16 cg = __builtin_convertvector((s >> 10) & 0x3F, Lanes16);
     const Lanes16 cb = __builtin_convertvector((s >> 3) & 0x1F, Lanes16);
@@ -479,8 +491,7 @@ BX_INLINE void blendARGB16(const uint32_t* __restrict from, uint16_t* __restrict
         g = full ? cg : dg + (((cg - dg) * a) >> 8);
         b = full ? cb : db + (((cb - db) * a) >> 8);
     }
-    const UnsignedLanes16 mixed = (UnsignedLanes16(r) << 11) | (UnsignedLanes16(g) << 5) | UnsignedLanes16(b);
-    std::memcpy(to, &mixed, sizeof mixed);
+    d = Lanes16((UnsignedLanes16(r) << 11) | (UnsignedLanes16(g) << 5) | UnsignedLanes16(b));
 }
 
 }  // namespace

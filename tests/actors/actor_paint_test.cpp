@@ -5,6 +5,7 @@
 // (paint_level.png, paint_wheel.png) for looking at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,54 @@ TEST_F(ActorPaintTest, ScaledFrameDoublesHalvesMirrorsAndKeys) {
     EXPECT_EQ(cGame::drawCachedFrameEffect(cGame::kCacheKindA, nullptr, 0, 0, 0, 0, 0, 5200), nullptr);
     EXPECT_EQ(cGame::drawCachedFrameEffect(cGame::kCacheKindA, nullptr, 0, 1, 0, 0, 0, 256), nullptr);
     EXPECT_EQ(cGame::drawCachedFrameEffect(cGame::kCacheKindB, nullptr, 0, 0, 0, 0, 0, 256), nullptr);
+}
+
+// The scaled copy against the rule written out pixel by pixel, over odd sizes, every mirror and
+// scales that shrink, keep and grow (rows whose source rounds past the frame stay as they were).
+TEST_F(ActorPaintTest, ScaledFrameMatchesThePixelRuleForEverySizeMirrorAndScale) {
+    constexpr jint kKey = 0x123456, kUntouched = 0x0BADF00D;
+    cGame::s_cacheFramesA = Runtime::newObjectArray(CID_IntArray, 1);
+    cGame::s_cacheInfoA = Runtime::newObjectArray(CID_IntArray, 1);
+    cGame::s_scaledFrame = Runtime::newIntArray(cGame::kFrameBufferLength);
+    const jint sizes[][2] = {{1, 1}, {3, 7}, {10, 10}, {33, 5}, {2, 41}, {57, 63}};
+    for (const auto& [w, h] : sizes) {
+        IntArray* pixels = Runtime::newIntArray(w * h);
+        for (jint i = 0; i < w * h; ++i)
+            pixels->set(i, i % 5 == 2 ? static_cast<jint>(0x80000000u) | kKey
+                                      : static_cast<jint>(0xFF000000u | (static_cast<uint32_t>(i) * 2654435761u >> 8)));
+        IntArray* info = Runtime::newIntArray(3);
+        info->fill({kKey, w, h});
+        cGame::s_cacheFramesA->set(0, pixels);
+        cGame::s_cacheInfoA->set(0, info);
+        for (const jint scale : {20, 64, 100, 255, 256, 257, 300, 512, 700}) {
+            for (jint flags = 0; flags < 4; ++flags) {
+                SCOPED_TRACE(testing::Message() << w << "x" << h << " scale " << scale << " flags " << flags);
+                const jint dw = std::max<jint>(2, (w * scale + 128) >> 8),
+                           dh = std::max<jint>(2, (h * scale + 128) >> 8);
+                for (jint i = 0; i < cGame::s_scaledFrame->length; ++i) cGame::s_scaledFrame->set(i, kUntouched);
+                IntArray* size = cGame::drawCachedFrameEffect(cGame::kCacheKindA, nullptr, 0, 0, 0, 0, flags, scale);
+                if (jlong{dw} * dh >= cGame::kFrameBufferLength) {
+                    EXPECT_EQ(size, nullptr);
+                    continue;
+                }
+                ASSERT_NE(size, nullptr);
+                const jint xs = (w << 8) / dw, ys = (h << 8) / dh;
+                for (jint i = 0; i < dh; ++i) {
+                    const jint sy = (i * ys + 128) >> 8;
+                    const jint row = (flags & 2) ? dh - 1 - i : i;
+                    for (jint j = 0; j < dw; ++j) {
+                        const jint col = (flags & 1) ? dw - 1 - j : j;
+                        jint want = kUntouched;
+                        if (sy < h) {
+                            want = pixels->get(sy * w + std::clamp((j * xs + 128) >> 8, 0, w - 1));
+                            if ((want & 0xFFFFFF) == kKey) want = cGame::kTransparentKey;
+                        }
+                        ASSERT_EQ(cGame::s_scaledFrame->get(row * dw + col), want) << "at " << col << "," << row;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ActorPaintTest, LoadCachesEveryFrameThatFitsTheWorkBuffer) {

@@ -182,6 +182,28 @@ TEST(BlitTest, OpaqueRunsAndRaggedRowEndsMatchTheReference) {
     EXPECT_EQ(fast, reference);
 }
 
+// Every alpha over every value of each destination field, for every source nibble: runs of 16 hold
+// all sixteen alphas (so the translucent path also meets alpha 0 and 15), each field of the
+// destination takes all of its values and each source nibble sits in every field at once.
+TEST(BlitTest, EveryAlphaOverEveryFieldValueMatchesTheReference) {
+    std::vector<uint16_t> src, background;
+    for (uint32_t nibble = 0; nibble < 16; ++nibble) {
+        for (uint32_t v = 0; v < 64; ++v) {
+            for (uint32_t alpha = 0; alpha < 16; ++alpha) {
+                src.push_back(static_cast<uint16_t>(alpha << 12 | nibble << 8 | nibble << 4 | nibble));
+                // Red and blue run through their 32 values twice, the other way round from each other.
+                background.push_back(static_cast<uint16_t>((v & 31) << 11 | v << 5 | (31 - (v & 31))));
+            }
+        }
+    }
+    constexpr int kWidth = 64;
+    const BlitSteps steps{kWidth, static_cast<int>(src.size() / kWidth), kWidth, 1, kWidth, false};
+    std::vector<uint16_t> fast = background, reference = background;
+    blendPixels4444(src.data(), fast.data(), steps);
+    referenceBlit(src.data(), reference.data(), steps, refBlend4444);
+    EXPECT_EQ(fast, reference);
+}
+
 // Quarter turns of pictures wider and taller than one band of source columns (64) and one strip
 // of source rows (256), with ragged ends in both, land as the pixel-by-pixel loop puts them. The
 // plain copy turns in square blocks of 32 (AVX-512) or 16 (AVX2) where the processor has them,
