@@ -90,9 +90,11 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
     if (!g || !m_still) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
     if (m_kept.size() <= slot) m_kept.resize(slot + 1);
     Kept& kept = m_kept[slot];
-    const Piece piece{sprite, g->m_target, sprite->currentPalette, frame, x, y,
-                      {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}};
+    Image* target = g->m_target;
+    const Piece piece{
+        sprite, target, sprite->currentPalette, frame, x, y, {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}};
     if (!(kept.piece == piece)) {
+        target->releaseHeld(this, slot);
         kept = Kept{};
         kept.piece = piece;
         kept.area = pieceArea(sprite, frame, x, y, piece.clip);
@@ -100,16 +102,30 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
     }
     Surface565 screen = screenPixels();
     if (!fitsIn(kept.area, screen)) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    // Held over the screen's copy since it was last drawn or put back, and nothing has touched it
+    // since: the area shows what drawing it would leave.
+    if (kept.valid && target->showsHeld(this, slot, kept.area)) {
+        if (Image::s_damageProofs == Image::kProofsChecked)
+            Image::checkedProof(areaHolds(screen, kept.area, kept.over));
+        kept.misses = 0;
+        return;
+    }
+    target->settle(kept.area);
+    const WrittenAreas before = target->writtenSinceCopy();
     // Untouched since the same whole copy as when kept, the area holds the same pixels: no need to
     // compare them.
-    const uint64_t underCopy = g->m_target->copiedUnder(kept.area);
+    const uint64_t underCopy = target->copiedUnder(kept.area);
     const bool proven = kept.valid && underCopy != 0 && underCopy == kept.underCopy;
     if (proven && Image::s_damageProofs == Image::kProofsChecked)
         Image::checkedProof(areaHolds(screen, kept.area, kept.under));
     if (kept.valid && (proven || areaHolds(screen, kept.area, kept.under))) {
         kept.misses = 0;
         kept.underCopy = underCopy;
-        return putArea(g->m_target, screen, kept.area, kept.over);
+        putArea(target, screen, kept.area, kept.over);
+        // Over the copy's own pixels, the piece is held: until something else touches the area, the
+        // next frames find it there.
+        if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
+        return;
     }
     if (kept.valid) ++kept.misses;
     kept.valid = false;
@@ -124,4 +140,5 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
     if (!fitsIn(kept.area, screen)) return;
     saveArea(screen, kept.area, kept.over);
     kept.valid = true;
+    if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
 }

@@ -103,6 +103,7 @@ void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
     if (area.empty()) return;
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
+    m_target->settle(area, (m_color >> 24) == 0xFF);
     if ((m_color >> 24) == 0xFF)
         ::fillRect(target, area, toRGB565(m_color));
     else
@@ -117,12 +118,14 @@ void Graphics::lineRel(jlong x1, jlong y1, jlong x2, jlong y2) {
     if (!clipLine(clip(), line)) return;
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
-    drawLine565(target, line, m_color);
     // The walk stays inside the box of its ends, which now lie inside the clip.
     const auto [left, right] = std::minmax(line.x1, line.x2);
     const auto [top, bottom] = std::minmax(line.y1, line.y2);
-    m_target->noteWrite({static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
-                         static_cast<int>(bottom - top + 1)});
+    const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                   static_cast<int>(bottom - top + 1)};
+    m_target->settle(box);
+    drawLine565(target, line, m_color);
+    m_target->noteWrite(box);
 }
 
 void Graphics::drawRect(jint x, jint y, jint w, jint h) {
@@ -251,6 +254,8 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
     if (plan.empty()) return;
     if (copiesWhole(src, plan, source, target)) return restoreWhole(src, plan, source, target);
     plan.steps.inOrder = src == m_target;
+    if (src == m_target) src->settle({xSrc, ySrc, width, height});
+    m_target->settle(plan.area, src->m_pixelType == kPixelRGB565);
     const uint16_t* from = source.row(plan.ySrc) + plan.xSrc;
     uint16_t* to = target.pixels + plan.destination;
     switch (src->m_pixelType) {
@@ -269,6 +274,29 @@ bool Graphics::copiesWhole(const javax_microedition_lcdui_Image* src, const Regi
            source.height == target.height;
 }
 
+namespace {
+
+// After a copy put back only the damage: the target holds the picture but where pieces are held,
+// and each held piece keeps the picture's pixels of its area.
+bool holdsCopy(const ImageDamage& damage, const Surface565& source, const Surface565& target) {
+    for (int y = 0; y < target.height; ++y) {
+        for (int x = 0; x < target.width; ++x) {
+            if (target.row(y)[x] == source.row(y)[x]) continue;
+            const auto inHeld = [&](const ImageDamage::HeldPiece& p) { return p.area.contains({x, y}); };
+            if (std::none_of(damage.held.begin(), damage.held.end(), inHeld)) return false;
+        }
+    }
+    for (const ImageDamage::HeldPiece& p : damage.held)
+        for (int r = 0; r < p.area.h; ++r)
+            if (!std::equal(p.under.begin() + static_cast<std::ptrdiff_t>(r) * p.area.w,
+                            p.under.begin() + static_cast<std::ptrdiff_t>(r + 1) * p.area.w,
+                            source.row(p.area.y + r) + p.area.x))
+                return false;
+    return true;
+}
+
+}  // namespace
+
 // An opaque copy of a whole picture onto a target that keeps track of its damage: when the target
 // took this very picture whole last time, the pixels outside the damage are its pixels already, and
 // only the damage is copied back.
@@ -279,16 +307,14 @@ void Graphics::restoreWhole(javax_microedition_lcdui_Image* src, const RegionBli
     const uint64_t stamp = src->stamp();
     if (Image::s_damageProofs != Image::kProofsOff && stamp != 0 && damage.copied == stamp &&
         !damage.sinceCopy.mostly()) {
+        // The pieces held over this picture stay, owed its pixels, but where the damage is.
+        m_target->keepHeldOverCopy();
         const ConstSurface565 from{source.pixels, source.width, source.height, source.pitch};
         damage.sinceCopy.forEachRect([&](const Rect& r) { copyRect(from, Point{r.x, r.y}, target, r); });
         damage.sinceFlush.add(damage.sinceCopy);
-        if (Image::s_damageProofs == Image::kProofsChecked) {
-            bool same = true;
-            for (int y = 0; y < target.height && same; ++y)
-                same = std::equal(target.row(y), target.row(y) + target.width, source.row(y));
-            Image::checkedProof(same);
-        }
+        if (Image::s_damageProofs == Image::kProofsChecked) Image::checkedProof(holdsCopy(damage, source, target));
     } else {
+        m_target->dropHeld();
         copyPixels(source.pixels, target.pixels, plan.steps);
         damage.sinceFlush.addAll();
     }
@@ -316,6 +342,7 @@ void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, 
     const uint32_t* from = static_cast<const uint32_t*>(rgbData->data) + offset + (area.y - top) * scanlength +
                            (area.x - left);
     uint16_t* to = target.row(area.y) + area.x;
+    m_target->settle(area, !processAlpha && m_target->m_pixelType != kPixelARGB4444);
     if (m_target->m_pixelType == kPixelARGB4444) storeARGB4444(from, to, steps);
     else if (processAlpha) blendARGB(from, to, steps);
     else copyARGBOpaque(from, to, steps);
@@ -355,6 +382,7 @@ void Graphics::drawText(const jchar* units, jint count, jint x, jint y, jint anc
     const Rect area = clip();
     const Surface565 target = targetSurface();
     if (area.empty() || !target.pixels) return;
+    m_target->settle(area);
     m_target->noteWrite(
         SystemFont::drawTextIn(target, area, corner.x + m_translateX, corner.y + m_translateY, text, toRGB565(m_color)));
 }
