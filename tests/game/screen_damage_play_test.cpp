@@ -197,6 +197,46 @@ TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheStillLevels) {
     }
 }
 
+// The main menu's frames as the game draws them from what it keeps (the title picture's first frame
+// whole and the boxes where its other frames differ, the screen put back only where drawn over,
+// the damage's proofs checked) are the frames drawn anew (nothing of the title kept, every copy
+// whole), byte for byte, frame after frame, as the title animates, the selection moves with a
+// finger resting on the rows and the list scrolls by its arrow.
+TEST_F(ScreenDamagePlayTest, TheMainMenusFramesAreTheFramesDrawnAnew) {
+    const auto run = [&](bool kept) {
+        Image::s_damageProofs = kept ? Image::kProofsChecked : Image::kProofsOff;
+        std::vector<std::vector<uint16_t>> frames;
+        EXPECT_TRUE(enterMainMenu());
+        // Screen points: the third row, the down arrow, the title's top where no row is.
+        constexpr jint kThirdRow[] = {125, 400}, kDownArrow[] = {85, 400}, kNoRow[] = {440, 150};
+        for (int f = 0; f < 90; ++f) {
+            if (f == 20) game->pointerPressed(kThirdRow[0], kThirdRow[1]);
+            if (f == 30) game->pointerReleased(kNoRow[0], kNoRow[1]);
+            if (f == 50) game->pointerPressed(kDownArrow[0], kDownArrow[1]);
+            if (f == 52) game->pointerReleased(kDownArrow[0], kDownArrow[1]);
+            if (!kept) cGame::dropTitleCache();
+            step();
+            const uint16_t* bits = display->backBuffer();
+            if (f % 3 == 0) frames.emplace_back(bits, bits + screen.pixels.size());
+            EXPECT_EQ(cGame::s_state, cGame::kStateMainMenu) << "frame " << f;
+        }
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        return frames;
+    };
+    const auto kept = run(true);
+    EXPECT_GT(Image::s_checkedProofs, 50) << "the screen was rarely put back from the kept title";
+    TearDown();
+    resetWorldStatics();
+    SetUp();
+    const auto anew = run(false);
+    ASSERT_EQ(kept.size(), anew.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == anew[i]) << "frame " << 3 * i;
+    size_t changes = 0;
+    for (size_t i = 1; i < kept.size(); ++i) changes += kept[i] != kept[i - 1];
+    EXPECT_GT(changes, 10u) << "the menu stood still";
+    EXPECT_EQ(unshownFrames, 0);
+}
+
 // The levels whose scene moves under the view (the three races and the two swaying levels): the
 // scene is drawn anew more often, and every flush of the changes alone must still leave the whole
 // frame on the device's screen.
