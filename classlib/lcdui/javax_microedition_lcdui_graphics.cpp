@@ -32,6 +32,21 @@ bool isComponent(jint c) { return c >= 0 && c <= 255; }
 
 }  // namespace
 
+DrawLog* Graphics::s_drawLog = nullptr;
+
+void Graphics::logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const {
+    if (!s_drawLog || s_drawLog->target != m_target) return;
+    // splitmix64 over the words: a different drawing gives another word but by a 2^-64 chance.
+    uint64_t h = 0x9E3779B97F4A7C15u;
+    for (uint64_t w : what) {
+        h += w + 0x9E3779B97F4A7C15u;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+        h ^= h >> 31;
+    }
+    s_drawLog->drawings.push_back({h, area, opaque});
+}
+
 void Graphics::init(javax_microedition_lcdui_Image* target) {
     m_color = 0;
     m_translateX = m_translateY = 0;
@@ -104,6 +119,7 @@ void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
     m_target->settle(area, (m_color >> 24) == 0xFF);
+    logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
     if ((m_color >> 24) == 0xFF)
         ::fillRect(target, area, toRGB565(m_color));
     else
@@ -124,6 +140,9 @@ void Graphics::lineRel(jlong x1, jlong y1, jlong x2, jlong y2) {
     const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
                    static_cast<int>(bottom - top + 1)};
     m_target->settle(box);
+    logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
+                static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
+               box, false);
     drawLine565(target, line, m_color);
     m_target->noteWrite(box);
 }
@@ -252,6 +271,11 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
     RegionBlit plan = planRegionBlit(clip(), jlong{xDest} + m_translateX, jlong{yDest} + m_translateY, xSrc, ySrc,
                                      width, height, transform, anchor, source.pitch, target.pitch);
     if (plan.empty()) return;
+    logDrawing({3, reinterpret_cast<uintptr_t>(src), src->stamp(), src->m_pixelType, static_cast<uint64_t>(plan.xSrc),
+                static_cast<uint64_t>(plan.ySrc), static_cast<uint64_t>(plan.steps.width),
+                static_cast<uint64_t>(plan.steps.height), static_cast<uint64_t>(plan.steps.pixelStep),
+                static_cast<uint64_t>(plan.steps.rowStep), static_cast<uint64_t>(plan.destination)},
+               plan.area, src->m_pixelType == kPixelRGB565 && src != m_target);
     if (copiesWhole(src, plan, source, target)) return restoreWhole(src, plan, source, target);
     plan.steps.inOrder = src == m_target;
     if (src == m_target) src->settle({xSrc, ySrc, width, height});
@@ -343,6 +367,8 @@ void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, 
                            (area.x - left);
     uint16_t* to = target.row(area.y) + area.x;
     m_target->settle(area, !processAlpha && m_target->m_pixelType != kPixelARGB4444);
+    // The array's contents have no stamp: the drawing is taken as new each time.
+    logDrawing({4, javax_microedition_lcdui_Image::nextStamp()}, area, false);
     if (m_target->m_pixelType == kPixelARGB4444) storeARGB4444(from, to, steps);
     else if (processAlpha) blendARGB(from, to, steps);
     else copyARGBOpaque(from, to, steps);
@@ -383,6 +409,7 @@ void Graphics::drawText(const jchar* units, jint count, jint x, jint y, jint anc
     const Surface565 target = targetSurface();
     if (area.empty() || !target.pixels) return;
     m_target->settle(area);
+    logDrawing({5, javax_microedition_lcdui_Image::nextStamp()}, area, false);
     m_target->noteWrite(
         SystemFont::drawTextIn(target, area, corner.x + m_translateX, corner.y + m_translateY, text, toRGB565(m_color)));
 }

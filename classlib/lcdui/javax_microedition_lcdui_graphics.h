@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/graphics/surface.h"
 #include "runtime/object.h"
@@ -15,9 +17,27 @@ struct RegionBlit;
 class String;
 class javax_microedition_lcdui_Image;
 
+// The drawings made on one Image while the log is set (Graphics::s_drawLog), each as a word that
+// stands for everything its pixels depend on (its kind, colour, source picture and where its pixels
+// go, clip and translation worked in) and the area it wrote. Two frames whose painters made the
+// same drawings in the same order from an opaque cover of the whole picture on left the same pixels
+// but where a drawing of one differs from the other's: comparing the lists says where the pictures
+// may differ.
+struct DrawLog {
+    struct Drawing {
+        uint64_t what;
+        Rect area;
+        bool opaque;  // every pixel of the area written over, whatever was under it
+    };
+    const javax_microedition_lcdui_Image* target = nullptr;
+    std::vector<Drawing> drawings;
+};
+
 class javax_microedition_lcdui_Graphics : public Object {
 public:
     static constexpr ClassId kClassId = CID_javax_microedition_lcdui_Graphics;
+    // While set, the drawings on its target are added to it (on the thread that paints).
+    static DrawLog* s_drawLog;
 
     javax_microedition_lcdui_Graphics() { setClassId(CID_javax_microedition_lcdui_Graphics); }
 
@@ -120,4 +140,6 @@ private:
                                    const Surface565& source, const Surface565& target) const;
     void restoreWhole(javax_microedition_lcdui_Image* src, const RegionBlit& plan, const Surface565& source,
                       const Surface565& target);
+    // Adds a drawing to the log when it is set for this target.
+    void logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const;
 };

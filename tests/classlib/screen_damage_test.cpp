@@ -4,8 +4,11 @@
 // the Image's back (outside any write) shows that the second copy did not copy everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
@@ -216,6 +219,56 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingOverAHeldPieceSeesWhatIsUnderIt) {
             m_screen->releaseHeld(&piece, 0);
         }
     }
+}
+
+// Each way of drawing, logged: every pixel it changed lies in an area it logged, and drawn again over
+// the same pixels it logs the same words, but for the drawings whose inputs have no stamp (an int
+// array, a string) or that read the picture they write, which log new words each time.
+TEST_F(ScreenDamageTest, EachWayOfDrawingLogsTheAreaItWritesAndWhatItDependsOn) {
+    const std::set<std::string> alwaysNew = {"drawRGB", "drawRGB blended", "drawString", "the screen onto itself"};
+    const std::vector<uint16_t> expected = pixels(m_picture);
+    for (const DrawCase& c : drawCases()) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawLog> logs(2);
+        for (DrawLog& log : logs) {
+            copyPicture(m_picture);
+            log.target = m_screen;
+            Graphics::s_drawLog = &log;
+            m_g->setClip(0, 0, kW, kH);
+            c.draw(m_g, m_screen);
+            Graphics::s_drawLog = nullptr;
+        }
+        ASSERT_FALSE(logs[0].drawings.empty());
+        const std::vector<uint16_t> drawn = pixels(m_screen);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (drawn[y * kW + x] == expected[y * kW + x]) continue;
+                const auto holds = [&](const DrawLog::Drawing& d) { return d.area.contains({x, y}); };
+                ASSERT_TRUE(std::any_of(logs[1].drawings.begin(), logs[1].drawings.end(), holds)) << x << ", " << y;
+            }
+        ASSERT_EQ(logs[0].drawings.size(), logs[1].drawings.size());
+        bool same = true;
+        for (size_t i = 0; i < logs[0].drawings.size(); ++i)
+            same = same && logs[0].drawings[i].what == logs[1].drawings[i].what &&
+                   logs[0].drawings[i].area == logs[1].drawings[i].area;
+        EXPECT_EQ(same, alwaysNew.count(c.what) == 0);
+    }
+    // Another colour, another place, another picture: another word.
+    DrawLog log;
+    log.target = m_screen;
+    Graphics::s_drawLog = &log;
+    m_g->setColor(0xFF0000);
+    m_g->fillRect(3, 4, 10, 6);
+    m_g->setColor(0xFF0001);
+    m_g->fillRect(3, 4, 10, 6);
+    m_g->drawImage(m_blended, 12, 33, 20);
+    m_g->drawImage(m_blended, 13, 33, 20);
+    m_g->drawImage(m_keyed, 13, 33, 20);
+    Graphics::s_drawLog = nullptr;
+    ASSERT_EQ(log.drawings.size(), 5u);
+    std::set<uint64_t> words;
+    for (const DrawLog::Drawing& d : log.drawings) words.insert(d.what);
+    EXPECT_EQ(words.size(), 5u);
 }
 
 // What makes the next whole copy copy everything: the picture written, another picture copied in

@@ -40,6 +40,9 @@ const std::set<std::string> kNeverReset = {
     "g_pieces",
     "g_pad",
     "g_plates",
+    // The drawings of the promotion's picture last shown, emptied with each new picture they could
+    // describe (setFramePicture).
+    "g_shownDrawings",
     // Scratch space refilled on every call; nothing in it lasts from one call to the next.
     "cgame_actors.cpp::drawn",
     // The update list's index: it is checked against the list and the change counter on every use.
