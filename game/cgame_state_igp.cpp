@@ -33,7 +33,9 @@ constexpr jint kTopLeft = 20;
 // whole page every frame, where only the swinging arrows and the blinking button change).
 DrawLog g_shownDrawings;
 uint64_t g_shownStamp = 0;
-const StaticStartValues kShownStartValues(StaticLifetime::kProgram, &g_shownStamp);
+// The picture's stamp when its drawings were last made: while it is the same, it holds their pixels.
+uint64_t g_pictureStamp = 0;
+const StaticStartValues kShownStartValues(StaticLifetime::kProgram, &g_shownStamp, &g_pictureStamp);
 
 // The game object's frame picture and its Graphics: the promotion's while it is shown, else 1 x 1.
 void setFramePicture(cGame* game, jint width, jint height) {
@@ -92,12 +94,23 @@ void checkShown(cGame* game, Image* screen) {
 // by side would put it: one turned copy writes the same pixels without 80 copies' start-up costs.
 // `drawn` is what the promotion drew on it this frame.
 void showPicture(cGame* game, DrawLog&& drawn) {
+    Image* picture = game->m_frameImage;
     Image* screen = cGame::s_g ? cGame::s_g->m_target : nullptr;
+    BX_RETURN_IF_NULL(picture);
+    // Untouched since it was last made, the picture holds the last drawings' pixels: the drawings
+    // kept this frame are made only where they differ from those.
+    const bool pictureAsLeft = Image::s_damageProofs != Image::kProofsOff && g_shownDrawings.target == picture &&
+                               picture->stamp() == g_pictureStamp && startsCovered(drawn) &&
+                               startsCovered(g_shownDrawings);
+    const WrittenAreas changed = pictureAsLeft ? differences(drawn, g_shownDrawings) : WrittenAreas{};
+    const bool whole = !pictureAsLeft || changed.mostly();
+    if (whole) drawn.replay({0, 0, kPictureWidth, kPictureHeight});
+    else changed.forEachRect([&](const Rect& r) { drawn.replay(r); });
+    BX_RETURN_IF_PENDING();
+    drawn.later.clear();
+    g_pictureStamp = picture->stamp();
     BX_RETURN_IF_NULL(screen);
-    const bool same = Image::s_damageProofs != Image::kProofsOff && g_shownDrawings.target == game->m_frameImage &&
-                      startsCovered(drawn) && startsCovered(g_shownDrawings) && screen->stamp() == g_shownStamp;
-    const WrittenAreas changed = same ? differences(drawn, g_shownDrawings) : WrittenAreas{};
-    if (!same || changed.mostly()) {
+    if (whole || screen->stamp() != g_shownStamp) {
         turnRegion(game, {0, 0, kPictureWidth, kPictureHeight});
     } else {
         changed.forEachRect([&](const Rect& r) { turnRegion(game, r); });
@@ -145,6 +158,7 @@ void cGame::stateIGP(cGame* game, jint message) {
         s_g = game->m_frameImageGraphics;
         DrawLog drawn;
         drawn.target = game->m_frameImage;
+        drawn.deferred = true;
         Graphics::s_drawLog = &drawn;
         IGP::paint(s_g);
         Graphics::s_drawLog = nullptr;

@@ -47,6 +47,40 @@ void Graphics::logDrawing(std::initializer_list<uint64_t> what, const Rect& area
     s_drawLog->drawings.push_back({h, area, opaque});
 }
 
+void Graphics::stopDeferring() {
+    DrawLog* log = s_drawLog;
+    if (!log || !log->deferred) return;
+    log->deferred = false;
+    // Logged already: made without the log.
+    s_drawLog = nullptr;
+    log->replay({0, 0, INT32_MAX, INT32_MAX});
+    s_drawLog = log;
+    log->later.clear();
+}
+
+void Graphics::defer(std::function<void()> draw) {
+    struct State {
+        uint32_t color;
+        jint clip[4], translate[2];
+    };
+    const State now{m_color, {m_clipX1, m_clipY1, m_clipX2, m_clipY2}, {m_translateX, m_translateY}};
+    s_drawLog->later.push_back([this, now, draw = std::move(draw)](const Rect& cut) {
+        const State saved{m_color, {m_clipX1, m_clipY1, m_clipX2, m_clipY2}, {m_translateX, m_translateY}};
+        m_color = now.color;
+        m_translateX = now.translate[0];
+        m_translateY = now.translate[1];
+        m_clipX1 = static_cast<jint>(std::max<jlong>(now.clip[0], cut.x));
+        m_clipY1 = static_cast<jint>(std::max<jlong>(now.clip[1], cut.y));
+        m_clipX2 = static_cast<jint>(std::min<jlong>(now.clip[2], cut.right()));
+        m_clipY2 = static_cast<jint>(std::min<jlong>(now.clip[3], cut.bottom()));
+        if (m_clipX1 < m_clipX2 && m_clipY1 < m_clipY2) draw();
+        m_color = saved.color;
+        m_clipX1 = saved.clip[0], m_clipY1 = saved.clip[1], m_clipX2 = saved.clip[2], m_clipY2 = saved.clip[3];
+        m_translateX = saved.translate[0];
+        m_translateY = saved.translate[1];
+    });
+}
+
 void Graphics::init(javax_microedition_lcdui_Image* target) {
     m_color = 0;
     m_translateX = m_translateY = 0;
@@ -116,6 +150,10 @@ void Graphics::fillRel(jlong x, jlong y, jlong w, jlong h) { fillAbs(x + m_trans
 void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
     const Rect area = clip().clip(x, y, w, h);
     if (area.empty()) return;
+    if (defers()) {
+        logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
+        return defer([this, x, y, w, h] { fillAbs(x, y, w, h); });
+    }
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
     m_target->settle(area, (m_color >> 24) == 0xFF);
@@ -130,6 +168,20 @@ void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
 void Graphics::drawLine(jint x1, jint y1, jint x2, jint y2) { lineRel(x1, y1, x2, y2); }
 
 void Graphics::lineRel(jlong x1, jlong y1, jlong x2, jlong y2) {
+    // A slanting line cut to a rectangle walks other pixels: only straight ones are kept.
+    if (defers() && x1 != x2 && y1 != y2) stopDeferring();
+    if (defers()) {
+        LineEnds line{x1 + m_translateX, y1 + m_translateY, x2 + m_translateX, y2 + m_translateY};
+        if (!clipLine(clip(), line)) return;
+        const auto [left, right] = std::minmax(line.x1, line.x2);
+        const auto [top, bottom] = std::minmax(line.y1, line.y2);
+        logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
+                    static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
+                   {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                    static_cast<int>(bottom - top + 1)},
+                   false);
+        return defer([this, x1, y1, x2, y2] { lineRel(x1, y1, x2, y2); });
+    }
     LineEnds line{x1 + m_translateX, y1 + m_translateY, x2 + m_translateX, y2 + m_translateY};
     if (!clipLine(clip(), line)) return;
     const Surface565 target = targetSurface();
@@ -271,11 +323,15 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
     RegionBlit plan = planRegionBlit(clip(), jlong{xDest} + m_translateX, jlong{yDest} + m_translateY, xSrc, ySrc,
                                      width, height, transform, anchor, source.pitch, target.pitch);
     if (plan.empty()) return;
+    // A copy that reads the target reads what the drawings kept would have made.
+    if (defers() && src == m_target) stopDeferring();
     logDrawing({3, reinterpret_cast<uintptr_t>(src), src->stamp(), src->m_pixelType, static_cast<uint64_t>(plan.xSrc),
                 static_cast<uint64_t>(plan.ySrc), static_cast<uint64_t>(plan.steps.width),
                 static_cast<uint64_t>(plan.steps.height), static_cast<uint64_t>(plan.steps.pixelStep),
                 static_cast<uint64_t>(plan.steps.rowStep), static_cast<uint64_t>(plan.destination)},
                plan.area, src->m_pixelType == kPixelRGB565 && src != m_target);
+    if (defers())
+        return defer([=, this] { drawRegion(src, xSrc, ySrc, width, height, transform, xDest, yDest, anchor); });
     if (copiesWhole(src, plan, source, target)) return restoreWhole(src, plan, source, target);
     plan.steps.inOrder = src == m_target;
     if (src == m_target) src->settle({xSrc, ySrc, width, height});
@@ -347,6 +403,7 @@ void Graphics::restoreWhole(javax_microedition_lcdui_Image* src, const RegionBli
 
 void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, jint y, jint width, jint height,
                        jboolean processAlpha) {
+    if (defers()) stopDeferring();
     if (!rgbData) return Runtime::traceLog("drawRGB rgbData");
     const jlong left = jlong{x} + m_translateX, top = jlong{y} + m_translateY;
     const Rect area = clip().clip(left, top, width, height);
@@ -399,6 +456,7 @@ void Graphics::drawChars(CharArray* data, jint offset, jint length, jint x, jint
 
 // `units` may live in the movable heap: nothing here allocates.
 void Graphics::drawText(const jchar* units, jint count, jint x, jint y, jint anchor) {
+    if (defers()) stopDeferring();
     const javax_microedition_lcdui_Font* font = javax_microedition_lcdui_Font::s_defaultFont;
     // Text pixels equal to the key are skipped, so this colour draws nothing.
     if (!font || (m_color & 0xFFFFFF) == kColorKey565) return;

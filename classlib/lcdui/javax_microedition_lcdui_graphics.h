@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -31,6 +32,16 @@ struct DrawLog {
     };
     const javax_microedition_lcdui_Image* target = nullptr;
     std::vector<Drawing> drawings;
+    // While set, the fills, the straight lines and the image copies on the target are not made but
+    // kept, each to be made later cut to a rectangle (replay), where the pixels can have changed;
+    // any other drawing first makes every one kept so far, whole, and is made at once, as are all
+    // after it. The pictures copied must live until the replay.
+    bool deferred = false;
+    std::vector<std::function<void(const Rect&)>> later;
+    // Makes every drawing kept, each cut to `cut`.
+    void replay(const Rect& cut) const {
+        for (const auto& draw : later) draw(cut);
+    }
 };
 
 class javax_microedition_lcdui_Graphics : public Object {
@@ -142,4 +153,10 @@ private:
                       const Surface565& target);
     // Adds a drawing to the log when it is set for this target.
     void logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const;
+    // The log is set for this target and defers its drawings.
+    [[nodiscard]] bool defers() const { return s_drawLog && s_drawLog->deferred && s_drawLog->target == m_target; }
+    // A drawing that cannot be cut: what the log kept is made now, and nothing more is kept.
+    static void stopDeferring();
+    // Keeps `draw` (a drawing with this Graphics' state now) in the log, to be made cut to a rectangle.
+    void defer(std::function<void()> draw);
 };

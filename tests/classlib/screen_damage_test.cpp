@@ -271,6 +271,34 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingLogsTheAreaItWritesAndWhatItDependsOn) 
     EXPECT_EQ(words.size(), 5u);
 }
 
+// Each way of drawing with the log deferring: kept and made afterwards cut to the four quarters of the
+// picture (or, for the drawings that cannot be cut, made at once), it leaves the pixels drawing it
+// at once leaves.
+TEST_F(ScreenDamageTest, EachWayOfDrawingKeptAndMadeInQuartersLeavesThePixelsDrawnAtOnce) {
+    const Rect quarters[] = {{0, 0, kW / 2, kH / 2},
+                             {kW / 2, 0, kW / 2, kH / 2},
+                             {0, kH / 2, kW / 2, kH / 2},
+                             {kW / 2, kH / 2, kW / 2, kH / 2}};
+    Image* plain = Image::createImage(kW, kH);
+    ASSERT_NE(plain, nullptr);
+    for (const DrawCase& c : drawCases()) {
+        SCOPED_TRACE(c.what);
+        Graphics* g = plain->getGraphics();
+        g->drawImage(m_picture, 0, 0, 20);
+        c.draw(g, plain);
+        copyPicture(m_picture);
+        DrawLog log;
+        log.target = m_screen;
+        log.deferred = true;
+        Graphics::s_drawLog = &log;
+        m_g->setClip(0, 0, kW, kH);
+        c.draw(m_g, m_screen);
+        Graphics::s_drawLog = nullptr;
+        for (const Rect& q : quarters) log.replay(q);
+        EXPECT_EQ(pixels(m_screen), pixels(plain));
+    }
+}
+
 // What makes the next whole copy copy everything: the picture written, another picture copied in
 // between, most of the screen drawn over (as cheap to copy whole), the proofs switched off.
 TEST_F(ScreenDamageTest, ACopyIsWholeUnlessTheScreenHoldsThatPictureAsLeft) {
