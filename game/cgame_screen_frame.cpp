@@ -151,6 +151,7 @@ void cGame::startOpeningTransition() {
 
 void cGame::enterMenuScreen(jint menu, IntArray* items, jint visibleRows) {
     setMenuItems(menu, items, visibleRows);
+    forgetMenuRows();
     loadInterfaceSprite(true);   // a level load drops the title picture
     s_chosen = -1;
     s_chosenBlink = 0;

@@ -32,7 +32,7 @@ bool isComponent(jint c) { return c >= 0 && c <= 255; }
 
 }  // namespace
 
-DrawLog* Graphics::s_drawLog = nullptr;
+thread_local DrawLog* Graphics::s_drawLog = nullptr;
 
 void Graphics::logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const {
     if (!s_drawLog || s_drawLog->target != m_target) return;

@@ -47,8 +47,8 @@ struct DrawLog {
 class javax_microedition_lcdui_Graphics : public Object {
 public:
     static constexpr ClassId kClassId = CID_javax_microedition_lcdui_Graphics;
-    // While set, the drawings on its target are added to it (on the thread that paints).
-    static DrawLog* s_drawLog;
+    // While set, the drawings on its target made by this thread are added to it.
+    static thread_local DrawLog* s_drawLog;
 
     javax_microedition_lcdui_Graphics() { setClassId(CID_javax_microedition_lcdui_Graphics); }
 

@@ -198,10 +198,10 @@ TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheStillLevels) {
 }
 
 // The main menu's frames as the game draws them from what it keeps (the title picture's first frame
-// whole and the boxes where its other frames differ, the screen put back only where drawn over,
-// the damage's proofs checked) are the frames drawn anew (nothing of the title kept, every copy
-// whole), byte for byte, frame after frame, as the title animates, the selection moves with a
-// finger resting on the rows and the list scrolls by its arrow.
+// whole and the boxes where its other frames differ, the rows that do not wave, the screen put back
+// only where drawn over, the damage's proofs checked) are the frames drawn anew (nothing of the
+// title or the rows kept, every copy whole), byte for byte, frame after frame, as the title animates, the selection
+// moves with a finger resting on the rows and the list scrolls by its arrow.
 TEST_F(ScreenDamagePlayTest, TheMainMenusFramesAreTheFramesDrawnAnew) {
     const auto run = [&](bool kept) {
         Image::s_damageProofs = kept ? Image::kProofsChecked : Image::kProofsOff;
@@ -214,7 +214,10 @@ TEST_F(ScreenDamagePlayTest, TheMainMenusFramesAreTheFramesDrawnAnew) {
             if (f == 30) game->pointerReleased(kNoRow[0], kNoRow[1]);
             if (f == 50) game->pointerPressed(kDownArrow[0], kDownArrow[1]);
             if (f == 52) game->pointerReleased(kDownArrow[0], kDownArrow[1]);
-            if (!kept) cGame::dropTitleCache();
+            if (!kept) {
+                cGame::dropTitleCache();
+                cGame::forgetMenuRows();
+            }
             step();
             const uint16_t* bits = display->backBuffer();
             if (f % 3 == 0) frames.emplace_back(bits, bits + screen.pixels.size());

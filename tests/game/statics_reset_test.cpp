@@ -40,6 +40,7 @@ const std::set<std::string> kNeverReset = {
     "g_pieces",
     "g_pad",
     "g_plates",
+    "g_rows",
     // The drawings of the promotion's picture last shown, emptied with each new picture they could
     // describe (setFramePicture).
     "g_shownDrawings",
