@@ -151,13 +151,13 @@ void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
     const Rect area = clip().clip(x, y, w, h);
     if (area.empty()) return;
     if (defers()) {
-        logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
+        if (logs()) logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
         return defer([this, x, y, w, h] { fillAbs(x, y, w, h); });
     }
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
     m_target->settle(area, (m_color >> 24) == 0xFF);
-    logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
+    if (logs()) logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
     if ((m_color >> 24) == 0xFF)
         ::fillRect(target, area, toRGB565(m_color));
     else
@@ -175,11 +175,12 @@ void Graphics::lineRel(jlong x1, jlong y1, jlong x2, jlong y2) {
         if (!clipLine(clip(), line)) return;
         const auto [left, right] = std::minmax(line.x1, line.x2);
         const auto [top, bottom] = std::minmax(line.y1, line.y2);
-        logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
-                    static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
-                   {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
-                    static_cast<int>(bottom - top + 1)},
-                   false);
+        if (logs())
+            logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
+                        static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
+                       {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                        static_cast<int>(bottom - top + 1)},
+                       false);
         return defer([this, x1, y1, x2, y2] { lineRel(x1, y1, x2, y2); });
     }
     LineEnds line{x1 + m_translateX, y1 + m_translateY, x2 + m_translateX, y2 + m_translateY};
@@ -192,9 +193,10 @@ void Graphics::lineRel(jlong x1, jlong y1, jlong x2, jlong y2) {
     const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
                    static_cast<int>(bottom - top + 1)};
     m_target->settle(box);
-    logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
-                static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
-               box, false);
+    if (logs())
+        logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
+                    static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
+                   box, false);
     drawLine565(target, line, m_color);
     m_target->noteWrite(box);
 }
@@ -325,11 +327,13 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
     if (plan.empty()) return;
     // A copy that reads the target reads what the drawings kept would have made.
     if (defers() && src == m_target) stopDeferring();
-    logDrawing({3, reinterpret_cast<uintptr_t>(src), src->stamp(), src->m_pixelType, static_cast<uint64_t>(plan.xSrc),
-                static_cast<uint64_t>(plan.ySrc), static_cast<uint64_t>(plan.steps.width),
-                static_cast<uint64_t>(plan.steps.height), static_cast<uint64_t>(plan.steps.pixelStep),
-                static_cast<uint64_t>(plan.steps.rowStep), static_cast<uint64_t>(plan.destination)},
-               plan.area, src->m_pixelType == kPixelRGB565 && src != m_target);
+    if (logs())
+        logDrawing(
+            {3, reinterpret_cast<uintptr_t>(src), src->stamp(), src->m_pixelType, static_cast<uint64_t>(plan.xSrc),
+             static_cast<uint64_t>(plan.ySrc), static_cast<uint64_t>(plan.steps.width),
+             static_cast<uint64_t>(plan.steps.height), static_cast<uint64_t>(plan.steps.pixelStep),
+             static_cast<uint64_t>(plan.steps.rowStep), static_cast<uint64_t>(plan.destination)},
+            plan.area, src->m_pixelType == kPixelRGB565 && src != m_target);
     if (defers())
         return defer([=, this] { drawRegion(src, xSrc, ySrc, width, height, transform, xDest, yDest, anchor); });
     if (copiesWhole(src, plan, source, target)) return restoreWhole(src, plan, source, target);
@@ -425,7 +429,7 @@ void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, 
     uint16_t* to = target.row(area.y) + area.x;
     m_target->settle(area, !processAlpha && m_target->m_pixelType != kPixelARGB4444);
     // The array's contents have no stamp: the drawing is taken as new each time.
-    logDrawing({4, javax_microedition_lcdui_Image::nextStamp()}, area, false);
+    if (logs()) logDrawing({4, javax_microedition_lcdui_Image::nextStamp()}, area, false);
     if (m_target->m_pixelType == kPixelARGB4444) storeARGB4444(from, to, steps);
     else if (processAlpha) blendARGB(from, to, steps);
     else copyARGBOpaque(from, to, steps);
@@ -467,7 +471,7 @@ void Graphics::drawText(const jchar* units, jint count, jint x, jint y, jint anc
     const Surface565 target = targetSurface();
     if (area.empty() || !target.pixels) return;
     m_target->settle(area);
-    logDrawing({5, javax_microedition_lcdui_Image::nextStamp()}, area, false);
+    if (logs()) logDrawing({5, javax_microedition_lcdui_Image::nextStamp()}, area, false);
     m_target->noteWrite(
         SystemFont::drawTextIn(target, area, corner.x + m_translateX, corner.y + m_translateY, text, toRGB565(m_color)));
 }

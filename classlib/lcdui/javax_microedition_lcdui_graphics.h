@@ -151,7 +151,9 @@ private:
                                    const Surface565& source, const Surface565& target) const;
     void restoreWhole(javax_microedition_lcdui_Image* src, const RegionBlit& plan, const Surface565& source,
                       const Surface565& target);
-    // Adds a drawing to the log when it is set for this target.
+    // The log is set for this target (so the words of a drawing are worth working out).
+    [[nodiscard]] bool logs() const { return s_drawLog && s_drawLog->target == m_target; }
+    // Adds a drawing to the log (set for this target).
     void logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const;
     // The log is set for this target and defers its drawings.
     [[nodiscard]] bool defers() const { return s_drawLog && s_drawLog->deferred && s_drawLog->target == m_target; }
