@@ -191,6 +191,9 @@ void Application::paint() {
             g->setColor(0xFFFFFF);
             d->paint(g);
             dropPending("paint");
+            // A piece held over the screen's last copy that the frame did not paint again shows
+            // the copy's pixels.
+            screen->endFrame();
             if (m_objectManager) m_objectManager->gc(0);
         }
         g->setClip(0, 0, screen->getWidth(), screen->getHeight());

@@ -524,6 +524,12 @@ public:
     // by the frame time and drawn with the sprite's palette over the screen filled with underRgb
     // (the fill left out where the picture's frame hides the whole screen).
     static void paintTitlePicture(jint anim, jint palette, jint underRgb);
+    // The title picture kept while it shows: its first frame drawn whole and, for each other frame
+    // of its animation, the box where that frame's pixels differ, so a frame of it is a copy of the
+    // picture (put back only where drawn over) and the box. Dropped when a level loads.
+    static void dropTitleCache();
+    // The menu rows kept from the screen before are forgotten (a menu screen is entered).
+    static void forgetMenuRows();
     // The transition shutters while a half runs.
     static void paintTransition();
     // A black or white fill of the whole screen, clip reset first.

@@ -102,6 +102,7 @@ void prepareLevel() {
     RegisteredStatics::restore(StaticLifetime::kLevel);
     loader::resetModuleImageCache();
     cGame::dropSceneCache();
+    cGame::dropTitleCache();
     // The menus' title picture; a menu loads it again when it needs it.
     if (cGame::s_interfaceSprite2) cGame::s_interfaceSprite2->Unload();
     cGame::s_interfaceSprite2 = nullptr;

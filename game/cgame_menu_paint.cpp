@@ -4,8 +4,10 @@
 // special row also carries the promotion's blinking new-content marker.
 #include <algorithm>
 
+#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
+#include "game/kept_pieces.h"
 #include "promo/igp.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -13,6 +15,7 @@
 #include "runtime/string.h"
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
+#include "sprites/cgame_draw.h"
 #include "sprites/interface_frames.h"
 
 namespace {
@@ -65,7 +68,26 @@ void paintPromoMarker(jint y) {
     cGame::s_promoMarkerShown = shown;
 }
 
+// The rows that do not wave stand still: each, its background and its text, is a kept piece in the
+// slot of its place on the screen.
+KeptPieces g_rows;
+
+// The name of a still row: its background frame in the menu sprite's palette (or the plain row),
+// its text in the row font's palette, its place.
+uint64_t rowKey(jint frame, Bsprite* font, String* text, jint y) {
+    uint64_t chars = 0;
+    for (jint c = 0; text && c < text->length(); ++c) chars = KeptPieces::keyOf({chars, text->charAt(c)});
+    const Bsprite* rows = cGame::s_menuSprite;
+    return KeptPieces::keyOf({reinterpret_cast<uintptr_t>(rows),
+                              static_cast<uint64_t>(rows ? rows->currentPalette : -1), static_cast<uint64_t>(frame),
+                              reinterpret_cast<uintptr_t>(font),
+                              static_cast<uint64_t>(font ? font->currentPalette : -1), chars,
+                              static_cast<uint64_t>(text ? text->length() : -1), static_cast<uint64_t>(y)});
+}
+
 }  // namespace
+
+void cGame::forgetMenuRows() { g_rows.clear(); }
 
 void cGame::paintPlainRow(jint x, jint y, bool lit) {
     drawFramedBox(lit ? kPlainLitFill : kPlainFill, kPlainLine, x - kPlainRowWidth / 2, y - kPlainRowHeight / 2,
@@ -81,6 +103,8 @@ void cGame::paintMenuList(jint centreY) {
         BX_RETURN_IF_PENDING();
     }
     Bsprite* font = fontSprite(kRowFont);
+    // A draw effect or a translation makes a row's pixels other than its pixels under it make.
+    g_rows.beginFrame(s_g && cGameDraw::s_drawEffects == 0 && s_g->m_translateX == 0 && s_g->m_translateY == 0);
     for (jint i = 0; i < n; ++i) {
         const jint y = y0 + kRowSpacing * i;
         const jint index = (s_menuFirstRow + i) % s_menuCount;
@@ -104,17 +128,21 @@ void cGame::paintMenuList(jint centreY) {
             paintPromoMarker(y);
             BX_RETURN_IF_PENDING();
         }
-        if (s_menuSprite) {
-            s_menuSprite->PaintFrame(s_g, frame, kCentreX, y, 0, 0, 0);
-        } else {
-            paintPlainRow(kCentreX, y, frame == MenuSprite::kSelectedRowFrame);
-        }
-        BX_RETURN_IF_PENDING();
         String* text = getString(item & kMenuTextMask);
         BX_RETURN_IF_PENDING();
         text = text ? text->toUpperCase() : nullptr;
         BX_RETURN_IF_PENDING();
-        drawWavyText(text, kRowFont, kCentreX, y, kTextAnchor, selected ? kWaveAmplitude : 0);
+        const auto drawRow = [&] {
+            if (s_menuSprite) {
+                s_menuSprite->PaintFrame(s_g, frame, kCentreX, y, 0, 0, 0);
+            } else {
+                paintPlainRow(kCentreX, y, frame == MenuSprite::kSelectedRowFrame);
+            }
+            BX_RETURN_IF_PENDING();
+            drawWavyText(text, kRowFont, kCentreX, y, kTextAnchor, selected ? kWaveAmplitude : 0);
+        };
+        if (selected) drawRow();
+        else g_rows.paint(static_cast<size_t>(i), rowKey(frame, font, text, y), drawRow);
         BX_RETURN_IF_PENDING();
     }
 }

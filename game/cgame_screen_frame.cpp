@@ -2,7 +2,10 @@
 // transition, the white backdrop with the title picture), and the small helpers the front-end screens
 // use: the title picture and the shutters, the dialog answers, the save bytes they change, music.
 // A choice acts once: its blink ends, the screen runs the action, and the chosen entry is cleared.
+#include <algorithm>
+
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
+#include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -11,10 +14,16 @@
 #include "runtime/static_start_values.h"
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
+#include "sprites/cgame_draw.h"
 #include "sprites/interface_frames.h"
 
 jbyte cGameScreens::s_musicOnMenuEntry = 0;
 jbyte cGameScreens::s_gameFinished = 0;
+ASprite* cGameScreens::s_titleSprite = nullptr;
+IntArray* cGameScreens::s_titleKey = nullptr;
+javax_microedition_lcdui_Image* cGameScreens::s_titleCache = nullptr;
+IntArray* cGameScreens::s_titleBoxes = nullptr;
+ObjectArray* cGameScreens::s_titlePatches = nullptr;
 
 namespace {
 
@@ -26,7 +35,112 @@ constexpr jint kTitleMusic = 0;
 constexpr jint kMusicChannel = 0;
 constexpr jint kPictureX = 400, kPictureY = 240;
 
+using Image = javax_microedition_lcdui_Image;
+using Graphics = javax_microedition_lcdui_Graphics;
+
+constexpr jint kTopLeft = 20;
+// s_titleKey and s_titleBoxes.
+enum : jint { kKeyPalette, kKeyAnim, kKeyX, kKeyY, kKeyFlags, kKeyFirstFrame, kKeyWords };
+enum : jint { kBoxKnown, kBoxX, kBoxY, kBoxW, kBoxH, kBoxWords };
+
+bool sameKey(const BXLibPlayer* player, jint palette) {
+    const IntArray* key = cGame::s_titleKey;
+    return cGame::s_titleCache && cGame::s_titleBoxes && cGame::s_titlePatches && key &&
+           cGame::s_titleSprite == player->sprite && key->get(kKeyPalette) == palette &&
+           key->get(kKeyAnim) == player->anim && key->get(kKeyX) == player->x && key->get(kKeyY) == player->y &&
+           key->get(kKeyFlags) == player->flags;
+}
+
+// After the frame `aframe` was drawn on the screen: kept whole as the first, or as the box where it
+// differs from the first.
+void keepTitleFrame(const BXLibPlayer* player, jint palette, jint aframe) {
+    Graphics* g = cGame::s_g;
+    const Surface565 screen = g->m_target->pixels565();
+    if (!screen.pixels || screen.width != cGame::kPortraitWidth || screen.height != cGame::kPortraitHeight) return;
+    if (!sameKey(player, palette)) {
+        cGame::dropTitleCache();
+        const jint frames = player->GetAnimFrameCount();
+        IntArray* key = Runtime::newIntArray(kKeyWords);
+        IntArray* boxes = Runtime::newIntArray(frames * kBoxWords);
+        ObjectArray* patches = Runtime::newObjectArray(CID_javax_microedition_lcdui_Image, frames);
+        Image* cache = Image::createImage(cGame::kPortraitWidth, cGame::kPortraitHeight);
+        BX_RETURN_IF_PENDING();
+        if (!key || !boxes || !patches || !cache || aframe < 0 || aframe >= frames) return;
+        Graphics* to = cache->getGraphics();
+        BX_RETURN_IF_NULL(to);
+        to->drawImage(g->m_target, 0, 0, kTopLeft);
+        for (const auto& [i, v] : {std::pair{kKeyPalette, palette},
+                                   {kKeyAnim, player->anim},
+                                   {kKeyX, player->x},
+                                   {kKeyY, player->y},
+                                   {kKeyFlags, player->flags},
+                                   {kKeyFirstFrame, aframe}})
+            key->set(i, v);
+        boxes->set(aframe * kBoxWords + kBoxKnown, 1);
+        cGame::s_titleSprite = player->sprite;
+        cGame::s_titleKey = key;
+        cGame::s_titleCache = cache;
+        cGame::s_titleBoxes = boxes;
+        cGame::s_titlePatches = patches;
+        return;
+    }
+    IntArray* boxes = cGame::s_titleBoxes;
+    if (aframe < 0 || (aframe + 1) * kBoxWords > boxes->length) return;
+    const Surface565 first = cGame::s_titleCache->pixels565();
+    if (!first.pixels) return;
+    int left = screen.width, top = screen.height, right = -1, bottom = -1;
+    for (int y = 0; y < screen.height; ++y) {
+        const uint16_t* a = screen.row(y);
+        const uint16_t* b = first.row(y);
+        if (std::equal(a, a + screen.width, b)) continue;
+        top = std::min(top, y);
+        bottom = y;
+        for (int x = 0; x < screen.width; ++x) {
+            if (a[x] == b[x]) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    if (right >= 0) {
+        Image* patch = Image::createImage(right - left + 1, bottom - top + 1);
+        BX_RETURN_IF_PENDING();
+        Graphics* to = patch ? patch->getGraphics() : nullptr;
+        BX_RETURN_IF_NULL(to);
+        to->drawImage(g->m_target, -left, -top, kTopLeft);
+        cGame::s_titlePatches->set(aframe, patch);
+        for (const auto& [i, v] :
+             {std::pair{kBoxX, left}, {kBoxY, top}, {kBoxW, right - left + 1}, {kBoxH, bottom - top + 1}})
+            boxes->set(aframe * kBoxWords + i, v);
+    }
+    boxes->set(aframe * kBoxWords + kBoxKnown, 1);
+}
+
+// The title picture's frame from what was kept of it: the first frame whole (only what was drawn
+// over it since its last copy is copied back), then the frame's box. False when it was not kept.
+bool paintKeptTitle(const BXLibPlayer* player, jint palette) {
+    const jint aframe = player->frame;
+    if (!sameKey(player, palette) || aframe < 0 || (aframe + 1) * kBoxWords > cGame::s_titleBoxes->length ||
+        cGame::s_titleBoxes->get(aframe * kBoxWords + kBoxKnown) == 0)
+        return false;
+    Graphics* g = cGame::s_g;
+    g->drawImage(cGame::s_titleCache, 0, 0, kTopLeft);
+    Object* patch = cGame::s_titlePatches->get(aframe);
+    if (patch) {
+        const jint* box = &static_cast<const jint*>(cGame::s_titleBoxes->data)[aframe * kBoxWords];
+        g->drawImage(static_cast<Image*>(patch), box[kBoxX], box[kBoxY], kTopLeft);
+    }
+    return true;
+}
+
 }  // namespace
+
+void cGame::dropTitleCache() {
+    s_titleSprite = nullptr;
+    s_titleKey = nullptr;
+    s_titleCache = nullptr;
+    s_titleBoxes = nullptr;
+    s_titlePatches = nullptr;
+}
 
 bool cGame::screenTakesInput() { return s_pendingAction == kActionNone && s_transitionPhase >= 0; }
 
@@ -37,6 +151,7 @@ void cGame::startOpeningTransition() {
 
 void cGame::enterMenuScreen(jint menu, IntArray* items, jint visibleRows) {
     setMenuItems(menu, items, visibleRows);
+    forgetMenuRows();
     loadInterfaceSprite(true);   // a level load drops the title picture
     s_chosen = -1;
     s_chosenBlink = 0;
@@ -130,7 +245,13 @@ void cGame::paintTitlePicture(jint anim, jint palette, jint underRgb) {
                                                           player->flags, 0, 0, kPortraitWidth, kPortraitHeight);
     if (!hidden) fillScreen(underRgb);
     else if (s_g) s_g->setClip(0, 0, kPortraitWidth, kPortraitHeight);
+    // A frame that hides the whole screen, drawn with no effect and no translation, is the same
+    // pixels every time it is drawn: it is kept.
+    const bool keptAlike =
+        hidden && s_g && cGameDraw::s_drawEffects == 0 && s_g->m_translateX == 0 && s_g->m_translateY == 0;
+    if (keptAlike && paintKeptTitle(player, palette)) return;
     player->Render();
+    if (keptAlike) keepTitleFrame(player, palette, player->frame);
 }
 
 void cGame::paintTransition() {
@@ -172,13 +293,19 @@ void cGame::setMusic(bool on) {
 
 namespace {
 
+const StaticRefRegistration kTitleRefs(CID_cGame, &cGameScreens::s_titleSprite, &cGameScreens::s_titleKey,
+                                       &cGameScreens::s_titleCache, &cGameScreens::s_titleBoxes,
+                                       &cGameScreens::s_titlePatches);
+
 const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGameScreens::s_musicOnMenuEntry,
                                      &cGameScreens::s_gameFinished, &g_menuChosenIndex, &cGameScreens::s_scrollY,
                                      &cGameScreens::s_scrollHeight, &cGameScreens::s_scrollEnded,
                                      &cGameScreens::s_scrollText, &cGameScreens::s_helpPage,
                                      &cGameScreens::s_helpFromPause, &cGameScreens::s_levelSelectLast,
                                      &cGameScreens::s_levelSelectArrow, &cGameScreens::s_levelSelectArrowStep,
-                                     &cGameScreens::s_levelSelectItems);
+                                     &cGameScreens::s_levelSelectItems, &cGameScreens::s_titleSprite,
+                                     &cGameScreens::s_titleKey, &cGameScreens::s_titleCache,
+                                     &cGameScreens::s_titleBoxes, &cGameScreens::s_titlePatches);
 
 }  // namespace
 

@@ -5,8 +5,11 @@
 
 #include "runtime/jtypes.h"
 
+class ASprite;
 class IntArray;
+class ObjectArray;
 class String;
+class javax_microedition_lcdui_Image;
 
 struct cGameScreens {
     static jbyte s_musicOnMenuEntry;   // the next main menu or credits screen starts the title music
@@ -21,4 +24,12 @@ struct cGameScreens {
     static jint s_levelSelectArrow;    // 0..4 and back, the level select's bouncing arrow
     static jint s_levelSelectArrowStep;
     static IntArray* s_levelSelectItems;
+    // The title picture kept (cgame_screen_frame.cpp): the sprite and {palette, animation, x, y,
+    // flags, first frame} it was drawn with, that frame's pixels whole, and per frame of the
+    // animation {known, x, y, w, h} with the picture of that box where the frame differs.
+    static ASprite* s_titleSprite;
+    static IntArray* s_titleKey;
+    static javax_microedition_lcdui_Image* s_titleCache;
+    static IntArray* s_titleBoxes;
+    static ObjectArray* s_titlePatches;
 };

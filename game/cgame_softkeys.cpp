@@ -1,10 +1,14 @@
 // The two soft keys in the corners of the landscape picture: none, the corner icon, or a labelled
 // key; a key whose touch square is under the finger is highlighted (blinking during the tap delay).
+// The plates stand still in their corners: they are kept pieces, one slot a key.
+#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "game/cgame.h"
 #include "game/cgame_text_ids.h"
+#include "game/kept_pieces.h"
 #include "runtime/compiled.h"
 #include "runtime/string.h"
 #include "sprites/bsprite.h"
+#include "sprites/cgame_draw.h"
 #include "sprites/interface_frames.h"
 
 jint cGameMenus::s_softkeyLeft = kSoftkeyNone;
@@ -24,9 +28,12 @@ bool highlighted(jint square) {
     return cGame::s_softkeyTouched == square && (timer <= 0 || timer % 2 == 0);
 }
 
-// Frame (or its highlighted successor) of the menu sprite at the landscape point.
-void paintKeyFrame(jint frame, bool lit, jint x, jint y) {
-    if (cGame::s_menuSprite) cGame::s_menuSprite->PaintFrame(cGame::s_g, lit ? frame + 1 : frame, x, y, 0, 0, 0);
+KeptPieces g_plates;
+constexpr size_t kLeftPlate = 0, kRightPlate = 1;
+
+// Frame (or its highlighted successor) of the menu sprite at the landscape point, in its key's slot.
+void paintKeyFrame(size_t slot, jint frame, bool lit, jint x, jint y) {
+    if (cGame::s_menuSprite) g_plates.paint(slot, cGame::s_menuSprite, lit ? frame + 1 : frame, x, y);
 }
 
 void paintLabel(Bsprite* font, jint text, jint x, jint y) {
@@ -38,6 +45,8 @@ void paintLabel(Bsprite* font, jint text, jint x, jint y) {
 }  // namespace
 
 void cGame::setSoftkeys(jint right, jint left, bool flag) {
+    // A screen's keys are kept anew: what was kept came from another screen's sprites.
+    g_plates.clear();
     s_softkeyRight = right;
     s_softkeyLeft = left;
     s_softkeyFlag = flag;
@@ -49,23 +58,26 @@ void cGame::paintSoftkeys() {
     bool secondPalette = false;
     for (jint state : kSecondPaletteStates) secondPalette = secondPalette || s_state == state;
     font->SetCurrentPalette(secondPalette ? 1 : 0);
+    // A draw effect or a translation makes a plate's pixels other than its pixels under it make.
+    g_plates.beginFrame(cGameDraw::s_drawEffects == 0 && s_g->m_translateX == 0 && s_g->m_translateY == 0);
     if (s_softkeyLeft == kSoftkeyIcon) {
-        paintKeyFrame(MenuSprite::kSoftkeyIconFrame, highlighted(kLeftSquare), 800, 0);
+        paintKeyFrame(kLeftPlate, MenuSprite::kSoftkeyIconFrame, highlighted(kLeftSquare), 800, 0);
     } else if (s_softkeyLeft != kSoftkeyNone) {
-        paintKeyFrame(MenuSprite::kSoftkeyLabelFrame, highlighted(kLeftSquare), 0, 480);
+        paintKeyFrame(kLeftPlate, MenuSprite::kSoftkeyLabelFrame, highlighted(kLeftSquare), 0, 480);
         BX_RETURN_IF_PENDING();
         paintLabel(font, s_softkeyLeft, 7, 473);
     }
     BX_RETURN_IF_PENDING();
     if (s_softkeyRight == kSoftkeyIcon) {
         // The icon sits in the left square's corner whichever key shows it.
-        paintKeyFrame(MenuSprite::kSoftkeyIconFrame, highlighted(kLeftSquare), 800, 0);
+        paintKeyFrame(kRightPlate, MenuSprite::kSoftkeyIconFrame, highlighted(kLeftSquare), 800, 0);
     } else if (s_softkeyRight == kBackText) {
-        paintKeyFrame(MenuSprite::kSoftkeyLabelFrame, highlighted(kRightSquare), 706, 480);
+        paintKeyFrame(kRightPlate, MenuSprite::kSoftkeyLabelFrame, highlighted(kRightSquare), 706, 480);
         BX_RETURN_IF_PENDING();
         paintLabel(font, kBackText, 740, 473);
     } else if (s_softkeyRight != kSoftkeyNone) {
-        paintKeyFrame(s_state == kStateIntro ? MenuSprite::kIntroArrowFrame : MenuSprite::kSoftkeyArrowFrame,
+        paintKeyFrame(kRightPlate,
+                      s_state == kStateIntro ? MenuSprite::kIntroArrowFrame : MenuSprite::kSoftkeyArrowFrame,
                       highlighted(kRightSquare), 800, 480);
     }
 }

@@ -74,7 +74,7 @@ void putArea(Image* target, const Surface565& s, const Rect& area, const std::ve
 
 bool KeptPieces::Piece::operator==(const Piece& o) const {
     return sprite == o.sprite && target == o.target && palette == o.palette && frame == o.frame && x == o.x &&
-           y == o.y && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip));
+           y == o.y && key == o.key && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip));
 }
 
 void KeptPieces::beginFrame(bool still) {
@@ -84,44 +84,104 @@ void KeptPieces::beginFrame(bool still) {
 
 void KeptPieces::clear() { m_kept.clear(); }
 
+uint64_t KeptPieces::keyOf(std::initializer_list<uint64_t> words) {
+    uint64_t h = 0x9E3779B97F4A7C15u;
+    for (uint64_t w : words) {
+        h += w + 0x9E3779B97F4A7C15u;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+        h ^= h >> 31;
+    }
+    return h;
+}
+
 void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y) {
     Graphics* g = cGame::s_g;
     if (!sprite) return;
     if (!g || !m_still) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    const Piece piece{
+        sprite, g->m_target, sprite->currentPalette, frame, x, y, {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}};
+    paintPiece(
+        slot, piece, [&] { return pieceArea(sprite, frame, x, y, piece.clip); },
+        [&] { sprite->PaintFrame(g, frame, x, y, 0, 0, 0); });
+}
+
+void KeptPieces::paint(size_t slot, uint64_t key, const std::function<void()>& draw) {
+    Graphics* g = cGame::s_g;
+    if (!g || !m_still || Graphics::s_drawLog) return draw();
+    const Piece piece{nullptr, g->m_target, -1, -1, 0, 0, {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}, key};
+    if (m_kept.size() <= slot) m_kept.resize(slot + 1);
+    if (m_kept[slot].piece == piece && !m_kept[slot].area.empty()) return paintPiece(slot, piece, {}, draw);
+    // A new piece: drawn with the log, which says the area it wrote.
+    g->m_target->releaseHeld(this, slot);
+    Kept& kept = m_kept[slot] = Kept{};
+    kept.piece = piece;
+    DrawLog log;
+    log.target = g->m_target;
+    Graphics::s_drawLog = &log;
+    draw();
+    Graphics::s_drawLog = nullptr;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (const DrawLog::Drawing& d : log.drawings) {
+        left = std::min(left, d.area.x);
+        top = std::min(top, d.area.y);
+        right = std::max<int>(right, static_cast<int>(d.area.right()));
+        bottom = std::max<int>(bottom, static_cast<int>(d.area.bottom()));
+    }
+    if (left < right && top < bottom) kept.area = {left, top, right - left, bottom - top};
+}
+
+void KeptPieces::paintPiece(size_t slot, const Piece& piece, const std::function<Rect()>& area,
+                            const std::function<void()>& draw) {
+    Graphics* g = cGame::s_g;
     if (m_kept.size() <= slot) m_kept.resize(slot + 1);
     Kept& kept = m_kept[slot];
-    const Piece piece{sprite, g->m_target, sprite->currentPalette, frame, x, y,
-                      {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}};
+    Image* target = g->m_target;
     if (!(kept.piece == piece)) {
+        target->releaseHeld(this, slot);
         kept = Kept{};
         kept.piece = piece;
-        kept.area = pieceArea(sprite, frame, x, y, piece.clip);
+        kept.area = area();
         BX_RETURN_IF_PENDING();
     }
     Surface565 screen = screenPixels();
-    if (!fitsIn(kept.area, screen)) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (!fitsIn(kept.area, screen)) return draw();
+    // Held over the screen's copy since it was last drawn or put back, and nothing has touched it
+    // since: the area shows what drawing it would leave.
+    if (kept.valid && target->showsHeld(this, slot, kept.area)) {
+        if (Image::s_damageProofs == Image::kProofsChecked)
+            Image::checkedProof(areaHolds(screen, kept.area, kept.over));
+        kept.misses = 0;
+        return;
+    }
+    target->settle(kept.area);
+    const WrittenAreas before = target->writtenSinceCopy();
     // Untouched since the same whole copy as when kept, the area holds the same pixels: no need to
     // compare them.
-    const uint64_t underCopy = g->m_target->copiedUnder(kept.area);
+    const uint64_t underCopy = target->copiedUnder(kept.area);
     const bool proven = kept.valid && underCopy != 0 && underCopy == kept.underCopy;
     if (proven && Image::s_damageProofs == Image::kProofsChecked)
         Image::checkedProof(areaHolds(screen, kept.area, kept.under));
     if (kept.valid && (proven || areaHolds(screen, kept.area, kept.under))) {
         kept.misses = 0;
         kept.underCopy = underCopy;
-        return putArea(g->m_target, screen, kept.area, kept.over);
+        putArea(target, screen, kept.area, kept.over);
+        // Over the copy's own pixels, the piece is held: until something else touches the area, the
+        // next frames find it there.
+        if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
+        return;
     }
     if (kept.valid) ++kept.misses;
     kept.valid = false;
-    if (kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0)
-        return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0) return draw();
     saveArea(screen, kept.area, kept.under);
     kept.underCopy = underCopy;
-    sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    draw();
     BX_RETURN_IF_PENDING();
     // Drawing may have moved the heap's arrays: the screen is looked up again.
     screen = screenPixels();
     if (!fitsIn(kept.area, screen)) return;
     saveArea(screen, kept.area, kept.over);
     kept.valid = true;
+    if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
 }

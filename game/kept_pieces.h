@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/graphics/rect.h"
@@ -24,7 +26,13 @@ public:
     // The piece of `slot`, frame `frame` of `sprite` at (x, y) on cGame::s_g with flags 0: put back or
     // drawn.
     void paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y);
+    // The piece of `slot` drawn by `draw` on cGame::s_g, named by `key`: a word for everything its
+    // pixels depend on but the pixels under it (what it draws, where, in which palettes). Its area
+    // is what its first drawing under that key wrote, as the draw log tells; that drawing is not kept.
+    void paint(size_t slot, uint64_t key, const std::function<void()>& draw);
     void clear();
+    // A key from the words a drawn piece's pixels depend on.
+    [[nodiscard]] static uint64_t keyOf(std::initializer_list<uint64_t> words);
 
 private:
     struct Piece {
@@ -32,8 +40,12 @@ private:
         const Object* target = nullptr;
         jint palette = -1, frame = -1, x = 0, y = 0;
         jint clip[4] = {};
+        uint64_t key = 0;  // a drawn piece's name (no sprite)
         bool operator==(const Piece& o) const;
     };
+    // Puts the piece back, finds it held, or draws it with `draw` and keeps what it left.
+    void paintPiece(size_t slot, const Piece& piece, const std::function<Rect()>& area,
+                    const std::function<void()>& draw);
     struct Kept {
         Piece piece;
         Rect area;                    // the screen rectangle the piece's modules cover, inside the clip

@@ -32,6 +32,55 @@ bool isComponent(jint c) { return c >= 0 && c <= 255; }
 
 }  // namespace
 
+thread_local DrawLog* Graphics::s_drawLog = nullptr;
+
+void Graphics::logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const {
+    if (!s_drawLog || s_drawLog->target != m_target) return;
+    // splitmix64 over the words: a different drawing gives another word but by a 2^-64 chance.
+    uint64_t h = 0x9E3779B97F4A7C15u;
+    for (uint64_t w : what) {
+        h += w + 0x9E3779B97F4A7C15u;
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+        h ^= h >> 31;
+    }
+    s_drawLog->drawings.push_back({h, area, opaque});
+}
+
+void Graphics::stopDeferring() {
+    DrawLog* log = s_drawLog;
+    if (!log || !log->deferred) return;
+    log->deferred = false;
+    // Logged already: made without the log.
+    s_drawLog = nullptr;
+    log->replay({0, 0, INT32_MAX, INT32_MAX});
+    s_drawLog = log;
+    log->later.clear();
+}
+
+void Graphics::defer(std::function<void()> draw) {
+    struct State {
+        uint32_t color;
+        jint clip[4], translate[2];
+    };
+    const State now{m_color, {m_clipX1, m_clipY1, m_clipX2, m_clipY2}, {m_translateX, m_translateY}};
+    s_drawLog->later.push_back([this, now, draw = std::move(draw)](const Rect& cut) {
+        const State saved{m_color, {m_clipX1, m_clipY1, m_clipX2, m_clipY2}, {m_translateX, m_translateY}};
+        m_color = now.color;
+        m_translateX = now.translate[0];
+        m_translateY = now.translate[1];
+        m_clipX1 = static_cast<jint>(std::max<jlong>(now.clip[0], cut.x));
+        m_clipY1 = static_cast<jint>(std::max<jlong>(now.clip[1], cut.y));
+        m_clipX2 = static_cast<jint>(std::min<jlong>(now.clip[2], cut.right()));
+        m_clipY2 = static_cast<jint>(std::min<jlong>(now.clip[3], cut.bottom()));
+        if (m_clipX1 < m_clipX2 && m_clipY1 < m_clipY2) draw();
+        m_color = saved.color;
+        m_clipX1 = saved.clip[0], m_clipY1 = saved.clip[1], m_clipX2 = saved.clip[2], m_clipY2 = saved.clip[3];
+        m_translateX = saved.translate[0];
+        m_translateY = saved.translate[1];
+    });
+}
+
 void Graphics::init(javax_microedition_lcdui_Image* target) {
     m_color = 0;
     m_translateX = m_translateY = 0;
@@ -101,8 +150,14 @@ void Graphics::fillRel(jlong x, jlong y, jlong w, jlong h) { fillAbs(x + m_trans
 void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
     const Rect area = clip().clip(x, y, w, h);
     if (area.empty()) return;
+    if (defers()) {
+        if (logs()) logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
+        return defer([this, x, y, w, h] { fillAbs(x, y, w, h); });
+    }
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
+    m_target->settle(area, (m_color >> 24) == 0xFF);
+    if (logs()) logDrawing({1, m_color}, area, (m_color >> 24) == 0xFF);
     if ((m_color >> 24) == 0xFF)
         ::fillRect(target, area, toRGB565(m_color));
     else
@@ -113,16 +168,37 @@ void Graphics::fillAbs(jlong x, jlong y, jlong w, jlong h) {
 void Graphics::drawLine(jint x1, jint y1, jint x2, jint y2) { lineRel(x1, y1, x2, y2); }
 
 void Graphics::lineRel(jlong x1, jlong y1, jlong x2, jlong y2) {
+    // A slanting line cut to a rectangle walks other pixels: only straight ones are kept.
+    if (defers() && x1 != x2 && y1 != y2) stopDeferring();
+    if (defers()) {
+        LineEnds line{x1 + m_translateX, y1 + m_translateY, x2 + m_translateX, y2 + m_translateY};
+        if (!clipLine(clip(), line)) return;
+        const auto [left, right] = std::minmax(line.x1, line.x2);
+        const auto [top, bottom] = std::minmax(line.y1, line.y2);
+        if (logs())
+            logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
+                        static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
+                       {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                        static_cast<int>(bottom - top + 1)},
+                       false);
+        return defer([this, x1, y1, x2, y2] { lineRel(x1, y1, x2, y2); });
+    }
     LineEnds line{x1 + m_translateX, y1 + m_translateY, x2 + m_translateX, y2 + m_translateY};
     if (!clipLine(clip(), line)) return;
     const Surface565 target = targetSurface();
     if (!target.pixels) return Runtime::nullPointer();
-    drawLine565(target, line, m_color);
     // The walk stays inside the box of its ends, which now lie inside the clip.
     const auto [left, right] = std::minmax(line.x1, line.x2);
     const auto [top, bottom] = std::minmax(line.y1, line.y2);
-    m_target->noteWrite({static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
-                         static_cast<int>(bottom - top + 1)});
+    const Rect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left + 1),
+                   static_cast<int>(bottom - top + 1)};
+    m_target->settle(box);
+    if (logs())
+        logDrawing({2, m_color, static_cast<uint64_t>(line.x1), static_cast<uint64_t>(line.y1),
+                    static_cast<uint64_t>(line.x2), static_cast<uint64_t>(line.y2)},
+                   box, false);
+    drawLine565(target, line, m_color);
+    m_target->noteWrite(box);
 }
 
 void Graphics::drawRect(jint x, jint y, jint w, jint h) {
@@ -249,8 +325,21 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
     RegionBlit plan = planRegionBlit(clip(), jlong{xDest} + m_translateX, jlong{yDest} + m_translateY, xSrc, ySrc,
                                      width, height, transform, anchor, source.pitch, target.pitch);
     if (plan.empty()) return;
+    // A copy that reads the target reads what the drawings kept would have made.
+    if (defers() && src == m_target) stopDeferring();
+    if (logs())
+        logDrawing(
+            {3, reinterpret_cast<uintptr_t>(src), src->stamp(), src->m_pixelType, static_cast<uint64_t>(plan.xSrc),
+             static_cast<uint64_t>(plan.ySrc), static_cast<uint64_t>(plan.steps.width),
+             static_cast<uint64_t>(plan.steps.height), static_cast<uint64_t>(plan.steps.pixelStep),
+             static_cast<uint64_t>(plan.steps.rowStep), static_cast<uint64_t>(plan.destination)},
+            plan.area, src->m_pixelType == kPixelRGB565 && src != m_target);
+    if (defers())
+        return defer([=, this] { drawRegion(src, xSrc, ySrc, width, height, transform, xDest, yDest, anchor); });
     if (copiesWhole(src, plan, source, target)) return restoreWhole(src, plan, source, target);
     plan.steps.inOrder = src == m_target;
+    if (src == m_target) src->settle({xSrc, ySrc, width, height});
+    m_target->settle(plan.area, src->m_pixelType == kPixelRGB565);
     const uint16_t* from = source.row(plan.ySrc) + plan.xSrc;
     uint16_t* to = target.pixels + plan.destination;
     switch (src->m_pixelType) {
@@ -269,6 +358,29 @@ bool Graphics::copiesWhole(const javax_microedition_lcdui_Image* src, const Regi
            source.height == target.height;
 }
 
+namespace {
+
+// After a copy put back only the damage: the target holds the picture but where pieces are held,
+// and each held piece keeps the picture's pixels of its area.
+bool holdsCopy(const ImageDamage& damage, const Surface565& source, const Surface565& target) {
+    for (int y = 0; y < target.height; ++y) {
+        for (int x = 0; x < target.width; ++x) {
+            if (target.row(y)[x] == source.row(y)[x]) continue;
+            const auto inHeld = [&](const ImageDamage::HeldPiece& p) { return p.area.contains({x, y}); };
+            if (std::none_of(damage.held.begin(), damage.held.end(), inHeld)) return false;
+        }
+    }
+    for (const ImageDamage::HeldPiece& p : damage.held)
+        for (int r = 0; r < p.area.h; ++r)
+            if (!std::equal(p.under.begin() + static_cast<std::ptrdiff_t>(r) * p.area.w,
+                            p.under.begin() + static_cast<std::ptrdiff_t>(r + 1) * p.area.w,
+                            source.row(p.area.y + r) + p.area.x))
+                return false;
+    return true;
+}
+
+}  // namespace
+
 // An opaque copy of a whole picture onto a target that keeps track of its damage: when the target
 // took this very picture whole last time, the pixels outside the damage are its pixels already, and
 // only the damage is copied back.
@@ -279,16 +391,14 @@ void Graphics::restoreWhole(javax_microedition_lcdui_Image* src, const RegionBli
     const uint64_t stamp = src->stamp();
     if (Image::s_damageProofs != Image::kProofsOff && stamp != 0 && damage.copied == stamp &&
         !damage.sinceCopy.mostly()) {
+        // The pieces held over this picture stay, owed its pixels, but where the damage is.
+        m_target->keepHeldOverCopy();
         const ConstSurface565 from{source.pixels, source.width, source.height, source.pitch};
         damage.sinceCopy.forEachRect([&](const Rect& r) { copyRect(from, Point{r.x, r.y}, target, r); });
         damage.sinceFlush.add(damage.sinceCopy);
-        if (Image::s_damageProofs == Image::kProofsChecked) {
-            bool same = true;
-            for (int y = 0; y < target.height && same; ++y)
-                same = std::equal(target.row(y), target.row(y) + target.width, source.row(y));
-            Image::checkedProof(same);
-        }
+        if (Image::s_damageProofs == Image::kProofsChecked) Image::checkedProof(holdsCopy(damage, source, target));
     } else {
+        m_target->dropHeld();
         copyPixels(source.pixels, target.pixels, plan.steps);
         damage.sinceFlush.addAll();
     }
@@ -297,6 +407,7 @@ void Graphics::restoreWhole(javax_microedition_lcdui_Image* src, const RegionBli
 
 void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, jint y, jint width, jint height,
                        jboolean processAlpha) {
+    if (defers()) stopDeferring();
     if (!rgbData) return Runtime::traceLog("drawRGB rgbData");
     const jlong left = jlong{x} + m_translateX, top = jlong{y} + m_translateY;
     const Rect area = clip().clip(left, top, width, height);
@@ -316,6 +427,9 @@ void Graphics::drawRGB(IntArray* rgbData, jint offset, jint scanlength, jint x, 
     const uint32_t* from = static_cast<const uint32_t*>(rgbData->data) + offset + (area.y - top) * scanlength +
                            (area.x - left);
     uint16_t* to = target.row(area.y) + area.x;
+    m_target->settle(area, !processAlpha && m_target->m_pixelType != kPixelARGB4444);
+    // The array's contents have no stamp: the drawing is taken as new each time.
+    if (logs()) logDrawing({4, javax_microedition_lcdui_Image::nextStamp()}, area, false);
     if (m_target->m_pixelType == kPixelARGB4444) storeARGB4444(from, to, steps);
     else if (processAlpha) blendARGB(from, to, steps);
     else copyARGBOpaque(from, to, steps);
@@ -346,6 +460,7 @@ void Graphics::drawChars(CharArray* data, jint offset, jint length, jint x, jint
 
 // `units` may live in the movable heap: nothing here allocates.
 void Graphics::drawText(const jchar* units, jint count, jint x, jint y, jint anchor) {
+    if (defers()) stopDeferring();
     const javax_microedition_lcdui_Font* font = javax_microedition_lcdui_Font::s_defaultFont;
     // Text pixels equal to the key are skipped, so this colour draws nothing.
     if (!font || (m_color & 0xFFFFFF) == kColorKey565) return;
@@ -355,6 +470,8 @@ void Graphics::drawText(const jchar* units, jint count, jint x, jint y, jint anc
     const Rect area = clip();
     const Surface565 target = targetSurface();
     if (area.empty() || !target.pixels) return;
+    m_target->settle(area);
+    if (logs()) logDrawing({5, javax_microedition_lcdui_Image::nextStamp()}, area, false);
     m_target->noteWrite(
         SystemFont::drawTextIn(target, area, corner.x + m_translateX, corner.y + m_translateY, text, toRGB565(m_color)));
 }

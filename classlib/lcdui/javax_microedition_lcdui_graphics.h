@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/graphics/surface.h"
 #include "runtime/object.h"
@@ -15,9 +18,37 @@ struct RegionBlit;
 class String;
 class javax_microedition_lcdui_Image;
 
+// The drawings made on one Image while the log is set (Graphics::s_drawLog), each as a word that
+// stands for everything its pixels depend on (its kind, colour, source picture and where its pixels
+// go, clip and translation worked in) and the area it wrote. Two frames whose painters made the
+// same drawings in the same order from an opaque cover of the whole picture on left the same pixels
+// but where a drawing of one differs from the other's: comparing the lists says where the pictures
+// may differ.
+struct DrawLog {
+    struct Drawing {
+        uint64_t what;
+        Rect area;
+        bool opaque;  // every pixel of the area written over, whatever was under it
+    };
+    const javax_microedition_lcdui_Image* target = nullptr;
+    std::vector<Drawing> drawings;
+    // While set, the fills, the straight lines and the image copies on the target are not made but
+    // kept, each to be made later cut to a rectangle (replay), where the pixels can have changed;
+    // any other drawing first makes every one kept so far, whole, and is made at once, as are all
+    // after it. The pictures copied must live until the replay.
+    bool deferred = false;
+    std::vector<std::function<void(const Rect&)>> later;
+    // Makes every drawing kept, each cut to `cut`.
+    void replay(const Rect& cut) const {
+        for (const auto& draw : later) draw(cut);
+    }
+};
+
 class javax_microedition_lcdui_Graphics : public Object {
 public:
     static constexpr ClassId kClassId = CID_javax_microedition_lcdui_Graphics;
+    // While set, the drawings on its target made by this thread are added to it.
+    static thread_local DrawLog* s_drawLog;
 
     javax_microedition_lcdui_Graphics() { setClassId(CID_javax_microedition_lcdui_Graphics); }
 
@@ -120,4 +151,14 @@ private:
                                    const Surface565& source, const Surface565& target) const;
     void restoreWhole(javax_microedition_lcdui_Image* src, const RegionBlit& plan, const Surface565& source,
                       const Surface565& target);
+    // The log is set for this target (so the words of a drawing are worth working out).
+    [[nodiscard]] bool logs() const { return s_drawLog && s_drawLog->target == m_target; }
+    // Adds a drawing to the log (set for this target).
+    void logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const;
+    // The log is set for this target and defers its drawings.
+    [[nodiscard]] bool defers() const { return s_drawLog && s_drawLog->deferred && s_drawLog->target == m_target; }
+    // A drawing that cannot be cut: what the log kept is made now, and nothing more is kept.
+    static void stopDeferring();
+    // Keeps `draw` (a drawing with this Graphics' state now) in the log, to be made cut to a rectangle.
+    void defer(std::function<void()> draw);
 };

@@ -93,11 +93,99 @@ void Image::trackDamage(ImageDamage* damage) {
     damage->sinceFlush.reset(m_width, m_height);
     damage->sinceFlush.addAll();
     damage->copied = 0;
+    damage->held.clear();
 }
 
 uint64_t Image::copiedUnder(const Rect& area) const {
     if (s_damageProofs == kProofsOff || !m_damage || m_damage->sinceCopy.touches(area)) return 0;
+    for (const ImageDamage::HeldPiece& piece : m_damage->held)
+        if (!piece.area.intersect(area).empty()) return 0;
     return m_damage->copied;
+}
+
+void Image::letGo(size_t index, bool putBack) {
+    std::vector<ImageDamage::HeldPiece>& held = m_damage->held;
+    ImageDamage::HeldPiece& piece = held[index];
+    const Surface565 pixels = pixels565();
+    if (putBack && pixels.pixels && piece.under.size() == static_cast<size_t>(piece.area.w) * piece.area.h) {
+        for (int r = 0; r < piece.area.h; ++r)
+            std::copy_n(piece.under.data() + static_cast<size_t>(r) * piece.area.w, piece.area.w,
+                        pixels.row(piece.area.y + r) + piece.area.x);
+        m_written = 1;
+        m_damage->sinceFlush.add(piece.area);
+    } else if (!putBack) {
+        // What the piece left is no longer the copy's nor a held piece's: written since the copy.
+        m_damage->sinceCopy.add(piece.area);
+    }
+    held.erase(held.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Image::settleHeld(const Rect& area, bool covers) {
+    std::vector<ImageDamage::HeldPiece>& held = m_damage->held;
+    for (size_t i = held.size(); i-- > 0;) {
+        const Rect& a = held[i].area;
+        if (a.intersect(area).empty()) continue;
+        const bool inside = a.x >= area.x && a.y >= area.y && a.right() <= area.right() && a.bottom() <= area.bottom();
+        // Covered whole, the piece's pixels are all written over: none need putting back.
+        if (covers && inside) held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+        else letGo(i, held[i].owed);
+    }
+}
+
+bool Image::showsHeld(const void* owner, size_t slot, const Rect& area) {
+    if (!m_damage) return false;
+    for (ImageDamage::HeldPiece& piece : m_damage->held) {
+        if (piece.owner != owner || piece.slot != slot) continue;
+        if (piece.area != area) return false;
+        piece.owed = false;
+        return true;
+    }
+    return false;
+}
+
+void Image::holdPiece(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+                      const WrittenAreas& sinceCopyBefore) {
+    if (!m_damage || s_damageProofs == kProofsOff || m_damage->copied == 0 || area.empty()) return;
+    if (sinceCopyBefore.touches(area) || under.size() != static_cast<size_t>(area.w) * area.h) return;
+    for (const ImageDamage::HeldPiece& piece : m_damage->held)
+        if ((piece.owner == owner && piece.slot == slot) || !piece.area.intersect(area).empty()) return;
+    m_damage->sinceCopy = sinceCopyBefore;
+    m_damage->held.push_back({owner, slot, area, under, false});
+}
+
+void Image::releaseHeld(const void* owner, size_t slot) {
+    if (!m_damage) return;
+    for (size_t i = m_damage->held.size(); i-- > 0;)
+        if (m_damage->held[i].owner == owner && m_damage->held[i].slot == slot) letGo(i, m_damage->held[i].owed);
+}
+
+void Image::endFrame() {
+    if (!m_damage) return;
+    for (size_t i = m_damage->held.size(); i-- > 0;)
+        if (m_damage->held[i].owed) letGo(i, true);
+}
+
+void Image::keepHeldOverCopy() {
+    if (!m_damage) return;
+    std::vector<ImageDamage::HeldPiece>& held = m_damage->held;
+    for (size_t i = held.size(); i-- > 0;) {
+        const Rect& a = held[i].area;
+        bool touched = false, covered = false;
+        m_damage->sinceCopy.forEachRect([&](const Rect& r) {
+            if (r.intersect(a).empty()) return;
+            touched = true;
+            covered = covered || (a.x >= r.x && a.y >= r.y && a.right() <= r.right() && a.bottom() <= r.bottom());
+        });
+        // The copy writes the picture's pixels over a covered piece; a piece partly in its way gets
+        // them all back (its `under`).
+        if (covered) held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+        else if (touched) letGo(i, true);
+        else held[i].owed = true;
+    }
+}
+
+void Image::dropHeld() {
+    if (m_damage) m_damage->held.clear();
 }
 
 void Image::init(jint width, jint height, jint creationWord, jint extra) {
@@ -251,6 +339,7 @@ void Image::getRGB(IntArray* argb, jint offset, jint scanlength, jint x, jint y,
     const jlong lastRow = jlong{height - 1} * scanlength;
     const jlong low = offset + std::min<jlong>(0, lastRow), high = offset + std::max<jlong>(0, lastRow) + width;
     if (low < 0 || high > argb->length) return Runtime::traceLog("getRGB length");
+    settle({x, y, width, height});
     const Surface565 pixels = pixels565();
     if (!pixels.pixels) return Runtime::traceLog("m_pixelType");
     auto* out = static_cast<uint32_t*>(argb->data);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/graphics/surface.h"
 #include "platform/graphics/written_areas.h"
@@ -32,6 +33,20 @@ struct ImageDamage {
     WrittenAreas sinceCopy;
     WrittenAreas sinceFlush;
     uint64_t copied = 0;
+    // A piece held over the last whole copy: its area shows what the piece's drawer left there over
+    // the copy's pixels, which are kept in `under`; the area is in neither written list. A whole copy
+    // of the same picture leaves it standing and owes the copy's pixels to the area: the drawer,
+    // painting the same piece again in the same frame, finds the area as it would leave it (and
+    // nothing is copied or drawn); anything else about to read or write the area settles it first
+    // (puts `under` back when owed, else lets it go as written), and so does the frame's end.
+    struct HeldPiece {
+        const void* owner;
+        size_t slot;
+        Rect area;
+        std::vector<uint16_t> under;
+        bool owed;
+    };
+    std::vector<HeldPiece> held;
 };
 
 class javax_microedition_lcdui_Image : public Object {
@@ -89,6 +104,25 @@ public:
     void trackDamage(ImageDamage* damage);
     // The stamp of the picture whose pixels `area` still holds as the last whole copy left them, or 0.
     [[nodiscard]] uint64_t copiedUnder(const Rect& area) const;
+    // Held pieces (see ImageDamage::HeldPiece). Every reader or writer of the pixels settles the area
+    // it is about to touch; `covers`: it writes every pixel of the area opaquely, so a held piece
+    // inside it is let go without putting its pixels back.
+    void settle(const Rect& area, bool covers = false) {
+        if (m_damage && !m_damage->held.empty()) settleHeld(area, covers);
+    }
+    // The piece `slot` of `owner` is held over `area`: the area shows it (it is no longer owed).
+    [[nodiscard]] bool showsHeld(const void* owner, size_t slot, const Rect& area);
+    // After the piece was drawn or put back over `area`, untouched since the last whole copy, whose
+    // pixels were `under`: it is held; `sinceCopyBefore` is what was written since the copy before
+    // the piece (so the area leaves that list again).
+    void holdPiece(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+                   const WrittenAreas& sinceCopyBefore);
+    // What has been written since the last whole copy (empty for an image that keeps no damage).
+    [[nodiscard]] WrittenAreas writtenSinceCopy() const { return m_damage ? m_damage->sinceCopy : WrittenAreas{}; }
+    // Lets go of the piece `slot` of `owner`, settled, if held.
+    void releaseHeld(const void* owner, size_t slot);
+    // The end of a frame: a held piece still owed the copy's pixels gets them back.
+    void endFrame();
     // The pixels as they are now: a stamp no other pixels of any image have had (taken anew when
     // the image was written since the last one was asked for).
     [[nodiscard]] uint64_t stamp() {
@@ -96,6 +130,11 @@ public:
         return m_stamp;
     }
     [[nodiscard]] static uint64_t nextStamp();
+    // A whole copy of the picture stamped `copied` was put back only where written since the last
+    // one: the held pieces left standing are owed its pixels. A whole copy of another picture (or
+    // any whole overwrite) lets them all go.
+    void keepHeldOverCopy();
+    void dropHeld();
     // What the damage may prove. Off: nothing (whole copies copy all, copiedUnder answers 0).
     // Checked: as on, and each proof is checked against the pixels (a copy against the whole
     // picture, a kept piece against the pixels it was kept over by its drawer), each that fails
@@ -142,4 +181,8 @@ public:
     uint64_t m_stamp;        // see stamp()
     jboolean m_written;      // written since m_stamp was taken
     ImageDamage* m_damage;   // null unless the image keeps track of its damage
+
+private:
+    void settleHeld(const Rect& area, bool covers);
+    void letGo(size_t index, bool putBack);
 };

@@ -4,8 +4,11 @@
 // the Image's back (outside any write) shows that the second copy did not copy everything.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
@@ -24,6 +27,12 @@ constexpr jint kW = 64, kH = 48;
 // Nothing below draws there: a pixel set behind the screen's back stays unless a copy is whole.
 constexpr int kMarkX = kW - 1, kMarkY = kH - 1;
 constexpr uint16_t kMark = 0x1234;
+
+// A way of writing an Image, drawn by `draw(g, image)` on the image of `g`.
+struct DrawCase {
+    const char* what;
+    std::function<void(Graphics*, Image*)> draw;
+};
 
 class ScreenDamageTest : public LcduiTextFixture {
 protected:
@@ -62,68 +71,231 @@ protected:
     }
     uint16_t& mark() { return m_screen->pixels565().row(kMarkY)[kMarkX]; }
 
-    std::array<Object**, 3> roots() {
-        return {staticRootSlot(&m_picture), staticRootSlot(&m_screen), staticRootSlot(&m_g)};
+    std::array<Object**, 7> roots() {
+        return {staticRootSlot(&m_picture), staticRootSlot(&m_screen),  staticRootSlot(&m_g),
+                staticRootSlot(&m_keyed),   staticRootSlot(&m_blended), staticRootSlot(&m_translucent),
+                staticRootSlot(&m_text)};
+    }
+    // Every way of writing an Image; the pictures and the text they draw are the fixture's.
+    std::vector<DrawCase> drawCases() {
+        Image* keyed = m_keyed = Image::createRGBImage(Runtime::newIntArray(12 * 9), 12, 9, 1);  // all key
+        keyed->getGraphics()->setColor(0x00FF00);
+        keyed->getGraphics()->fillRect(2, 2, 5, 3);
+        IntArray* translucent = m_translucent = Runtime::newIntArray(10 * 7);
+        for (jint i = 0; i < translucent->length; ++i) translucent->set(i, static_cast<jint>(0x80FF8000u + i));
+        Image* blended = m_blended = Image::createRGBImage(translucent, 10, 7, 1);
+        EXPECT_TRUE(blended && blended->m_pixelType == kPixelARGB4444 && keyed->m_pixelType == kPixelRGB565ColorKey);
+        String* text = m_text = String::fromCString("Ab");
+        Image* picture = m_picture;
+        return {
+            {"fillRect",
+             [](Graphics* g, Image*) {
+                 g->setColor(0xFF0000);
+                 g->fillRect(3, 4, 10, 6);
+             }},
+            {"fillRect blended",
+             [](Graphics* g, Image*) {
+                 g->m_color = 0x80FF0000u;
+                 g->fillRect(-5, 20, 30, 3);
+             }},
+            {"drawLine",
+             [](Graphics* g, Image*) {
+                 g->setColor(0xFFFFFF);
+                 g->drawLine(40, 2, 5, 30);
+             }},
+            {"drawRect",
+             [](Graphics* g, Image*) {
+                 g->setColor(0xFFFFFF);
+                 g->drawRect(10, 10, 20, 15);
+             }},
+            {"drawRoundRect",
+             [](Graphics* g, Image*) {
+                 g->setColor(0xFFFFFF);
+                 g->drawRoundRect(2, 2, 30, 20, 9, 9);
+             }},
+            {"fillArc",
+             [](Graphics* g, Image*) {
+                 g->setColor(0x00FFFF);
+                 g->fillArc(20, 5, 24, 24, 0, 360);
+             }},
+            {"fillTriangle",
+             [](Graphics* g, Image*) {
+                 g->setColor(0xFFFF00);
+                 g->fillTriangle(1, 1, 50, 10, 20, 40);
+             }},
+            {"translated",
+             [](Graphics* g, Image*) {
+                 g->translate(30, 20);
+                 g->setColor(0xFF00FF);
+                 g->fillRect(0, 0, 4, 4);
+                 g->translate(-30, -20);
+             }},
+            {"drawRegion opaque, turned",
+             [=](Graphics* g, Image*) { g->drawRegion(picture, 5, 5, 20, 10, 5, 40, 3, 20); }},
+            {"drawImage keyed", [=](Graphics* g, Image*) { g->drawImage(keyed, 30, 30, 20); }},
+            {"drawImage translucent", [=](Graphics* g, Image*) { g->drawImage(blended, 12, 33, 20); }},
+            {"the screen onto itself",
+             [](Graphics* g, Image* self) { g->drawRegion(self, 0, 0, 20, 20, 0, 9, 7, 20); }},
+            {"drawRGB", [=](Graphics* g, Image*) { g->drawRGB(translucent, 0, 10, 50, 30, 10, 7, 0); }},
+            {"drawRGB blended", [=](Graphics* g, Image*) { g->drawRGB(translucent, 0, 10, 1, 37, 10, 7, 1); }},
+            {"drawString",
+             [=](Graphics* g, Image*) {
+                 g->setColor(0xFFFFFF);
+                 g->drawString(text, 20, 25, 20);
+             }},
+            {"a smaller picture at the origin", [=](Graphics* g, Image*) { g->drawImage(blended, 0, 0, 20); }},
+        };
     }
 
     Image* m_picture = nullptr;
     Image* m_screen = nullptr;
     Graphics* m_g = nullptr;
+    Image* m_keyed = nullptr;
+    Image* m_blended = nullptr;
+    IntArray* m_translucent = nullptr;
+    String* m_text = nullptr;
     ImageDamage m_damage;
 };
 
 TEST_F(ScreenDamageTest, EachWayOfDrawingBetweenTwoCopiesIsUndoneByTheSecond) {
-    Image* keyed = Image::createRGBImage(Runtime::newIntArray(12 * 9), 12, 9, 1);   // all key
-    ASSERT_NE(keyed, nullptr);
-    keyed->getGraphics()->setColor(0x00FF00);
-    keyed->getGraphics()->fillRect(2, 2, 5, 3);
-    IntArray* translucent = Runtime::newIntArray(10 * 7);
-    for (jint i = 0; i < translucent->length; ++i) translucent->set(i, static_cast<jint>(0x80FF8000u + i));
-    Image* blended = Image::createRGBImage(translucent, 10, 7, 1);
-    ASSERT_TRUE(blended && blended->m_pixelType == kPixelARGB4444 && keyed->m_pixelType == kPixelRGB565ColorKey);
-    String* text = String::fromCString("Ab");
-    struct Case {
-        const char* what;
-        std::function<void(Graphics*)> draw;
-    };
-    const Case cases[] = {
-        {"fillRect", [](Graphics* g) { g->setColor(0xFF0000); g->fillRect(3, 4, 10, 6); }},
-        {"fillRect blended", [](Graphics* g) { g->m_color = 0x80FF0000u; g->fillRect(-5, 20, 30, 3); }},
-        {"drawLine", [](Graphics* g) { g->setColor(0xFFFFFF); g->drawLine(40, 2, 5, 30); }},
-        {"drawRect", [](Graphics* g) { g->setColor(0xFFFFFF); g->drawRect(10, 10, 20, 15); }},
-        {"drawRoundRect", [](Graphics* g) { g->setColor(0xFFFFFF); g->drawRoundRect(2, 2, 30, 20, 9, 9); }},
-        {"fillArc", [](Graphics* g) { g->setColor(0x00FFFF); g->fillArc(20, 5, 24, 24, 0, 360); }},
-        {"fillTriangle", [](Graphics* g) { g->setColor(0xFFFF00); g->fillTriangle(1, 1, 50, 10, 20, 40); }},
-        {"translated",
-         [](Graphics* g) {
-             g->translate(30, 20);
-             g->setColor(0xFF00FF);
-             g->fillRect(0, 0, 4, 4);
-             g->translate(-30, -20);
-         }},
-        {"drawRegion opaque, turned", [&](Graphics* g) { g->drawRegion(m_picture, 5, 5, 20, 10, 5, 40, 3, 20); }},
-        {"drawImage keyed", [&](Graphics* g) { g->drawImage(keyed, 30, 30, 20); }},
-        {"drawImage translucent", [&](Graphics* g) { g->drawImage(blended, 12, 33, 20); }},
-        {"the screen onto itself", [&](Graphics* g) { g->drawRegion(m_screen, 0, 0, 20, 20, 0, 9, 7, 20); }},
-        {"drawRGB", [&](Graphics* g) { g->drawRGB(translucent, 0, 10, 50, 30, 10, 7, 0); }},
-        {"drawRGB blended", [&](Graphics* g) { g->drawRGB(translucent, 0, 10, 1, 37, 10, 7, 1); }},
-        {"drawString", [&](Graphics* g) { g->setColor(0xFFFFFF); g->drawString(text, 20, 25, 20); }},
-        {"a smaller picture at the origin", [&](Graphics* g) { g->drawImage(blended, 0, 0, 20); }},
-    };
+    const std::vector<DrawCase> cases = drawCases();
     const std::vector<uint16_t> expected = pixels(m_picture);
-    for (const Case& c : cases) {
+    for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         copyPicture(m_picture);
         ASSERT_EQ(pixels(m_screen), expected);
         mark() = kMark;
         m_g->setClip(0, 0, kW, kH);
-        c.draw(m_g);
+        c.draw(m_g, m_screen);
         ASSERT_EQ(mark(), kMark) << "the case draws where the mark is";
         EXPECT_NE(pixels(m_screen), expected) << "the case draws nothing";
         copyPicture(m_picture);
         EXPECT_EQ(mark(), kMark) << "the second copy was not whole";
         mark() = expected[kMarkY * kW + kMarkX];
         EXPECT_EQ(pixels(m_screen), expected);
+    }
+}
+
+// A piece held over the copy (its area showing other pixels than the picture's, the picture's kept
+// beside) stays through the next copy of the same picture, owed the picture's pixels unless its
+// drawer finds it again: each way of drawing puts them back before it reads or writes there, or
+// takes the piece's pixels as they are when it was found, and the frame's end puts back what is
+// still owed. The frame ends as on an image that keeps no damage.
+TEST_F(ScreenDamageTest, EachWayOfDrawingOverAHeldPieceSeesWhatIsUnderIt) {
+    const std::vector<DrawCase> cases = drawCases();
+    Image* plain = Image::createImage(kW, kH);
+    ASSERT_NE(plain, nullptr);
+    const Rect area{0, 2, 56, 42};  // every case draws on it
+    int piece = 0;                  // its address names the drawer
+    const Surface565 from = m_picture->pixels565();
+    std::vector<uint16_t> under;
+    for (int r = 0; r < area.h; ++r)
+        under.insert(under.end(), from.row(area.y + r) + area.x, from.row(area.y + r) + area.right());
+    const auto drawPiece = [&](Graphics* g) {
+        g->setClip(0, 0, kW, kH);
+        g->setColor(0x00FF00);
+        g->fillRect(area.x, area.y, area.w, area.h);
+    };
+    for (const bool found : {false, true}) {
+        for (const DrawCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (found ? ", the piece found again" : ""));
+            copyPicture(m_picture);
+            const WrittenAreas before = m_screen->writtenSinceCopy();
+            drawPiece(m_g);
+            m_screen->holdPiece(&piece, 0, area, under, before);
+            m_screen->endFrame();
+            copyPicture(m_picture);
+            ASSERT_EQ(m_damage.held.size(), 1u) << "the copy let the piece go";
+            if (found) ASSERT_TRUE(m_screen->showsHeld(&piece, 0, area));
+            m_g->setClip(0, 0, kW, kH);
+            c.draw(m_g, m_screen);
+            m_screen->endFrame();
+            Graphics* g = plain->getGraphics();
+            g->drawImage(m_picture, 0, 0, 20);
+            if (found) drawPiece(g);
+            g->setClip(0, 0, kW, kH);
+            c.draw(g, plain);
+            EXPECT_EQ(pixels(m_screen), pixels(plain));
+            m_screen->releaseHeld(&piece, 0);
+        }
+    }
+}
+
+// Each way of drawing, logged: every pixel it changed lies in an area it logged, and drawn again over
+// the same pixels it logs the same words, but for the drawings whose inputs have no stamp (an int
+// array, a string) or that read the picture they write, which log new words each time.
+TEST_F(ScreenDamageTest, EachWayOfDrawingLogsTheAreaItWritesAndWhatItDependsOn) {
+    const std::set<std::string> alwaysNew = {"drawRGB", "drawRGB blended", "drawString", "the screen onto itself"};
+    const std::vector<uint16_t> expected = pixels(m_picture);
+    for (const DrawCase& c : drawCases()) {
+        SCOPED_TRACE(c.what);
+        std::vector<DrawLog> logs(2);
+        for (DrawLog& log : logs) {
+            copyPicture(m_picture);
+            log.target = m_screen;
+            Graphics::s_drawLog = &log;
+            m_g->setClip(0, 0, kW, kH);
+            c.draw(m_g, m_screen);
+            Graphics::s_drawLog = nullptr;
+        }
+        ASSERT_FALSE(logs[0].drawings.empty());
+        const std::vector<uint16_t> drawn = pixels(m_screen);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (drawn[y * kW + x] == expected[y * kW + x]) continue;
+                const auto holds = [&](const DrawLog::Drawing& d) { return d.area.contains({x, y}); };
+                ASSERT_TRUE(std::any_of(logs[1].drawings.begin(), logs[1].drawings.end(), holds)) << x << ", " << y;
+            }
+        ASSERT_EQ(logs[0].drawings.size(), logs[1].drawings.size());
+        bool same = true;
+        for (size_t i = 0; i < logs[0].drawings.size(); ++i)
+            same = same && logs[0].drawings[i].what == logs[1].drawings[i].what &&
+                   logs[0].drawings[i].area == logs[1].drawings[i].area;
+        EXPECT_EQ(same, alwaysNew.count(c.what) == 0);
+    }
+    // Another colour, another place, another picture: another word.
+    DrawLog log;
+    log.target = m_screen;
+    Graphics::s_drawLog = &log;
+    m_g->setColor(0xFF0000);
+    m_g->fillRect(3, 4, 10, 6);
+    m_g->setColor(0xFF0001);
+    m_g->fillRect(3, 4, 10, 6);
+    m_g->drawImage(m_blended, 12, 33, 20);
+    m_g->drawImage(m_blended, 13, 33, 20);
+    m_g->drawImage(m_keyed, 13, 33, 20);
+    Graphics::s_drawLog = nullptr;
+    ASSERT_EQ(log.drawings.size(), 5u);
+    std::set<uint64_t> words;
+    for (const DrawLog::Drawing& d : log.drawings) words.insert(d.what);
+    EXPECT_EQ(words.size(), 5u);
+}
+
+// Each way of drawing with the log deferring: kept and made afterwards cut to the four quarters of the
+// picture (or, for the drawings that cannot be cut, made at once), it leaves the pixels drawing it
+// at once leaves.
+TEST_F(ScreenDamageTest, EachWayOfDrawingKeptAndMadeInQuartersLeavesThePixelsDrawnAtOnce) {
+    const Rect quarters[] = {{0, 0, kW / 2, kH / 2},
+                             {kW / 2, 0, kW / 2, kH / 2},
+                             {0, kH / 2, kW / 2, kH / 2},
+                             {kW / 2, kH / 2, kW / 2, kH / 2}};
+    Image* plain = Image::createImage(kW, kH);
+    ASSERT_NE(plain, nullptr);
+    for (const DrawCase& c : drawCases()) {
+        SCOPED_TRACE(c.what);
+        Graphics* g = plain->getGraphics();
+        g->drawImage(m_picture, 0, 0, 20);
+        c.draw(g, plain);
+        copyPicture(m_picture);
+        DrawLog log;
+        log.target = m_screen;
+        log.deferred = true;
+        Graphics::s_drawLog = &log;
+        m_g->setClip(0, 0, kW, kH);
+        c.draw(m_g, m_screen);
+        Graphics::s_drawLog = nullptr;
+        for (const Rect& q : quarters) log.replay(q);
+        EXPECT_EQ(pixels(m_screen), pixels(plain));
     }
 }
 

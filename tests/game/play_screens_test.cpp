@@ -105,6 +105,7 @@ std::vector<uint16_t> paintPlayFrame(bool anew) {
     if (anew) cGame::redrawSceneCache();
     cGame::s_g = cGame::s_frameImage->getGraphics();
     cGameLevel::statePlay(nullptr, cGame::kMsgPaint);
+    cGame::s_frameImage->endFrame();
     cGame::s_g = nullptr;
     const Surface565 s = cGame::s_frameImage->pixels565();
     return std::vector<uint16_t>(s.pixels, s.pixels + static_cast<size_t>(s.pitch) * s.height);
@@ -742,7 +743,8 @@ TEST_F(PlayScreensTest, EveryFrameIsTheSameWithTheDamageProofsOnAndOff) {
         Bsprite* pad = load(stripedSprite(2, 2, 7));
         Bsprite* panel = load(stripedSprite(3, 2, 5));
         ObjectArray* sprites = Runtime::newObjectArray(CID_Bsprite, 41);
-        IntArray* row = Runtime::newIntArray(3);
+        // Two pictures of the pad: one over the hero, one beside him over the scene alone.
+        IntArray* row = Runtime::newIntArray(6);
         cGame::s_touchLayoutImages = Runtime::newObjectArray(CID_IntArray, cGame::kTouchLayoutCount);
         std::vector<std::vector<uint16_t>> frames;
         EXPECT_TRUE(pad && panel && sprites && row && cGame::s_touchLayoutImages);
@@ -752,9 +754,8 @@ TEST_F(PlayScreensTest, EveryFrameIsTheSameWithTheDamageProofsOnAndOff) {
         sprites->set(2, panel);   // the heads-up display's slot
         cGame::s_sprites = sprites;
         cGame::s_touchSprite = pad;
-        row->set(0, 0);
-        row->set(1, 250);
-        row->set(2, 90);
+        const jint rows[] = {0, 250, 90, 0, 560, 150};  // frame, x, y: the second past the view's right edge
+        for (jint i = 0; i < 6; ++i) row->set(i, rows[i]);
         cGame::s_touchLayoutImages->set(0, row);
         cGame::s_touchLayout = 0;
         cGame::s_touchButton = -1;

@@ -197,6 +197,93 @@ TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheStillLevels) {
     }
 }
 
+// The main menu's frames as the game draws them from what it keeps (the title picture's first frame
+// whole and the boxes where its other frames differ, the rows that do not wave, the screen put back
+// only where drawn over, the damage's proofs checked) are the frames drawn anew (nothing of the
+// title or the rows kept, every copy whole), byte for byte, frame after frame, as the title animates, the selection
+// moves with a finger resting on the rows and the list scrolls by its arrow.
+TEST_F(ScreenDamagePlayTest, TheMainMenusFramesAreTheFramesDrawnAnew) {
+    const auto run = [&](bool kept) {
+        Image::s_damageProofs = kept ? Image::kProofsChecked : Image::kProofsOff;
+        std::vector<std::vector<uint16_t>> frames;
+        EXPECT_TRUE(enterMainMenu());
+        // Screen points: the third row, the down arrow, the title's top where no row is.
+        constexpr jint kThirdRow[] = {125, 400}, kDownArrow[] = {85, 400}, kNoRow[] = {440, 150};
+        for (int f = 0; f < 90; ++f) {
+            if (f == 20) game->pointerPressed(kThirdRow[0], kThirdRow[1]);
+            if (f == 30) game->pointerReleased(kNoRow[0], kNoRow[1]);
+            if (f == 50) game->pointerPressed(kDownArrow[0], kDownArrow[1]);
+            if (f == 52) game->pointerReleased(kDownArrow[0], kDownArrow[1]);
+            if (!kept) {
+                cGame::dropTitleCache();
+                cGame::forgetMenuRows();
+            }
+            step();
+            const uint16_t* bits = display->backBuffer();
+            if (f % 3 == 0) frames.emplace_back(bits, bits + screen.pixels.size());
+            EXPECT_EQ(cGame::s_state, cGame::kStateMainMenu) << "frame " << f;
+        }
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        return frames;
+    };
+    const auto kept = run(true);
+    EXPECT_GT(Image::s_checkedProofs, 50) << "the screen was rarely put back from the kept title";
+    TearDown();
+    resetWorldStatics();
+    SetUp();
+    const auto anew = run(false);
+    ASSERT_EQ(kept.size(), anew.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == anew[i]) << "frame " << 3 * i;
+    size_t changes = 0;
+    for (size_t i = 1; i < kept.size(); ++i) changes += kept[i] != kept[i - 1];
+    EXPECT_GT(changes, 10u) << "the menu stood still";
+    EXPECT_EQ(unshownFrames, 0);
+}
+
+// The promotion's frames as the game shows them (only the parts of its picture that changed since
+// the screen last showed it are turned onto the screen, each frame checked against the whole
+// picture turned) are the frames turned whole, byte for byte, as its arrows swing, its button
+// blinks and its page turns.
+TEST_F(ScreenDamagePlayTest, ThePromotionsFramesAreThePictureTurnedWhole) {
+    const auto run = [&](bool kept) {
+        Image::s_damageProofs = kept ? Image::kProofsChecked : Image::kProofsOff;
+        std::vector<std::vector<uint16_t>> frames;
+        EXPECT_TRUE(enterMainMenu());
+        EXPECT_GT(cGame::promoEntryCount(), 0);
+        tap(195, 400);  // the More games row
+        for (int i = 0; i < 200 && IGP::s_state != IGP::kStateBrowsing; ++i) step();
+        EXPECT_EQ(IGP::s_state, IGP::kStateBrowsing);
+        for (int f = 0; f < 60; ++f) {
+            if (f == 30) game->keyPressed('6');  // the next page
+            if (f == 31) game->keyReleased('6');
+            step();
+            const uint16_t* bits = display->backBuffer();
+            if (f % 2 == 0) frames.emplace_back(bits, bits + screen.pixels.size());
+            EXPECT_EQ(cGame::s_state, cGame::kStateIGP) << "frame " << f;
+        }
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        return frames;
+    };
+    const int checked = Image::s_checkedProofs;
+    const int64_t start = clock.monotonicMillis();
+    const auto kept = run(true);
+    EXPECT_GT(Image::s_checkedProofs - checked, 40) << "the picture was rarely turned in parts";
+    TearDown();
+    resetWorldStatics();
+    SetUp();
+    // The arrows swing and the button blinks by the clock: the second run starts where they stood
+    // at the first's (both periods divide 16 s).
+    constexpr int64_t kPeriods = 16000;
+    clock.advance(kPeriods - (clock.monotonicMillis() - start) % kPeriods);
+    const auto whole = run(false);
+    ASSERT_EQ(kept.size(), whole.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == whole[i]) << "frame " << 2 * i;
+    size_t changes = 0;
+    for (size_t i = 1; i < kept.size(); ++i) changes += kept[i] != kept[i - 1];
+    EXPECT_GT(changes, 10u) << "the promotion stood still";
+    EXPECT_EQ(unshownFrames, 0);
+}
+
 // The levels whose scene moves under the view (the three races and the two swaying levels): the
 // scene is drawn anew more often, and every flush of the changes alone must still leave the whole
 // frame on the device's screen.

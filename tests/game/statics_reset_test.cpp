@@ -36,9 +36,14 @@ const std::set<std::string> kNeverReset = {
     "g_gameLock",
     "g_gameLockDepth",
     // Pictures of pieces already on the screen, emptied with the screen they show (forgetHudPieces,
-    // a new frame that is not still).
+    // a new frame that is not still, a screen's soft keys set).
     "g_pieces",
     "g_pad",
+    "g_plates",
+    "g_rows",
+    // The drawings of the promotion's picture last shown, emptied with each new picture they could
+    // describe (setFramePicture).
+    "g_shownDrawings",
     // Scratch space refilled on every call; nothing in it lasts from one call to the next.
     "cgame_actors.cpp::drawn",
     // The update list's index: it is checked against the list and the change counter on every use.
