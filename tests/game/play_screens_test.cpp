@@ -646,6 +646,54 @@ TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
     EXPECT_FALSE(paint(true) == blended[1]) << "the pad shows";
 }
 
+// The checkpoints' posts (frames 22 and 23 of the heads-up display's sprite, of other shapes) over a
+// still scene come from the scene image while as many as the image keeps are shown, else they are
+// drawn on it every frame; a post that changes (its zone taken) shows at once, and every frame equals
+// the frame whose scene was drawn anew with the same posts, byte for byte.
+TEST_F(PlayScreensTest, CheckpointPostsOverAStillSceneAreTheOnesShownNow) {
+    std::vector<BoxFrame> frames(24, BoxFrame{0, 0, 2, 2});
+    frames[22] = {-2, -50, 4, 50};   // furled
+    frames[23] = {-2, -50, 24, 20};  // flying
+    auto* hud = loadBoxSprite(frames);
+    ASSERT_NE(hud, nullptr);
+    cGame::s_sprites->set(2, hud);
+    cGame::s_touchButtonsShown = false;
+    cGame::s_state = cGame::kStatePlay;
+    const jint heroes = cGame::s_actorCount;
+    const auto paint = paintPlayFrame;
+    for (const jint posts : {1, static_cast<jint>(cGame::kSceneCachePosts) + 1}) {
+        SCOPED_TRACE(testing::Message() << posts << " posts");
+        cGame::s_actorCount = heroes;
+        const std::vector<uint16_t> none = paint(true);
+        std::vector<cActor*> zones;
+        for (jint i = 0; i < posts; ++i) {
+            auto* zone = Runtime::make<cActor>();
+            ASSERT_NE(zone, nullptr);
+            zone->type = 5;
+            zone->x = (cGame::s_cameraX + 60 + 80 * i) << 8;
+            zone->y = (cGame::s_cameraY + 100) << 8;
+            zone->localBox->fill({0, 0, 40 << 8, 200 << 8});  // the post's foot 300 below the view's top
+            zone->params = Runtime::newShortArray(9);
+            ASSERT_NE(zone->params, nullptr);
+            zone->params->set(8, 1);
+            ASSERT_TRUE(cGame::addActor(zone));
+            zones.push_back(zone);
+        }
+        const std::vector<uint16_t> furled = paint(true);
+        EXPECT_FALSE(furled == none) << "the posts show";
+        EXPECT_EQ(cGame::s_sceneCachePosts != 0, posts <= static_cast<jint>(cGame::kSceneCachePosts));
+        for (int still = 0; still < 3; ++still) EXPECT_TRUE(paint(false) == furled) << "still frame " << still;
+        zones.back()->flags |= cActor::kFlagKilled;
+        // Drawn straight, straight again, the image drawn anew, then copied.
+        std::vector<std::vector<uint16_t>> taken;
+        for (int i = 0; i < 4; ++i) taken.push_back(paint(false));
+        const std::vector<uint16_t> flying = paint(true);
+        EXPECT_FALSE(flying == furled) << "the taken zone's pennant flies";
+        for (size_t i = 0; i < taken.size(); ++i) EXPECT_TRUE(taken[i] == flying) << "frame " << i << " after the take";
+    }
+    cGame::s_actorCount = heroes;
+}
+
 // The heads-up display's panel (frame 0 of the HUD sprite at (6, 30)), a translucent 450 x 300 frame
 // over the hero: over a still scene it is put back from the pixels it left while the pixels under it
 // are those it was drawn over. Every frame must equal the frame whose scene was drawn anew, byte for
