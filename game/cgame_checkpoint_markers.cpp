@@ -54,9 +54,12 @@ bool forEachPost(F&& f) {
         BX_RETURN_IF_PENDING(false);
         if (!box || box->length < 4) continue;
         const jint x = static_cast<jint>((jlong{box->get(0)} + box->get(2)) / 2 >> kFixedShift);
+        const jlong footX = jlong{x} - cGame::s_cameraX;
+        // Across the view first: the ground is looked for only under a post that may be seen.
+        if (footX + kPostRight < 0 || footX - kPostLeft >= kViewW) continue;
         const jint ground = groundBelow(x, box->get(1) >> kFixedShift, box->get(3) >> kFixedShift);
-        const jlong footX = jlong{x} - cGame::s_cameraX, footY = jlong{ground} - cGame::s_cameraY;
-        if (footX + kPostRight < 0 || footX - kPostLeft >= kViewW || footY < 0 || footY - kPostHeight >= kViewH) continue;
+        const jlong footY = jlong{ground} - cGame::s_cameraY;
+        if (footY < 0 || footY - kPostHeight >= kViewH) continue;
         const bool taken = (a->flags & cActor::kFlagKilled) != 0;
         if (!f(taken ? kTakenPostFrame : kPostFrame, static_cast<jint>(footX), static_cast<jint>(footY))) return false;
     }
