@@ -2,6 +2,8 @@
 #include "game/kept_pieces.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -11,6 +13,7 @@
 #include "platform/graphics/surface.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/string.h"
 #include "sprites/asprite.h"
 #include "sprites/bsprite.h"
 
@@ -70,11 +73,55 @@ void putArea(Image* target, const Surface565& s, const Rect& area, const std::ve
     target->noteWrite(area);
 }
 
+// The most of the screen a measured piece may cover: larger ones are drawn every frame.
+constexpr int64_t kMostMeasuredPixels = 480 * 800 / 8;
+
+// Draws with the target's damage recording this drawing alone, then adds it to the target's own; the
+// box of what was written, or an empty one when nothing was or it is too large to keep.
+template <class Draw>
+Rect drawMeasured(Draw&& draw) {
+    Image* target = cGame::s_g->m_target;
+    ImageDamage own;
+    own.sinceCopy.reset(target->m_width, target->m_height);
+    own.sinceFlush.reset(target->m_width, target->m_height);
+    ImageDamage* const kept = target->m_damage;
+    target->m_damage = &own;
+    draw();
+    target->m_damage = kept;
+    if (kept) {
+        kept->sinceCopy.add(own.sinceCopy);
+        kept->sinceFlush.add(own.sinceFlush);
+    }
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    own.sinceFlush.forEachRect([&](const Rect& r) {
+        left = std::min<int64_t>(left, r.x), top = std::min<int64_t>(top, r.y);
+        right = std::max(right, r.right()), bottom = std::max(bottom, r.bottom());
+    });
+    if (left >= right || (right - left) * (bottom - top) > kMostMeasuredPixels) return {};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
+}
+
+bool holds(const Rect& outer, const Rect& inner) {
+    return inner.empty() || (inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+                             inner.bottom() <= outer.bottom());
+}
+
+// Characters that change how the rest of a text is drawn (codes, escapes).
+bool plainText(String* text) {
+    for (jint i = 0; i < text->length(); ++i) {
+        const jchar c = text->charAt(i);
+        if (c < 32 || c == '\\') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool KeptPieces::Piece::operator==(const Piece& o) const {
     return sprite == o.sprite && target == o.target && palette == o.palette && frame == o.frame && x == o.x &&
-           y == o.y && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip));
+           y == o.y && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip)) && text == o.text &&
+           scale == o.scale && bold == o.bold && underline == o.underline;
 }
 
 void KeptPieces::beginFrame(bool still) {
@@ -84,22 +131,67 @@ void KeptPieces::beginFrame(bool still) {
 
 void KeptPieces::clear() { m_kept.clear(); }
 
+KeptPieces::Piece KeptPieces::pieceAt(const Bsprite* sprite, jint frame, jint x, jint y) {
+    const Graphics* g = cGame::s_g;
+    Piece piece;
+    piece.sprite = sprite;
+    piece.target = g->m_target;
+    piece.palette = sprite->currentPalette;
+    piece.frame = frame;
+    piece.x = x;
+    piece.y = y;
+    const jint clip[4] = {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2};
+    std::copy(std::begin(clip), std::end(clip), std::begin(piece.clip));
+    return piece;
+}
+
 void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y) {
     Graphics* g = cGame::s_g;
     if (!sprite) return;
-    if (!g || !m_still) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    const auto draw = [&] { sprite->PaintFrame(cGame::s_g, frame, x, y, 0, 0, 0); };
+    if (!g || !m_still) return draw();
+    const Piece piece = pieceAt(sprite, frame, x, y);
+    keep(
+        slot, piece, true, [&] { return pieceArea(sprite, frame, x, y, piece.clip); }, draw);
+}
+
+void KeptPieces::paintText(size_t slot, Bsprite* font, String* text, jint x, jint y) {
+    Graphics* g = cGame::s_g;
+    if (!font || !text) return;
+    const auto draw = [&] { font->DrawString(cGame::s_g, text, nullptr, x, y, 0, true); };
+    // Only the whole text: a part or a limit is set by its drawer for one drawing.
+    const bool whole = ASprite::s_substringStart < 0 && ASprite::s_substringEnd < 0 && ASprite::s_charLimit < 0;
+    if (!g || !m_still || !whole || !plainText(text)) return draw();
+    Piece piece = pieceAt(font, -1, x, y);
+    piece.text.assign(text->chars, text->chars + text->length());
+    piece.scale = font->textScale;
+    piece.bold = font->bold;
+    piece.underline = font->underline;
+    // Put back, it leaves the font's statics as a drawing leaves them.
+    font->MeasureText(text, nullptr);
+    ASprite::s_savedPalette = font->currentPalette;
+    keep(
+        slot, piece, false, [] { return Rect{}; }, draw);
+}
+
+template <class Area, class Draw>
+void KeptPieces::keep(size_t slot, const Piece& piece, bool measured, Area&& area, Draw&& draw) {
+    Graphics* g = cGame::s_g;
     if (m_kept.size() <= slot) m_kept.resize(slot + 1);
     Kept& kept = m_kept[slot];
-    const Piece piece{sprite, g->m_target, sprite->currentPalette, frame, x, y,
-                      {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}};
     if (!(kept.piece == piece)) {
         kept = Kept{};
         kept.piece = piece;
-        kept.area = pieceArea(sprite, frame, x, y, piece.clip);
+        // A piece measured by its drawing is kept from its next frame on.
+        if (!measured) {
+            kept.area = drawMeasured(draw);
+            return;
+        }
+        kept.area = area();
         BX_RETURN_IF_PENDING();
     }
     Surface565 screen = screenPixels();
-    if (!fitsIn(kept.area, screen)) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (!fitsIn(kept.area, screen)) return draw();
     // Untouched since the same whole copy as when kept, the area holds the same pixels: no need to
     // compare them.
     const uint64_t underCopy = g->m_target->copiedUnder(kept.area);
@@ -113,11 +205,15 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
     }
     if (kept.valid) ++kept.misses;
     kept.valid = false;
-    if (kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0)
-        return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0) return draw();
     saveArea(screen, kept.area, kept.under);
     kept.underCopy = underCopy;
-    sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (measured) {
+        draw();
+    } else if (!holds(kept.area, drawMeasured(draw))) {
+        kept.area = {};  // it wrote outside what it wrote before: never kept
+        return;
+    }
     BX_RETURN_IF_PENDING();
     // Drawing may have moved the heap's arrays: the screen is looked up again.
     screen = screenPixels();

@@ -1,5 +1,5 @@
-// Kept pieces: sprite frames drawn in the same place frame after frame (the touch pad, the heads-up
-// display's panels). What a piece leaves on the screen depends only on the piece and the pixels
+// Kept pieces: sprite frames and texts drawn in the same place frame after frame (the touch pad, the
+// heads-up display's panels and texts). What a piece leaves on the screen depends only on the piece and the pixels
 // under it: while those are the ones it was last drawn over, the pixels it left then are put back
 // instead of blending its translucent modules again (the same pixels, at a fraction of the blend's
 // cost). A piece that keeps finding other pixels under it (an actor passing) is kept again only now
@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/rect.h"
@@ -15,6 +16,7 @@
 
 class Bsprite;
 class Object;
+class String;
 
 class KeptPieces {
 public:
@@ -24,6 +26,10 @@ public:
     // The piece of `slot`, frame `frame` of `sprite` at (x, y) on cGame::s_g with flags 0: put back or
     // drawn.
     void paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y);
+    // The piece of `slot`, `text` in `font` at (x, y) with anchor 0 as ASprite::DrawString draws it with
+    // its palette kept: put back or drawn. Its area is what it wrote when first drawn (the damage it
+    // told the target); a text with codes (which change the font's state) is always drawn.
+    void paintText(size_t slot, Bsprite* font, String* text, jint x, jint y);
     void clear();
 
 private:
@@ -32,6 +38,10 @@ private:
         const Object* target = nullptr;
         jint palette = -1, frame = -1, x = 0, y = 0;
         jint clip[4] = {};
+        // A text's: its characters, the font's scale and style.
+        std::u16string text;
+        jint scale = 0;
+        bool bold = false, underline = false;
         bool operator==(const Piece& o) const;
     };
     struct Kept {
@@ -43,6 +53,13 @@ private:
         bool valid = false;
         jint misses = 0;              // frames in a row the pixels under it were others
     };
+    // The piece of `sprite`'s frame (-1 for a text) at (x, y) on cGame::s_g as it stands.
+    static Piece pieceAt(const Bsprite* sprite, jint frame, jint x, jint y);
+    // The piece `piece` of `slot`: put back, or drawn by `draw`. `area` gives the screen rectangle
+    // it covers; without it (`measured` false) the area is what its first drawing wrote.
+    template <class Area, class Draw>
+    void keep(size_t slot, const Piece& piece, bool measured, Area&& area, Draw&& draw);
+
     std::vector<Kept> m_kept;
     bool m_still = false;
     jint m_frames = 0;
