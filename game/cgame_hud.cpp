@@ -35,10 +35,9 @@ Bsprite* spriteIn(ObjectArray* table, jint slot) {
 // Three painted frames on, three off.
 bool blinkShown() { return jt::rem(cGame::s_hudClock, 6) < 3; }
 
-// The panels, marks, texts and icons stand in their places frame after frame: over a still scene
-// they are kept, each in its own slot (an icon's frames one slot each, up to kIconFrames of them).
+// The panels and marks stand in their places frame after frame: over a still scene they are kept,
+// each in its own slot.
 KeptPieces g_pieces;
-constexpr jint kIconFrames = 16;
 enum Slot : size_t {
     kPanelSlot,
     kMeterSlot,
@@ -52,21 +51,17 @@ enum Slot : size_t {
     kEnergyText,
     kCountText,
     kAltFirstText,
-    kAltSecondText,
-    kEnergyIcon,
-    kShotsIcon = kEnergyIcon + kIconFrames
+    kAltSecondText
 };
 
 void paintFrame(Slot slot, Bsprite* sprite, jint f, jint x, jint y) { g_pieces.paint(slot, sprite, f, x, y); }
 
 // The icon animation: its frame follows the HUD clock.
-void icon(Slot first, Bsprite* sprite, jint anim, jint x, jint y) {
+void icon(Bsprite* sprite, jint anim, jint x, jint y) {
     if (!sprite) return;
     const jint frames = sprite->GetAFrames(anim);
     if (frames <= 0) return;
-    const jint aframe = jt::rem(cGame::s_hudClock, frames);
-    if (aframe < kIconFrames) g_pieces.paintAFrame(first + static_cast<size_t>(aframe), sprite, anim, aframe, x, y);
-    else sprite->PaintAFrame(cGame::s_g, anim, aframe, x, y, 0, 0, 0);
+    sprite->PaintAFrame(cGame::s_g, anim, jt::rem(cGame::s_hudClock, frames), x, y, 0, 0, 0);
 }
 
 void text(Slot slot, String* s, jint x, jint y) {
@@ -80,7 +75,7 @@ String* count(jint n) { return join(Runtime::ldcString(cGame::kHudCountLiteral),
 
 void energy(jint value) {
     if (value < kLowEnergy && !blinkShown()) return;
-    icon(kEnergyIcon, spriteIn(cGame::s_sprites, kEnergySprite), 1, 233, 44);
+    icon(spriteIn(cGame::s_sprites, kEnergySprite), 1, 233, 44);
     text(kEnergyText, join(String::valueOfInt(value), Runtime::ldcString(cGame::kHudEnergyLiteral)), 266, 34);
 }
 
@@ -111,7 +106,7 @@ void cGame::paintHud() {
     if (!s_altPlayerLevel) {
         energy(v.energy);
         if (v.specialShots > 0) {
-            icon(kShotsIcon, hud, 3, 340, 30);
+            icon(hud, 3, 340, 30);
             text(kCountText, count(v.specialShots), 400, 30);
         } else if (v.meter >= kLowMeter || blinkShown()) {
             paintFrame(kMeterSlot, hud, 9, 340, 30);

@@ -120,8 +120,8 @@ bool plainText(String* text) {
 
 bool KeptPieces::Piece::operator==(const Piece& o) const {
     return sprite == o.sprite && target == o.target && palette == o.palette && frame == o.frame && x == o.x &&
-           y == o.y && anim == o.anim && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip)) &&
-           text == o.text && scale == o.scale && bold == o.bold && underline == o.underline;
+           y == o.y && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip)) && text == o.text &&
+           scale == o.scale && bold == o.bold && underline == o.underline;
 }
 
 void KeptPieces::beginFrame(bool still) {
@@ -170,17 +170,6 @@ void KeptPieces::paintText(size_t slot, Bsprite* font, String* text, jint x, jin
     // Put back, it leaves the font's statics as a drawing leaves them.
     font->MeasureText(text, nullptr);
     ASprite::s_savedPalette = font->currentPalette;
-    keep(
-        slot, piece, false, [] { return Rect{}; }, draw);
-}
-
-void KeptPieces::paintAFrame(size_t slot, Bsprite* sprite, jint anim, jint aframe, jint x, jint y) {
-    Graphics* g = cGame::s_g;
-    if (!sprite) return;
-    const auto draw = [&] { sprite->PaintAFrame(cGame::s_g, anim, aframe, x, y, 0, 0, 0); };
-    if (!g || !m_still) return draw();
-    Piece piece = pieceAt(sprite, aframe, x, y);
-    piece.anim = anim;
     keep(
         slot, piece, false, [] { return Rect{}; }, draw);
 }

@@ -30,9 +30,6 @@ public:
     // its palette kept: put back or drawn. Its area is what it wrote when first drawn (the damage it
     // told the target); a text with codes (which change the font's state) is always drawn.
     void paintText(size_t slot, Bsprite* font, String* text, jint x, jint y);
-    // The piece of `slot`, frame `aframe` of animation `anim` of `sprite` at (x, y) with flags 0: put
-    // back or drawn; its area is what it wrote when first drawn.
-    void paintAFrame(size_t slot, Bsprite* sprite, jint anim, jint aframe, jint x, jint y);
     void clear();
 
 private:
@@ -40,7 +37,6 @@ private:
         const Bsprite* sprite = nullptr;
         const Object* target = nullptr;
         jint palette = -1, frame = -1, x = 0, y = 0;
-        jint anim = -1;  // an animation's: `frame` is its frame
         jint clip[4] = {};
         // A text's: its characters, the font's scale and style.
         std::u16string text;

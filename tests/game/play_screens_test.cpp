@@ -697,35 +697,31 @@ TEST_F(PlayScreensTest, CheckpointPostsOverAStillSceneAreTheOnesShownNow) {
 }
 
 // The heads-up display's texts in a translucent font (the lives at (116, 34), the energy at (266, 34),
-// the meter at (400, 30)) and the energy icon (three frames of other sizes, one a frame as the clock
-// goes) over a still scene: each is put back from the pixels it left while the pixels under it are
-// the ones it was drawn over, and drawn again when they are not (the hero under the lives in another
-// colour) or when it reads otherwise. Every frame must equal the frame whose scene was drawn anew
-// (where everything is drawn), byte for byte.
-// A sprite that counts the modules it paints.
-struct CountingSprite : Bsprite {
-    int paints = 0;
+// the meter at (400, 30)) over a still scene: each is put back from the pixels it left while the
+// pixels under it are the ones it was drawn over, and drawn glyph by glyph when they are not (the
+// hero under the lives in another colour) or when it reads otherwise. Every frame must equal the
+// frame whose scene was drawn anew (where every text is drawn), byte for byte.
+// The font counts the modules it paints.
+struct CountingFont : Bsprite {
+    static inline int paints = 0;
     void PaintModule(javax_microedition_lcdui_Graphics* g, jint module, jint x, jint y, jint flags) override {
         ++paints;
         Bsprite::PaintModule(g, module, x, y, flags);
     }
 };
 
-TEST_F(PlayScreensTest, HudTextsAndIconOverAStillSceneDrawThePixelsTheirModulesDraw) {
+TEST_F(PlayScreensTest, HudTextsOverAStillSceneDrawThePixelsTheirGlyphsDraw) {
     installPool({{1, ""}, {193, ","}, {194, "."}, {195, " "}, {196, "x"}, {197, "%"}});
     FontRecipe recipe;
     recipe.chars = u" 0123456789x%,.";
     recipe.advance = [](char16_t c) { return c == ' ' ? 5 : 10; };
     recipe.colours = {0x90F0E030u};
-    auto* font = Runtime::make<CountingSprite>();
+    auto* font = Runtime::make<CountingFont>();
     ASSERT_TRUE(font && font->Load(fontSprite(recipe).array(), 0));
     font->BuildCharMap(fontCharMap(recipe));
     cGame::s_fonts = Runtime::newObjectArray(CID_Object, 3);
     ASSERT_NE(cGame::s_fonts, nullptr);
     cGame::s_fonts->set(1, font);
-    auto* icon = loadBoxSprite<CountingSprite>({{0, 0, 20, 20}, {0, 0, 24, 12}, {2, 2, 10, 30}}, {{0}, {0, 1, 2}});
-    ASSERT_NE(icon, nullptr);
-    cGame::s_sprites->set(7, icon);  // the energy sprite's slot
     auto* hero = static_cast<cHero*>(cGame::s_hero);
     hero->energy = 100;
     cGame::s_touchButtonsShown = false;
@@ -736,27 +732,23 @@ TEST_F(PlayScreensTest, HudTextsAndIconOverAStillSceneDrawThePixelsTheirModulesD
 
     const auto paint = paintPlayFrame;
     std::vector<std::vector<uint16_t>> drawn;
-    // Another colour under the lives, another count over the same colour, and back; in each, the
-    // icon's frames in turn, three times.
+    // Another colour under the lives, another count over the same colour, and back.
     const struct { jint lives, anim; } moments[] = {{3, 0}, {3, 1}, {4, 1}, {4, 0}, {3, 0}};
     for (const auto& m : moments) {
+        SCOPED_TRACE(testing::Message() << m.lives << " lives, hero animation " << m.anim);
         cHero::s_lives = m.lives;
         hero->player->SetAnim(m.anim, 0);
-        for (jint clock = 0; clock < 9; ++clock) {
-            SCOPED_TRACE(testing::Message() << m.lives << " lives, hero animation " << m.anim << ", clock " << clock);
-            cGame::s_frameCounter = clock;
-            drawn.push_back(paint(true));
-            EXPECT_TRUE(paint(false) == drawn.back());
+        drawn.push_back(paint(true));
+        for (int still = 0; still < 3; ++still) {
+            EXPECT_TRUE(paint(false) == drawn.back()) << "still frame " << still;
             EXPECT_TRUE(cGameLevel::sceneDrawnWhole());
         }
     }
-    EXPECT_FALSE(drawn[0] == drawn[9]) << "the hero's colour shows";
-    EXPECT_FALSE(drawn[9] == drawn[18]) << "the count shows";
-    EXPECT_FALSE(drawn[0] == drawn[1]) << "the icon's frames show";
-    const int glyphs = font->paints, icons = icon->paints;
+    EXPECT_FALSE(drawn[0] == drawn[1]) << "the hero's colour shows";
+    EXPECT_FALSE(drawn[1] == drawn[2]) << "the count shows";
+    const int glyphs = CountingFont::paints;
     EXPECT_TRUE(paint(false) == drawn.back());
-    EXPECT_EQ(font->paints, glyphs) << "a still frame draws no glyph";
-    EXPECT_EQ(icon->paints, icons) << "nor the icon";
+    EXPECT_EQ(CountingFont::paints, glyphs) << "a still frame draws no glyph";
     cGame::s_fonts->set(1, nullptr);
     EXPECT_FALSE(paint(true) == drawn.back()) << "the texts show";
 }
