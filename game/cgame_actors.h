@@ -5,6 +5,9 @@
 // full table refuses a spawn, so every caller copes with no actor.
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "runtime/jtypes.h"
 
 class cActor;
@@ -42,6 +45,12 @@ struct cGameActors {
     static void collectVisibleActors();
     // The posts of the level's checkpoint zones on the screen, furled or, once taken, flying.
     static void paintCheckpointMarkers();
+    // The same posts as words, kPostWords each (the HUD sprite's frame, the foot's x and y on the
+    // view), in the order they are drawn, into `posts` as far as they fit; the count of them all.
+    static constexpr size_t kPostWords = 3;
+    static jint findCheckpointPosts(std::span<jint> posts);
+    // Posts so found drawn on cGame::s_g, as paintCheckpointMarkers draws them.
+    static void paintCheckpointPosts(std::span<const jint> posts);
 
     static ObjectArray* s_actorTable;
     static jint s_actorCount;

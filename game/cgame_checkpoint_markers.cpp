@@ -3,6 +3,7 @@
 // box's foot where there is none), its pennant furled until the zone is taken and flying after. The
 // zones themselves stay unseen actors; the posts are drawn behind every actor.
 #include <algorithm>
+#include <span>
 
 #include "actors/actor_names.h"
 #include "actors/cactor.h"
@@ -39,27 +40,59 @@ Bsprite* hudSprite() {
     return o && o->classId() == CID_Bsprite ? static_cast<Bsprite*>(o) : nullptr;
 }
 
-}  // namespace
-
-void cGameActors::paintCheckpointMarkers() {
-    if (cGame::s_altPlayerLevel || !cGame::s_g) return;
-    Bsprite* sprite = hudSprite();
-    ObjectArray* table = s_actorTable;
-    if (!sprite || !table) return;
-    const jint count = std::min(s_actorCount, table->length);
+// Each post the view shows, in the table's order: f(frame, foot x, foot y on the view); false when an
+// exception is pending.
+template <class F>
+bool forEachPost(F&& f) {
+    ObjectArray* table = cGameActors::s_actorTable;
+    if (cGame::s_altPlayerLevel || !table) return true;
+    const jint count = std::min(cGameActors::s_actorCount, table->length);
     for (jint i = 0; i < count; ++i) {
         auto* a = static_cast<cActor*>(table->get(i));
         if (!a || a->type != actor_names::kTypeZone || a->param(8) != kCheckpointKind) continue;
         IntArray* box = a->toWorldRect(a->localBox);
-        BX_RETURN_IF_PENDING();
+        BX_RETURN_IF_PENDING(false);
         if (!box || box->length < 4) continue;
         const jint x = static_cast<jint>((jlong{box->get(0)} + box->get(2)) / 2 >> kFixedShift);
+        const jlong footX = jlong{x} - cGame::s_cameraX;
+        // Across the view first: the ground is looked for only under a post that may be seen.
+        if (footX + kPostRight < 0 || footX - kPostLeft >= kViewW) continue;
         const jint ground = groundBelow(x, box->get(1) >> kFixedShift, box->get(3) >> kFixedShift);
-        const jlong footX = jlong{x} - cGame::s_cameraX, footY = jlong{ground} - cGame::s_cameraY;
-        if (footX + kPostRight < 0 || footX - kPostLeft >= kViewW || footY < 0 || footY - kPostHeight >= kViewH) continue;
+        const jlong footY = jlong{ground} - cGame::s_cameraY;
+        if (footY < 0 || footY - kPostHeight >= kViewH) continue;
         const bool taken = (a->flags & cActor::kFlagKilled) != 0;
-        sprite->PaintFrame(cGame::s_g, taken ? kTakenPostFrame : kPostFrame, static_cast<jint>(footX),
-                           static_cast<jint>(footY), 0, 0, 0);
-        BX_RETURN_IF_PENDING();
+        if (!f(taken ? kTakenPostFrame : kPostFrame, static_cast<jint>(footX), static_cast<jint>(footY))) return false;
     }
+    return true;
+}
+
+bool paintPost(Bsprite* sprite, jint frame, jint x, jint y) {
+    sprite->PaintFrame(cGame::s_g, frame, x, y, 0, 0, 0);
+    return !Runtime::pending();
+}
+
+}  // namespace
+
+jint cGameActors::findCheckpointPosts(std::span<jint> posts) {
+    jint found = 0;
+    (void)forEachPost([&](jint frame, jint x, jint y) {
+        const size_t at = static_cast<size_t>(found) * kPostWords;
+        if (at + kPostWords <= posts.size()) posts[at] = frame, posts[at + 1] = x, posts[at + 2] = y;
+        ++found;
+        return true;
+    });
+    return found;
+}
+
+void cGameActors::paintCheckpointPosts(std::span<const jint> posts) {
+    Bsprite* sprite = hudSprite();
+    if (!sprite || !cGame::s_g) return;
+    for (size_t at = 0; at + kPostWords <= posts.size(); at += kPostWords)
+        if (!paintPost(sprite, posts[at], posts[at + 1], posts[at + 2])) return;
+}
+
+void cGameActors::paintCheckpointMarkers() {
+    Bsprite* sprite = hudSprite();
+    if (!sprite || !cGame::s_g) return;
+    (void)forEachPost([&](jint frame, jint x, jint y) { return paintPost(sprite, frame, x, y); });
 }

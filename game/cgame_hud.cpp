@@ -38,7 +38,21 @@ bool blinkShown() { return jt::rem(cGame::s_hudClock, 6) < 3; }
 // The panels and marks stand in their places frame after frame: over a still scene they are kept,
 // each in its own slot.
 KeptPieces g_pieces;
-enum Slot : size_t { kPanelSlot, kMeterSlot, kAirSlot, kAltFirstSlot, kAltSecondSlot, kGaugeSlot, kRivalSlot, kPlayerSlot };
+enum Slot : size_t {
+    kPanelSlot,
+    kMeterSlot,
+    kAirSlot,
+    kAltFirstSlot,
+    kAltSecondSlot,
+    kGaugeSlot,
+    kRivalSlot,
+    kPlayerSlot,
+    kLivesText,
+    kEnergyText,
+    kCountText,
+    kAltFirstText,
+    kAltSecondText
+};
 
 void paintFrame(Slot slot, Bsprite* sprite, jint f, jint x, jint y) { g_pieces.paint(slot, sprite, f, x, y); }
 
@@ -50,9 +64,9 @@ void icon(Bsprite* sprite, jint anim, jint x, jint y) {
     sprite->PaintAFrame(cGame::s_g, anim, jt::rem(cGame::s_hudClock, frames), x, y, 0, 0, 0);
 }
 
-void text(String* s, jint x, jint y) {
+void text(Slot slot, String* s, jint x, jint y) {
     Bsprite* font = cGame::fontSprite(kHudFont);
-    if (font && s) font->DrawString(cGame::s_g, s, nullptr, x, y, 0, true);
+    if (font && s) g_pieces.paintText(slot, font, s, x, y);
 }
 
 String* join(String* a, String* b) { return a && b ? a->concat(b) : nullptr; }
@@ -62,7 +76,7 @@ String* count(jint n) { return join(Runtime::ldcString(cGame::kHudCountLiteral),
 void energy(jint value) {
     if (value < kLowEnergy && !blinkShown()) return;
     icon(spriteIn(cGame::s_sprites, kEnergySprite), 1, 233, 44);
-    text(join(String::valueOfInt(value), Runtime::ldcString(cGame::kHudEnergyLiteral)), 266, 34);
+    text(kEnergyText, join(String::valueOfInt(value), Runtime::ldcString(cGame::kHudEnergyLiteral)), 266, 34);
 }
 
 // The rival's or the player's mark on the gauge and its tick, straight on the screen.
@@ -87,16 +101,16 @@ void cGame::paintHud() {
     g_pieces.beginFrame(g && cGameLevel::hudOverSceneDrawnWhole() && cGameDraw::s_drawEffects == 0 &&
                         g->m_translateX == 0 && g->m_translateY == 0);
     paintFrame(kPanelSlot, hud, 0, 6, 30);
-    text(count(v.lives), 116, 34);
+    text(kLivesText, count(v.lives), 116, 34);
     BX_RETURN_IF_PENDING();
     if (!s_altPlayerLevel) {
         energy(v.energy);
         if (v.specialShots > 0) {
             icon(hud, 3, 340, 30);
-            text(count(v.specialShots), 400, 30);
+            text(kCountText, count(v.specialShots), 400, 30);
         } else if (v.meter >= kLowMeter || blinkShown()) {
             paintFrame(kMeterSlot, hud, 9, 340, 30);
-            text(join(Runtime::ldcString(kHudCountLiteral), formatNumber(v.meter, s_language)), 400, 30);
+            text(kCountText, join(Runtime::ldcString(kHudCountLiteral), formatNumber(v.meter, s_language)), 400, 30);
         }
         BX_RETURN_IF_PENDING();
         // The air blinks by its own clock: 150 ms on, 150 ms off; its panel and tank stay, so the
@@ -109,9 +123,9 @@ void cGame::paintHud() {
     }
     energy(v.altHealth);
     paintFrame(kAltFirstSlot, hud, 16, 400, 30);
-    text(count(v.altValues[0]), 450, 34);
+    text(kAltFirstText, count(v.altValues[0]), 450, 34);
     paintFrame(kAltSecondSlot, hud, 17, 566, 30);
-    text(count(v.altValues[1]), 616, 34);
+    text(kAltSecondText, count(v.altValues[1]), 616, 34);
     BX_RETURN_IF_PENDING();
     if (s_g) s_g->setColor(kWhite);
     paintFrame(kGaugeSlot, hud, 20, 140, 70);

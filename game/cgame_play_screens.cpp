@@ -24,7 +24,8 @@ jbyte cGamePlayScreens::s_sceneCacheRedraw = 1;
 javax_microedition_lcdui_Image* cGamePlayScreens::s_sceneCache = nullptr;
 javax_microedition_lcdui_Graphics* cGamePlayScreens::s_sceneCacheGraphics = nullptr;
 jbyte cGamePlayScreens::s_sceneCacheStale = 2;
-std::array<jint, 4> cGamePlayScreens::s_sceneCacheKey = {};
+std::array<jint, cGamePlayScreens::kSceneCacheKeyWords> cGamePlayScreens::s_sceneCacheKey = {};
+jbyte cGamePlayScreens::s_sceneCachePosts = 0;
 
 namespace {
 
@@ -41,7 +42,8 @@ const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGamePlayScreens
                                      &cGamePlayScreens::s_lossAnimStep, &cGamePlayScreens::s_sceneCache,
                                      &cGamePlayScreens::s_sceneCacheGraphics, &cGamePlayScreens::s_sceneCacheRedraw,
                                      &cGamePlayScreens::s_backgroundCache, &cGamePlayScreens::s_backgroundCacheGraphics,
-                                     &cGamePlayScreens::s_sceneCacheStale, &cGamePlayScreens::s_sceneCacheKey);
+                                     &cGamePlayScreens::s_sceneCacheStale, &cGamePlayScreens::s_sceneCacheKey,
+                                     &cGamePlayScreens::s_sceneCachePosts);
 // The last level's win is not the next one's, nor a restart's: the night king asks for the level end
 // once; an information page the pause menu interrupted is not shown over the level started anew.
 const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cGamePlayScreens::s_levelComplete,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "runtime/jtypes.h"
 
@@ -31,10 +32,14 @@ struct cGamePlayScreens {
     static javax_microedition_lcdui_Image* s_backgroundCache;
     static javax_microedition_lcdui_Graphics* s_backgroundCacheGraphics;
     static jbyte s_sceneCacheRedraw;
-    // The background with the middle layers over it, as they were last drawn: copied whole while the
-    // layers stay where they were (s_sceneCacheKey: their origins then).
+    // The background with the middle layers over it, and the checkpoints' posts over those where
+    // s_sceneCachePosts says so, as they were last drawn: copied whole while the layers stay where
+    // they were and the posts are the same (s_sceneCacheKey: the layers' origins, the count of posts,
+    // then kSceneCachePosts posts of three words, the count -1 when more were shown).
+    static constexpr size_t kSceneCachePosts = 8, kSceneCacheKeyWords = 4 + 1 + 3 * kSceneCachePosts;
     static javax_microedition_lcdui_Image* s_sceneCache;
     static javax_microedition_lcdui_Graphics* s_sceneCacheGraphics;
     static jbyte s_sceneCacheStale;   // still frames to go before the image is drawn again (0: it is current)
-    static std::array<jint, 4> s_sceneCacheKey;
+    static std::array<jint, kSceneCacheKeyWords> s_sceneCacheKey;
+    static jbyte s_sceneCachePosts;  // the image holds the posts of its key
 };

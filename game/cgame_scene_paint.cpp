@@ -3,7 +3,9 @@
 // texts, the actors, the foreground layer and the heads-up display.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "actors/cactor.h"
 #include "actors/cenemy.h"
@@ -32,7 +34,13 @@ constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 bool g_sceneDrawnWhole = false;
 // The scene painter is drawing the heads-up display.
 bool g_paintingHud = false;
-const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_sceneDrawnWhole, &g_paintingHud);
+using SceneKey = std::array<jint, cGame::kSceneCacheKeyWords>;
+constexpr size_t kPostsCount = 4, kFirstPost = 5;
+// This frame's scene key (see sceneKey), and whether the scene on the screen holds its posts already.
+SceneKey g_key{};
+bool g_postsShown = false;
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_sceneDrawnWhole, &g_paintingHud, &g_key,
+                                     &g_postsShown);
 
 // The alternate-player levels redraw their background every frame: the race scrolls it on every one.
 bool cachesBackground() { return !cGame::s_altPlayerLevel; }
@@ -73,9 +81,10 @@ void copyWhole(Graphics* to, Image* from) {
     to->drawImage(from, 0, 0, kTopLeft);
 }
 
-// Where the middle layers are: their origins (INT32_MIN for a layer the level lacks).
-std::array<jint, 4> middleLayersKey() {
-    std::array<jint, 4> key{};
+// Where the middle layers are (their origins, INT32_MIN for a layer the level lacks), then this
+// frame's checkpoint posts.
+SceneKey sceneKey() {
+    SceneKey key{};
     size_t i = 0;
     for (jint layer : {2, 3}) {
         auto* rec = BXLibPlayer::s_layerRecords && cGame::levelHasLayer(layer)
@@ -85,14 +94,24 @@ std::array<jint, 4> middleLayersKey() {
         key[i++] = placed ? rec->get(BXLibPlayer::kLayerOriginX) : INT32_MIN;
         key[i++] = placed ? rec->get(BXLibPlayer::kLayerOriginY) : INT32_MIN;
     }
+    const jint posts = cGame::findCheckpointPosts(std::span<jint>(key).subspan(kFirstPost));
+    key[kPostsCount] = posts <= static_cast<jint>(cGame::kSceneCachePosts) ? posts : -1;
     return key;
 }
 
+std::span<const jint> postsOf(const SceneKey& key) {
+    const jint n = key[kPostsCount];
+    return std::span<const jint>(key).subspan(kFirstPost, n > 0 ? static_cast<size_t>(n) * cGame::kPostWords : 0);
+}
+
 // The background and the middle layers onto the screen. Where the background is cached: while the
-// layers stay still the scene cache holds all of them and is copied whole; a frame whose layers
-// moved, or that paints with a draw effect on (some read the screen back), draws them straight onto
-// the screen, and so do the still frames after it up to the kStillFramesBeforeRedraw-th in a row,
-// which draws the cache anew (a camera that moves every other frame never pays for the redraw).
+// layers and the checkpoint posts stay still the scene cache holds all of them and is copied whole;
+// a frame whose layers or posts moved, or that paints with a draw effect on (some read the screen
+// back), draws them straight onto the screen, and so do the still frames after it up to the
+// kStillFramesBeforeRedraw-th in a row, which draws the cache anew (a camera that moves every other
+// frame never pays for the redraw). The posts go into the cache when they fit in its key and no
+// draw effect is on; the posts are drawn over the layers before anything else, so the cache's pixels
+// are the ones the screen would get.
 void paintBackgroundAndMiddle(Graphics* screen) {
     Graphics* background = cachesBackground() ? backgroundGraphics() : nullptr;
     BX_RETURN_IF_PENDING();
@@ -111,12 +130,13 @@ void paintBackgroundAndMiddle(Graphics* screen) {
         if (redraw) drawLayer(background, 0);
         BX_RETURN_IF_PENDING();
         cGame::s_sceneCacheRedraw = 0;
-        const std::array<jint, 4> key = middleLayersKey();
+        const SceneKey& key = g_key;
         const bool still = key == cGame::s_sceneCacheKey && cGameDraw::s_drawEffects == 0;
         cGame::s_sceneCacheKey = key;
         const jbyte stale = cGame::s_sceneCacheStale;
         if (still && stale == 0 && !redraw && cGame::s_sceneCache) {
             g_sceneDrawnWhole = true;
+            g_postsShown = cGame::s_sceneCachePosts;
             return copyWhole(screen, cGame::s_sceneCache);
         }
         cGame::s_sceneCacheStale = still ? static_cast<jbyte>(std::max(stale - 1, 0)) : kStillFramesBeforeRedraw;
@@ -126,9 +146,12 @@ void paintBackgroundAndMiddle(Graphics* screen) {
             cGame::s_g = cGame::s_sceneCacheGraphics;
             drawLayer(cGame::s_sceneCacheGraphics, 2);
             drawLayer(cGame::s_sceneCacheGraphics, 3);
+            cGame::s_sceneCachePosts = cGameDraw::s_drawEffects == 0 && key[kPostsCount] >= 0;
+            if (cGame::s_sceneCachePosts) cGame::paintCheckpointPosts(postsOf(key));
             cGame::s_g = screen;
             BX_RETURN_IF_PENDING();
             cGame::s_sceneCacheStale = 0;
+            g_postsShown = cGame::s_sceneCachePosts;
             return copyWhole(screen, cGame::s_sceneCache);
         }
         BX_RETURN_IF_PENDING();
@@ -160,13 +183,17 @@ void cGameLevel::paintGameScene() {
     BX_RETURN_IF_NULL(g);
     g->setClip(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
     g_sceneDrawnWhole = false;
+    g_postsShown = false;
+    g_key = sceneKey();
+    BX_RETURN_IF_PENDING();
     paintBackgroundAndMiddle(g);
     BX_RETURN_IF_PENDING();
     if (cGame::s_altPlayerLevel) {
         paintRaceOverlay();
         BX_RETURN_IF_PENDING();
     }
-    cGame::paintCheckpointMarkers();
+    if (g_key[kPostsCount] < 0) cGame::paintCheckpointMarkers();
+    else if (!g_postsShown) cGame::paintCheckpointPosts(postsOf(g_key));
     BX_RETURN_IF_PENDING();
     cGame::collectVisibleActors();
     BX_RETURN_IF_PENDING();

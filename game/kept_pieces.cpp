@@ -11,6 +11,7 @@
 #include "platform/graphics/surface.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/string.h"
 #include "sprites/asprite.h"
 #include "sprites/bsprite.h"
 
@@ -70,11 +71,35 @@ void putArea(Image* target, const Surface565& s, const Rect& area, const std::ve
     target->noteWrite(area);
 }
 
+// Characters that change how the rest of a text is drawn (codes, escapes).
+bool plainText(String* text) {
+    for (jint i = 0; i < text->length(); ++i) {
+        const jchar c = text->charAt(i);
+        if (c < 32 || c == '\\') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool KeptPieces::Piece::operator==(const Piece& o) const {
     return sprite == o.sprite && target == o.target && palette == o.palette && frame == o.frame && x == o.x &&
-           y == o.y && key == o.key && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip));
+           y == o.y && key == o.key && std::equal(std::begin(clip), std::end(clip), std::begin(o.clip)) &&
+           text == o.text && scale == o.scale && bold == o.bold && underline == o.underline;
+}
+
+KeptPieces::Piece KeptPieces::pieceAt(const Bsprite* sprite, jint frame, jint x, jint y) {
+    const Graphics* g = cGame::s_g;
+    Piece piece;
+    piece.sprite = sprite;
+    piece.target = g->m_target;
+    piece.palette = sprite ? sprite->currentPalette : -1;
+    piece.frame = frame;
+    piece.x = x;
+    piece.y = y;
+    const jint clip[4] = {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2};
+    std::copy(std::begin(clip), std::end(clip), std::begin(piece.clip));
+    return piece;
 }
 
 void KeptPieces::beginFrame(bool still) {
@@ -99,8 +124,7 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
     Graphics* g = cGame::s_g;
     if (!sprite) return;
     if (!g || !m_still) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
-    const Piece piece{
-        sprite, g->m_target, sprite->currentPalette, frame, x, y, {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}};
+    const Piece piece = pieceAt(sprite, frame, x, y);
     paintPiece(
         slot, piece, [&] { return pieceArea(sprite, frame, x, y, piece.clip); },
         [&] { sprite->PaintFrame(g, frame, x, y, 0, 0, 0); });
@@ -109,7 +133,31 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
 void KeptPieces::paint(size_t slot, uint64_t key, const std::function<void()>& draw) {
     Graphics* g = cGame::s_g;
     if (!g || !m_still || Graphics::s_drawLog) return draw();
-    const Piece piece{nullptr, g->m_target, -1, -1, 0, 0, {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2}, key};
+    Piece piece = pieceAt(nullptr, -1, 0, 0);
+    piece.key = key;
+    paintLogged(slot, piece, draw);
+}
+
+void KeptPieces::paintText(size_t slot, Bsprite* font, String* text, jint x, jint y) {
+    Graphics* g = cGame::s_g;
+    if (!font || !text) return;
+    const auto draw = [&] { font->DrawString(cGame::s_g, text, nullptr, x, y, 0, true); };
+    // Only the whole text: a part or a limit is set by its drawer for one drawing.
+    const bool whole = ASprite::s_substringStart < 0 && ASprite::s_substringEnd < 0 && ASprite::s_charLimit < 0;
+    if (!g || !m_still || Graphics::s_drawLog || !whole || !plainText(text)) return draw();
+    Piece piece = pieceAt(font, -1, x, y);
+    piece.text.assign(text->chars, text->chars + text->length());
+    piece.scale = font->textScale;
+    piece.bold = font->bold;
+    piece.underline = font->underline;
+    // Put back, it leaves the font's statics as a drawing leaves them.
+    font->MeasureText(text, nullptr);
+    ASprite::s_savedPalette = font->currentPalette;
+    paintLogged(slot, piece, draw);
+}
+
+void KeptPieces::paintLogged(size_t slot, const Piece& piece, const std::function<void()>& draw) {
+    Graphics* g = cGame::s_g;
     if (m_kept.size() <= slot) m_kept.resize(slot + 1);
     if (m_kept[slot].piece == piece && !m_kept[slot].area.empty()) return paintPiece(slot, piece, {}, draw);
     // A new piece: drawn with the log, which says the area it wrote.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/rect.h"
@@ -17,6 +18,7 @@
 
 class Bsprite;
 class Object;
+class String;
 
 class KeptPieces {
 public:
@@ -30,6 +32,10 @@ public:
     // pixels depend on but the pixels under it (what it draws, where, in which palettes). Its area
     // is what its first drawing under that key wrote, as the draw log tells; that drawing is not kept.
     void paint(size_t slot, uint64_t key, const std::function<void()>& draw);
+    // The piece of `slot`, `text` in `font` at (x, y) with anchor 0 as ASprite::DrawString draws it with
+    // its palette kept: put back or drawn. Its area is what its first drawing wrote, as the draw log
+    // tells; a text with codes (which change the font's state) or drawn in part is always drawn.
+    void paintText(size_t slot, Bsprite* font, String* text, jint x, jint y);
     void clear();
     // A key from the words a drawn piece's pixels depend on.
     [[nodiscard]] static uint64_t keyOf(std::initializer_list<uint64_t> words);
@@ -41,8 +47,17 @@ private:
         jint palette = -1, frame = -1, x = 0, y = 0;
         jint clip[4] = {};
         uint64_t key = 0;  // a drawn piece's name (no sprite)
+        // A text's: its characters, the font's scale and style.
+        std::u16string text;
+        jint scale = 0;
+        bool bold = false, underline = false;
         bool operator==(const Piece& o) const;
     };
+    // The piece of `sprite`'s frame (-1 for a text) at (x, y) on cGame::s_g as it stands.
+    static Piece pieceAt(const Bsprite* sprite, jint frame, jint x, jint y);
+    // A piece whose area is what its first drawing wrote: that drawing made with the log, later ones
+    // put back or drawn as paintPiece does.
+    void paintLogged(size_t slot, const Piece& piece, const std::function<void()>& draw);
     // Puts the piece back, finds it held, or draws it with `draw` and keeps what it left.
     void paintPiece(size_t slot, const Piece& piece, const std::function<Rect()>& area,
                     const std::function<void()>& draw);

@@ -206,7 +206,9 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingOverAHeldPieceSeesWhatIsUnderIt) {
             m_screen->endFrame();
             copyPicture(m_picture);
             ASSERT_EQ(m_damage.held.size(), 1u) << "the copy let the piece go";
-            if (found) ASSERT_TRUE(m_screen->showsHeld(&piece, 0, area));
+            if (found) {
+                ASSERT_TRUE(m_screen->showsHeld(&piece, 0, area));
+            }
             m_g->setClip(0, 0, kW, kH);
             c.draw(m_g, m_screen);
             m_screen->endFrame();

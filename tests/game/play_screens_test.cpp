@@ -11,10 +11,12 @@
 #include "actors/chero.h"
 #include "game/cgame.h"
 #include "game/cgame_text_ids.h"
-#include "runtime/array.h"
 #include "platform/graphics/surface.h"
+#include "runtime/array.h"
 #include "sprites/bsprite.h"
+#include "tests/classlib/pool_helpers.h"
 #include "tests/game/touch_fixture.h"
+#include "tests/sprites/font_sprite.h"
 #include "tests/support/actor_world.h"
 #include "tools/sprite_writer.h"
 
@@ -645,6 +647,111 @@ TEST_F(PlayScreensTest, TouchPadOverAStillSceneDrawsThePixelsItsBlendDraws) {
     EXPECT_FALSE(blended[0] == blended[1]) << "the hero's colour shows";
     cGame::s_touchButtonsShown = false;
     EXPECT_FALSE(paint(true) == blended[1]) << "the pad shows";
+}
+
+// The checkpoints' posts (frames 22 and 23 of the heads-up display's sprite, of other shapes) over a
+// still scene come from the scene image while as many as the image keeps are shown, else they are
+// drawn on it every frame; a post that changes (its zone taken) shows at once, and every frame equals
+// the frame whose scene was drawn anew with the same posts, byte for byte.
+TEST_F(PlayScreensTest, CheckpointPostsOverAStillSceneAreTheOnesShownNow) {
+    std::vector<BoxFrame> frames(24, BoxFrame{0, 0, 2, 2});
+    frames[22] = {-2, -50, 4, 50};   // furled
+    frames[23] = {-2, -50, 24, 20};  // flying
+    auto* hud = loadBoxSprite(frames);
+    ASSERT_NE(hud, nullptr);
+    cGame::s_sprites->set(2, hud);
+    cGame::s_touchButtonsShown = false;
+    cGame::s_state = cGame::kStatePlay;
+    const jint heroes = cGame::s_actorCount;
+    const auto paint = paintPlayFrame;
+    for (const jint posts : {1, static_cast<jint>(cGame::kSceneCachePosts) + 1}) {
+        SCOPED_TRACE(testing::Message() << posts << " posts");
+        cGame::s_actorCount = heroes;
+        const std::vector<uint16_t> none = paint(true);
+        std::vector<cActor*> zones;
+        for (jint i = 0; i < posts; ++i) {
+            auto* zone = Runtime::make<cActor>();
+            ASSERT_NE(zone, nullptr);
+            zone->type = 5;
+            zone->x = (cGame::s_cameraX + 60 + 80 * i) << 8;
+            zone->y = (cGame::s_cameraY + 100) << 8;
+            zone->localBox->fill({0, 0, 40 << 8, 200 << 8});  // the post's foot 300 below the view's top
+            zone->params = Runtime::newShortArray(9);
+            ASSERT_NE(zone->params, nullptr);
+            zone->params->set(8, 1);
+            ASSERT_TRUE(cGame::addActor(zone));
+            zones.push_back(zone);
+        }
+        const std::vector<uint16_t> furled = paint(true);
+        EXPECT_FALSE(furled == none) << "the posts show";
+        EXPECT_EQ(cGame::s_sceneCachePosts != 0, posts <= static_cast<jint>(cGame::kSceneCachePosts));
+        for (int still = 0; still < 3; ++still) EXPECT_TRUE(paint(false) == furled) << "still frame " << still;
+        zones.back()->flags |= cActor::kFlagKilled;
+        // Drawn straight, straight again, the image drawn anew, then copied.
+        std::vector<std::vector<uint16_t>> taken;
+        for (int i = 0; i < 4; ++i) taken.push_back(paint(false));
+        const std::vector<uint16_t> flying = paint(true);
+        EXPECT_FALSE(flying == furled) << "the taken zone's pennant flies";
+        for (size_t i = 0; i < taken.size(); ++i) EXPECT_TRUE(taken[i] == flying) << "frame " << i << " after the take";
+    }
+    cGame::s_actorCount = heroes;
+}
+
+// The heads-up display's texts in a translucent font (the lives at (116, 34), the energy at (266, 34),
+// the meter at (400, 30)) over a still scene: each is put back from the pixels it left while the
+// pixels under it are the ones it was drawn over, and drawn glyph by glyph when they are not (the
+// hero under the lives in another colour) or when it reads otherwise. Every frame must equal the
+// frame whose scene was drawn anew (where every text is drawn), byte for byte.
+// The font counts the modules it paints.
+struct CountingFont : Bsprite {
+    static inline int paints = 0;
+    void PaintModule(javax_microedition_lcdui_Graphics* g, jint module, jint x, jint y, jint flags) override {
+        ++paints;
+        Bsprite::PaintModule(g, module, x, y, flags);
+    }
+};
+
+TEST_F(PlayScreensTest, HudTextsOverAStillSceneDrawThePixelsTheirGlyphsDraw) {
+    installPool({{1, ""}, {193, ","}, {194, "."}, {195, " "}, {196, "x"}, {197, "%"}});
+    FontRecipe recipe;
+    recipe.chars = u" 0123456789x%,.";
+    recipe.advance = [](char16_t c) { return c == ' ' ? 5 : 10; };
+    recipe.colours = {0x90F0E030u};
+    auto* font = Runtime::make<CountingFont>();
+    ASSERT_TRUE(font && font->Load(fontSprite(recipe).array(), 0));
+    font->BuildCharMap(fontCharMap(recipe));
+    cGame::s_fonts = Runtime::newObjectArray(CID_Object, 3);
+    ASSERT_NE(cGame::s_fonts, nullptr);
+    cGame::s_fonts->set(1, font);
+    auto* hero = static_cast<cHero*>(cGame::s_hero);
+    hero->energy = 100;
+    cGame::s_touchButtonsShown = false;
+    cGame::s_state = cGame::kStatePlay;
+    // The hero stands under the lives count.
+    hero->x = (cGame::s_cameraX + 120) << 8;
+    hero->y = (cGame::s_cameraY + 70) << 8;
+
+    const auto paint = paintPlayFrame;
+    std::vector<std::vector<uint16_t>> drawn;
+    // Another colour under the lives, another count over the same colour, and back.
+    const struct { jint lives, anim; } moments[] = {{3, 0}, {3, 1}, {4, 1}, {4, 0}, {3, 0}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(testing::Message() << m.lives << " lives, hero animation " << m.anim);
+        cHero::s_lives = m.lives;
+        hero->player->SetAnim(m.anim, 0);
+        drawn.push_back(paint(true));
+        for (int still = 0; still < 3; ++still) {
+            EXPECT_TRUE(paint(false) == drawn.back()) << "still frame " << still;
+            EXPECT_TRUE(cGameLevel::sceneDrawnWhole());
+        }
+    }
+    EXPECT_FALSE(drawn[0] == drawn[1]) << "the hero's colour shows";
+    EXPECT_FALSE(drawn[1] == drawn[2]) << "the count shows";
+    const int glyphs = CountingFont::paints;
+    EXPECT_TRUE(paint(false) == drawn.back());
+    EXPECT_EQ(CountingFont::paints, glyphs) << "a still frame draws no glyph";
+    cGame::s_fonts->set(1, nullptr);
+    EXPECT_FALSE(paint(true) == drawn.back()) << "the texts show";
 }
 
 // The heads-up display's panel (frame 0 of the HUD sprite at (6, 30)), a translucent 450 x 300 frame
