@@ -109,16 +109,7 @@ void KeptPieces::beginFrame(bool still) {
 
 void KeptPieces::clear() { m_kept.clear(); }
 
-uint64_t KeptPieces::keyOf(std::initializer_list<uint64_t> words) {
-    uint64_t h = 0x9E3779B97F4A7C15u;
-    for (uint64_t w : words) {
-        h += w + 0x9E3779B97F4A7C15u;
-        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
-        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
-        h ^= h >> 31;
-    }
-    return h;
-}
+uint64_t KeptPieces::keyOf(std::initializer_list<uint64_t> words) { return DrawLog::wordOf(words); }
 
 void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y) {
     Graphics* g = cGame::s_g;

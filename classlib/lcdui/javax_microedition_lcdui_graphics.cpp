@@ -36,15 +36,7 @@ thread_local DrawLog* Graphics::s_drawLog = nullptr;
 
 void Graphics::logDrawing(std::initializer_list<uint64_t> what, const Rect& area, bool opaque) const {
     if (!s_drawLog || s_drawLog->target != m_target) return;
-    // splitmix64 over the words: a different drawing gives another word but by a 2^-64 chance.
-    uint64_t h = 0x9E3779B97F4A7C15u;
-    for (uint64_t w : what) {
-        h += w + 0x9E3779B97F4A7C15u;
-        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
-        h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
-        h ^= h >> 31;
-    }
-    s_drawLog->drawings.push_back({h, area, opaque});
+    s_drawLog->drawings.push_back({DrawLog::wordOf(what), area, opaque});
 }
 
 void Graphics::stopDeferring() {

@@ -32,6 +32,18 @@ struct DrawLog {
     };
     const javax_microedition_lcdui_Image* target = nullptr;
     std::vector<Drawing> drawings;
+    // One word for a drawing's words (splitmix64 over them): another drawing gives another word but
+    // by a 2^-64 chance.
+    [[nodiscard]] static uint64_t wordOf(std::initializer_list<uint64_t> words) {
+        uint64_t h = 0x9E3779B97F4A7C15u;
+        for (uint64_t w : words) {
+            h += w + 0x9E3779B97F4A7C15u;
+            h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9u;
+            h = (h ^ (h >> 27)) * 0x94D049BB133111EBu;
+            h ^= h >> 31;
+        }
+        return h;
+    }
     // While set, the fills, the straight lines and the image copies on the target are not made but
     // kept, each to be made later cut to a rectangle (replay), where the pixels can have changed;
     // any other drawing first makes every one kept so far, whole, and is made at once, as are all
