@@ -35,6 +35,8 @@ struct cGameLevel {
     [[nodiscard]] static bool hudOverSceneDrawnWhole();
     // The heads-up display's kept pieces forgotten (play entered: its sprites may be others).
     static void forgetHudPieces();
+    // The touch pad's kept pieces forgotten: each is drawn whole the next time.
+    static void forgetPadPieces();
     [[nodiscard]] static bool levelHasGeometry();
 
     static ByteArray* s_levelGeometry;   // the current level's geometry item, null until read

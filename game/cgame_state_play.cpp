@@ -111,10 +111,12 @@ void paintTouchButtons() {
 
 }  // namespace
 
+void cGameLevel::forgetPadPieces() { g_pad.clear(); }
+
 void cGameLevel::statePlay(cGame*, jint message) {
     if (message == cGame::kMsgEnter) {
         g_stepCost = StepCost{};
-        g_pad.clear();
+        forgetPadPieces();
         forgetHudPieces();
         cGame::buildTouchLayoutRects(cGame::s_touchSprite);
         BX_RETURN_IF_PENDING();

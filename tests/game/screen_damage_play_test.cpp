@@ -284,6 +284,40 @@ TEST_F(ScreenDamagePlayTest, ThePromotionsFramesAreThePictureTurnedWhole) {
     EXPECT_EQ(unshownFrames, 0);
 }
 
+// A level's frames as the game draws them from its kept pieces (the touch pad's and the heads-up
+// display's, put back or found held while the pixels under them are those they were kept over) are
+// the frames with every piece drawn anew, byte for byte, as the walkthrough's actors pass under the
+// pad.
+TEST_F(ScreenDamagePlayTest, TheKeptPiecesFramesAreTheFramesDrawnWhole) {
+    const auto run = [&](bool kept) {
+        std::vector<std::vector<uint16_t>> frames;
+        EXPECT_TRUE(enterMainMenu());
+        playLevel(9, 2000);
+        for (int f = 0; f < 240 && !HasFailure(); ++f) {
+            if (!kept) {
+                cGameLevel::forgetPadPieces();
+                cGameLevel::forgetHudPieces();
+            }
+            step();
+            const uint16_t* bits = display->backBuffer();
+            frames.emplace_back(bits, bits + screen.pixels.size());
+        }
+        EXPECT_EQ(cGame::s_state, cGame::kStatePlay);
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        return frames;
+    };
+    const auto kept = run(true);
+    TearDown();
+    resetWorldStatics();
+    SetUp();
+    const auto whole = run(false);
+    ASSERT_EQ(kept.size(), whole.size());
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == whole[i]) << "frame " << i;
+    size_t changes = 0;
+    for (size_t i = 1; i < kept.size(); ++i) changes += kept[i] != kept[i - 1];
+    EXPECT_GT(changes, 100u) << "the level stood still";
+}
+
 // The levels whose scene moves under the view (the three races and the two swaying levels): the
 // scene is drawn anew more often, and every flush of the changes alone must still leave the whole
 // frame on the device's screen.
