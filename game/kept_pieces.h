@@ -63,7 +63,8 @@ private:
                     const std::function<void()>& draw);
     struct Kept {
         Piece piece;
-        Rect area;                    // the screen rectangle the piece's modules cover, inside the clip
+        Rect area;                    // the screen rectangle the piece covers: its modules inside the clip, or
+                                      // what its first drawing wrote (a logged piece)
         std::vector<uint16_t> under;  // the area before the piece was drawn
         std::vector<uint16_t> over;   // and after
         uint64_t underCopy = 0;       // the whole copy `under` came from untouched (the screen's stamp of it), or 0
