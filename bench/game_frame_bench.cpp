@@ -6,8 +6,9 @@
 // thread's CPU per frame against one
 // full-screen 480 x 800 RGB565 memcpy on the same thread, in the same run. A scene is one entry of
 // kScenes: the main menu, the promotion, level 0 in play from a new game. Then each level's busiest
-// moment (kBusiestMoments, found by bench/level_frame_cost.py): the level loaded, its player put
-// where it stood then, and kMomentFrames frames timed; loaded again for each further window.
+// moment (kBusiestMoments, found by bench/level_frame_cost.py): the level loaded and its opening
+// scripts played out, its player put where it stood then, and kMomentFrames frames timed; loaded
+// again for each further window.
 // Prints `<scene>: frame/copy ratio R (floor F)` per scene, the main menu's last: F is one full-screen
 // ARGB4444 blend per tile layer that moved while the scene was timed, plus one copy. Then the
 // window's turn to landscape of the whole screen and of a still level's frame against the copy.
@@ -236,6 +237,18 @@ constexpr int kMomentFrames = 10, kMomentWindows = 3;
 // have woken.
 constexpr int kMomentSettleFrames = 20;
 
+// At least `frames` frames played, and on while `busy` holds, the level's information pages gone on
+// from as a tap does. False when play is left or does not settle.
+bool playUntilSettled(Game& g, int frames, const std::function<bool()>& busy) {
+    constexpr jint kInfoPage = cGame::kStateInfoPages;
+    for (int f = 0; f < frames || cGame::s_state == kInfoPage || busy(); ++f) {
+        if (f > 200) return false;
+        if (cGame::s_state == kInfoPage) g.tap(240, 400);
+        else g.frame();
+    }
+    return cGame::s_state == cGame::kStatePlay && !Runtime::pending();
+}
+
 // The level loaded as the level select's choice loads it (every level reached, as the walkthroughs'
 // save says), its player put where it stood at the busiest moment and the camera sent there, the
 // level's information pages gone on from as a tap does. False when play is not reached.
@@ -247,18 +260,15 @@ bool reachMoment(Game& g, jint level, jint x, jint y) {
     cGame::setState(cGame::kStateLoading);
     g.frame();
     if (!g.playUntil(cGame::kStatePlay, 2000)) return false;
+    // The level's opening scripts play out first: on the races they hold both racers on the line while
+    // the camera looks up the road, which is not the moment the player raced through.
+    if (!playUntilSettled(g, 0, [] { return cGame::s_runningTriggers > 0; })) return false;
     cActor* player = cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero;
     if (!player) return false;
     player->x = x << 8;
     player->y = y << 8;
     cGame::s_cameraSnap = 1;
-    constexpr jint kInfoPage = 26;
-    for (int f = 0; f < kMomentSettleFrames || cGame::s_state == kInfoPage; ++f) {
-        if (f > 200) return false;
-        if (cGame::s_state == kInfoPage) g.tap(240, 400);
-        else g.frame();
-    }
-    return cGame::s_state == cGame::kStatePlay && !Runtime::pending();
+    return playUntilSettled(g, kMomentSettleFrames, [] { return false; }) && cGame::s_runningTriggers == 0;
 }
 
 // Where each tile layer stands (its origin), for the layers the level shows; a layer the level
