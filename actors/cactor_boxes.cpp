@@ -14,26 +14,9 @@
 
 namespace {
 
-// One animation frame of a sprite, read with every index checked against its table.
-struct AnimFrame {
-    bool valid = false;
-    jint frame = 0, flags = 0, offX = 0, offY = 0;
-};
+using AnimFrame = ASprite::AFrame;
 
-AnimFrame animFrame(const ASprite* s, jint anim, jint aframe) {
-    AnimFrame f;
-    if (!s || aframe < 0 || aframe >= s->GetAFrames(anim) || !s->animAfFirst) return f;
-    const jint k = s->animAfFirst->get(anim) + aframe;
-    if (k < 0 || k >= s->aframeCount || !s->afFrame || !s->afFlags || k >= s->afFrame->length ||
-        k >= s->afFlags->length)
-        return f;
-    f.flags = s->afFlags->get(k) & 0xFF;
-    f.frame = (s->afFrame->get(k) & 0xFF) + ((f.flags & 0xC0) << 2);
-    f.offX = s->GetAFrameX(k);
-    f.offY = s->GetAFrameY(k);
-    f.valid = true;
-    return f;
-}
+AnimFrame animFrame(const ASprite* s, jint anim, jint aframe) { return s ? s->GetAFrame(anim, aframe) : AnimFrame{}; }
 
 void setRect(IntArray* r, jint l, jint t, jint rt, jint b) {
     if (!r || r->length < 4) return;

@@ -51,17 +51,24 @@ enum Slot : size_t {
     kEnergyText,
     kCountText,
     kAltFirstText,
-    kAltSecondText
+    kAltSecondText,
+    kEnergyIcon,
+    kShotIcon
 };
 
 void paintFrame(Slot slot, Bsprite* sprite, jint f, jint x, jint y) { g_pieces.paint(slot, sprite, f, x, y); }
 
-// The icon animation: its frame follows the HUD clock.
-void icon(Bsprite* sprite, jint anim, jint x, jint y) {
+// The icon animation: its frame follows the HUD clock. An animation frame without flips is its
+// frame moved by its offset, and is kept as that frame.
+void icon(Slot slot, Bsprite* sprite, jint anim, jint x, jint y) {
     if (!sprite) return;
     const jint frames = sprite->GetAFrames(anim);
     if (frames <= 0) return;
-    sprite->PaintAFrame(cGame::s_g, anim, jt::rem(cGame::s_hudClock, frames), x, y, 0, 0, 0);
+    const jint aframe = jt::rem(cGame::s_hudClock, frames);
+    const ASprite::AFrame f = sprite->GetAFrame(anim, aframe);
+    if (f.valid && (f.flags & 15) == 0)
+        return paintFrame(slot, sprite, f.frame, jt::add(x, f.offX), jt::add(y, f.offY));
+    sprite->PaintAFrame(cGame::s_g, anim, aframe, x, y, 0, 0, 0);
 }
 
 void text(Slot slot, String* s, jint x, jint y) {
@@ -75,7 +82,7 @@ String* count(jint n) { return join(Runtime::ldcString(cGame::kHudCountLiteral),
 
 void energy(jint value) {
     if (value < kLowEnergy && !blinkShown()) return;
-    icon(spriteIn(cGame::s_sprites, kEnergySprite), 1, 233, 44);
+    icon(kEnergyIcon, spriteIn(cGame::s_sprites, kEnergySprite), 1, 233, 44);
     text(kEnergyText, join(String::valueOfInt(value), Runtime::ldcString(cGame::kHudEnergyLiteral)), 266, 34);
 }
 
@@ -106,7 +113,7 @@ void cGame::paintHud() {
     if (!s_altPlayerLevel) {
         energy(v.energy);
         if (v.specialShots > 0) {
-            icon(hud, 3, 340, 30);
+            icon(kShotIcon, hud, 3, 340, 30);
             text(kCountText, count(v.specialShots), 400, 30);
         } else if (v.meter >= kLowMeter || blinkShown()) {
             paintFrame(kMeterSlot, hud, 9, 340, 30);

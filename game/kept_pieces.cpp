@@ -65,6 +65,20 @@ bool areaHolds(const Surface565& s, const Rect& area, const std::vector<uint16_t
     return true;
 }
 
+// What the area shows once the pieces held inside it that are owed its pixels get them back.
+bool shownSettledHolds(const Image* target, const Surface565& s, const Rect& area,
+                       const std::vector<uint16_t>& pixels) {
+    std::vector<uint16_t> shown;
+    saveArea(s, area, shown);
+    for (const ImageDamage::HeldPiece& p : target->m_damage->held) {
+        if (!p.inside || !p.owed || !area.encloses(p.area)) continue;
+        for (int r = 0; r < p.area.h; ++r)
+            std::copy_n(p.under.data() + static_cast<size_t>(r) * p.area.w, p.area.w,
+                        shown.data() + static_cast<size_t>(p.area.y - area.y + r) * area.w + (p.area.x - area.x));
+    }
+    return shown == pixels;
+}
+
 void putArea(Image* target, const Surface565& s, const Rect& area, const std::vector<uint16_t>& pixels) {
     for (int r = 0; r < area.h; ++r)
         std::copy_n(pixels.data() + static_cast<size_t>(r) * area.w, area.w, s.row(area.y + r) + area.x);
@@ -189,25 +203,33 @@ void KeptPieces::paintPiece(size_t slot, const Piece& piece, const std::function
     // since: the area shows what drawing it would leave.
     if (kept.valid && target->showsHeld(this, slot, kept.area)) {
         if (Image::s_damageProofs == Image::kProofsChecked)
-            Image::checkedProof(areaHolds(screen, kept.area, kept.over));
+            Image::checkedProof(shownSettledHolds(target, screen, kept.area, kept.over));
         kept.misses = 0;
         return;
     }
-    target->settle(kept.area);
+    // Inside a held piece shown this frame (a panel's marks and texts), the area shows that piece's
+    // pixels: this one is put back or drawn over them and held inside it. Elsewhere the area is
+    // settled first.
+    const bool inside = target->shownAround(kept.area);
+    if (!inside) target->settle(kept.area);
     const WrittenAreas before = target->writtenSinceCopy();
     // Untouched since the same whole copy as when kept, the area holds the same pixels: no need to
     // compare them.
     const uint64_t underCopy = target->copiedUnder(kept.area);
     const bool proven = kept.valid && underCopy != 0 && underCopy == kept.underCopy;
+    // Over the copy's own pixels, or inside a piece shown this frame, the piece is held: until
+    // something else touches the area, the next frames find it there.
+    const auto hold = [&] {
+        if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
+        else if (inside) target->holdInside(this, slot, kept.area, kept.under, before);
+    };
     if (proven && Image::s_damageProofs == Image::kProofsChecked)
         Image::checkedProof(areaHolds(screen, kept.area, kept.under));
     if (kept.valid && (proven || areaHolds(screen, kept.area, kept.under))) {
         kept.misses = 0;
         kept.underCopy = underCopy;
         putArea(target, screen, kept.area, kept.over);
-        // Over the copy's own pixels, the piece is held: until something else touches the area, the
-        // next frames find it there.
-        if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
+        hold();
         return;
     }
     if (kept.valid) ++kept.misses;
@@ -222,5 +244,5 @@ void KeptPieces::paintPiece(size_t slot, const Piece& piece, const std::function
     if (!fitsIn(kept.area, screen)) return;
     saveArea(screen, kept.area, kept.over);
     kept.valid = true;
-    if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
+    hold();
 }

@@ -167,6 +167,13 @@ public:
     [[nodiscard]] jint GetFModules(jint frame) const;
     [[nodiscard]] jint GetAFrames(jint anim) const;
     [[nodiscard]] jint GetAFrameTime(jint anim, jint aframe) const;
+    // Animation frame (anim, aframe) as PaintAFrame reads it, every index checked against its table:
+    // its frame, its flags (the low four the frame's flips) and its offset.
+    struct AFrame {
+        bool valid = false;
+        jint frame = 0, flags = 0, offX = 0, offY = 0;
+    };
+    [[nodiscard]] AFrame GetAFrame(jint anim, jint aframe) const;
     [[nodiscard]] jint GetModuleWidth(jint module) const;
     [[nodiscard]] jint GetModuleHeight(jint module) const;
     [[nodiscard]] jint GetFModuleX(jint i) const;

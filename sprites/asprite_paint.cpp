@@ -62,6 +62,19 @@ jint ASprite::GetFModules(jint frame) const {
 
 jint ASprite::GetAFrames(jint anim) const { return (anim >= 0 && anim < animCount) ? u8(animAfCount, anim) : 0; }
 
+ASprite::AFrame ASprite::GetAFrame(jint anim, jint aframe) const {
+    AFrame f;
+    if (aframe < 0 || aframe >= GetAFrames(anim) || !inside(animAfFirst, anim)) return f;
+    const jint k = s16(animAfFirst, anim) + aframe;
+    if (k < 0 || k >= aframeCount || !inside(afFrame, k) || !inside(afFlags, k)) return f;
+    f.flags = u8(afFlags, k);
+    f.frame = u8(afFrame, k) + ((f.flags & 0xC0) << 2);
+    f.offX = GetAFrameX(k);
+    f.offY = GetAFrameY(k);
+    f.valid = true;
+    return f;
+}
+
 jint ASprite::GetAFrameTime(jint anim, jint aframe) const {
     if (aframe < 0 || aframe >= GetAFrames(anim)) return 0;
     return u8(afTime, s16(animAfFirst, anim) + aframe);

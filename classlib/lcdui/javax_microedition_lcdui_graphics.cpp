@@ -353,7 +353,8 @@ bool Graphics::copiesWhole(const javax_microedition_lcdui_Image* src, const Regi
 namespace {
 
 // After a copy put back only the damage: the target holds the picture but where pieces are held,
-// and each held piece keeps the picture's pixels of its area.
+// and each held piece keeps the picture's pixels of its area (one held inside another keeps that
+// one's pixels, which its drawer left).
 bool holdsCopy(const ImageDamage& damage, const Surface565& source, const Surface565& target) {
     for (int y = 0; y < target.height; ++y) {
         for (int x = 0; x < target.width; ++x) {
@@ -363,7 +364,7 @@ bool holdsCopy(const ImageDamage& damage, const Surface565& source, const Surfac
         }
     }
     for (const ImageDamage::HeldPiece& p : damage.held)
-        for (int r = 0; r < p.area.h; ++r)
+        for (int r = 0; r < p.area.h && !p.inside; ++r)
             if (!std::equal(p.under.begin() + static_cast<std::ptrdiff_t>(r) * p.area.w,
                             p.under.begin() + static_cast<std::ptrdiff_t>(r + 1) * p.area.w,
                             source.row(p.area.y + r) + p.area.x))

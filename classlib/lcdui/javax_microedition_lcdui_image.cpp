@@ -103,8 +103,20 @@ uint64_t Image::copiedUnder(const Rect& area) const {
     return m_damage->copied;
 }
 
+size_t Image::aroundOf(size_t index) const {
+    const std::vector<ImageDamage::HeldPiece>& held = m_damage->held;
+    if (!held[index].inside) return held.size();
+    for (size_t i = 0; i < index; ++i)
+        if (!held[i].inside && held[i].area.encloses(held[index].area)) return i;
+    return held.size();
+}
+
 void Image::letGo(size_t index, bool putBack) {
     std::vector<ImageDamage::HeldPiece>& held = m_damage->held;
+    // The pieces held inside it first: their pixels lie over its own. They come after it.
+    if (!held[index].inside)
+        for (size_t i = held.size(); i-- > index + 1;)
+            if (held[i].inside && held[index].area.encloses(held[i].area)) letGo(i, held[i].owed);
     ImageDamage::HeldPiece& piece = held[index];
     const Surface565 pixels = pixels565();
     if (putBack && pixels.pixels && piece.under.size() == static_cast<size_t>(piece.area.w) * piece.area.h) {
@@ -125,9 +137,9 @@ void Image::settleHeld(const Rect& area, bool covers) {
     for (size_t i = held.size(); i-- > 0;) {
         const Rect& a = held[i].area;
         if (a.intersect(area).empty()) continue;
-        const bool inside = a.x >= area.x && a.y >= area.y && a.right() <= area.right() && a.bottom() <= area.bottom();
-        // Covered whole, the piece's pixels are all written over: none need putting back.
-        if (covers && inside) held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
+        // Covered whole, the piece's pixels are all written over: none need putting back. (A piece
+        // around it is touched too, and goes after it.)
+        if (covers && area.encloses(a)) held.erase(held.begin() + static_cast<std::ptrdiff_t>(i));
         else letGo(i, held[i].owed);
     }
 }
@@ -137,10 +149,36 @@ bool Image::showsHeld(const void* owner, size_t slot, const Rect& area) {
     for (ImageDamage::HeldPiece& piece : m_damage->held) {
         if (piece.owner != owner || piece.slot != slot) continue;
         if (piece.area != area) return false;
+        // Inside a piece not shown again this frame, its pixels lie over ones the area no longer shows.
+        const size_t around = aroundOf(static_cast<size_t>(&piece - m_damage->held.data()));
+        if (piece.inside && (around == m_damage->held.size() || m_damage->held[around].owed)) return false;
         piece.owed = false;
         return true;
     }
     return false;
+}
+
+bool Image::shownAround(const Rect& area) const {
+    if (!m_damage || area.empty()) return false;
+    bool around = false;
+    for (const ImageDamage::HeldPiece& piece : m_damage->held) {
+        if (piece.area.intersect(area).empty()) continue;
+        if (around || piece.inside || piece.owed || !piece.area.encloses(area)) return false;
+        around = true;
+    }
+    return around;
+}
+
+void Image::holdInside(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+                       const WrittenAreas& sinceCopyBefore) {
+    if (!m_damage || s_damageProofs == kProofsOff || under.size() != static_cast<size_t>(area.w) * area.h) return;
+    // The piece around it still stands (nothing has touched its area), and this one is the only
+    // thing written over it.
+    if (sinceCopyBefore.touches(area) || !shownAround(area)) return;
+    for (const ImageDamage::HeldPiece& piece : m_damage->held)
+        if (piece.owner == owner && piece.slot == slot) return;
+    m_damage->sinceCopy = sinceCopyBefore;
+    m_damage->held.push_back({owner, slot, area, under, false, true});
 }
 
 void Image::holdPiece(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
@@ -150,13 +188,21 @@ void Image::holdPiece(const void* owner, size_t slot, const Rect& area, const st
     for (const ImageDamage::HeldPiece& piece : m_damage->held)
         if ((piece.owner == owner && piece.slot == slot) || !piece.area.intersect(area).empty()) return;
     m_damage->sinceCopy = sinceCopyBefore;
-    m_damage->held.push_back({owner, slot, area, under, false});
+    m_damage->held.push_back({owner, slot, area, under, false, false});
 }
 
 void Image::releaseHeld(const void* owner, size_t slot) {
     if (!m_damage) return;
-    for (size_t i = m_damage->held.size(); i-- > 0;)
-        if (m_damage->held[i].owner == owner && m_damage->held[i].slot == slot) letGo(i, m_damage->held[i].owed);
+    std::vector<ImageDamage::HeldPiece>& held = m_damage->held;
+    for (size_t i = held.size(); i-- > 0;) {
+        if (held[i].owner != owner || held[i].slot != slot) continue;
+        // Shown inside another, its pixels stay over that one's, which then no longer shows its own
+        // drawer's: that one goes as written, and this one with it.
+        const size_t around = aroundOf(i);
+        if (held[i].inside && !held[i].owed && around < held.size()) letGo(around, held[around].owed);
+        else letGo(i, held[i].owed);
+        return;
+    }
 }
 
 void Image::endFrame() {
@@ -174,7 +220,7 @@ void Image::keepHeldOverCopy() {
         m_damage->sinceCopy.forEachRect([&](const Rect& r) {
             if (r.intersect(a).empty()) return;
             touched = true;
-            covered = covered || (a.x >= r.x && a.y >= r.y && a.right() <= r.right() && a.bottom() <= r.bottom());
+            covered = covered || r.encloses(a);
         });
         // The copy writes the picture's pixels over a covered piece; a piece partly in its way gets
         // them all back (its `under`).

@@ -39,12 +39,16 @@ struct ImageDamage {
     // painting the same piece again in the same frame, finds the area as it would leave it (and
     // nothing is copied or drawn); anything else about to read or write the area settles it first
     // (puts `under` back when owed, else lets it go as written), and so does the frame's end.
+    // A piece held inside another (`inside`: drawn or put back over it after its drawer showed it
+    // this frame) has that one's pixels in `under` and is owed them after a copy; it is shown only
+    // while that one is, and lets go before it.
     struct HeldPiece {
         const void* owner;
         size_t slot;
         Rect area;
         std::vector<uint16_t> under;
         bool owed;
+        bool inside;
     };
     std::vector<HeldPiece> held;
 };
@@ -117,6 +121,13 @@ public:
     // the piece (so the area leaves that list again).
     void holdPiece(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
                    const WrittenAreas& sinceCopyBefore);
+    // One held piece, shown this frame, holds all of `area` and no other touches it: the area shows
+    // that piece's pixels.
+    [[nodiscard]] bool shownAround(const Rect& area) const;
+    // As holdPiece, for a piece drawn or put back over `area` where shownAround held, whose pixels
+    // were `under`: it is held inside the piece around it, if that one still stands.
+    void holdInside(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+                    const WrittenAreas& sinceCopyBefore);
     // What has been written since the last whole copy (empty for an image that keeps no damage).
     [[nodiscard]] WrittenAreas writtenSinceCopy() const { return m_damage ? m_damage->sinceCopy : WrittenAreas{}; }
     // Lets go of the piece `slot` of `owner`, settled, if held.
@@ -185,4 +196,6 @@ public:
 private:
     void settleHeld(const Rect& area, bool covers);
     void letGo(size_t index, bool putBack);
+    // The index of the piece that the held piece `index` is held inside, or held.size().
+    [[nodiscard]] size_t aroundOf(size_t index) const;
 };

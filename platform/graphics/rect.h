@@ -35,5 +35,9 @@ struct Rect {
     [[nodiscard]] constexpr bool contains(Point p) const {
         return p.x >= x && p.y >= y && p.x < right() && p.y < bottom();
     }
+    // Every pixel of `inner` is one of this rectangle's.
+    [[nodiscard]] constexpr bool encloses(const Rect& inner) const {
+        return inner.x >= x && inner.y >= y && inner.right() <= right() && inner.bottom() <= bottom();
+    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool contains(const Rect& outer, const Rect& inner) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
-}
-
 Rect unite(const Rect& a, const Rect& b) {
     const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
     return {x, y, static_cast<int>(std::max(a.right(), b.right()) - x),
@@ -29,7 +24,7 @@ void WrittenAreas::add(const Rect& area) {
     Rect a = Rect{0, 0, m_width, m_height}.intersect(area);
     if (a.empty()) return;
     for (int i = 0; i < m_count; ++i)
-        if (contains(m_rects[i], a)) return;
+        if (m_rects[i].encloses(a)) return;
     // A write beside the last one (the next glyph of a line, the next row of a fill) whose box with it
     // is no larger than the two: they become that box, so the list stays short and each test cheap.
     if (m_count > 0) {
@@ -43,7 +38,7 @@ void WrittenAreas::add(const Rect& area) {
     // The rectangles the new one holds go.
     int kept = 0;
     for (int i = 0; i < m_count; ++i)
-        if (!contains(a, m_rects[i])) m_rects[kept++] = m_rects[i];
+        if (!a.encloses(m_rects[i])) m_rects[kept++] = m_rects[i];
     m_count = kept;
     if (m_count < kMaxRects) {
         m_rects[m_count++] = a;

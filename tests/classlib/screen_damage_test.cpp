@@ -223,6 +223,90 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingOverAHeldPieceSeesWhatIsUnderIt) {
     }
 }
 
+// A piece held inside another (a panel's mark, drawn over the panel after the panel was found) shows
+// only while the one around it does. Each way of drawing, after the next copy, sees under it the
+// pieces found again in that frame, inner after outer, and the frame's end puts back the rest: an
+// inner piece not found gets the outer one's pixels back, and neither found, the picture's.
+TEST_F(ScreenDamageTest, EachWayOfDrawingOverAPieceHeldInsideAnotherSeesWhatIsUnderIt) {
+    const std::vector<DrawCase> cases = drawCases();
+    Image* plain = Image::createImage(kW, kH);
+    ASSERT_NE(plain, nullptr);
+    const Rect outer{0, 2, 56, 42}, inner{20, 10, 9, 6};
+    int owner = 0;
+    enum Slot : size_t { kOuter, kInner };
+    constexpr uint16_t kRed565 = 0xF800;
+    const auto drawPiece = [](Graphics* g, const Rect& r, jint rgb) {
+        g->setClip(0, 0, kW, kH);
+        g->setColor(rgb);
+        g->fillRect(r.x, r.y, r.w, r.h);
+    };
+    const auto areaOf = [](Image* image, const Rect& r) {
+        const Surface565 s = image->pixels565();
+        std::vector<uint16_t> out;
+        for (int y = r.y; y < r.bottom(); ++y) out.insert(out.end(), s.row(y) + r.x, s.row(y) + r.right());
+        return out;
+    };
+    // Both pieces drawn and held as their drawers hold them, then the frame's end and the next copy.
+    const auto holdBoth = [&] {
+        copyPicture(m_picture);
+        const std::vector<uint16_t> underOuter = areaOf(m_screen, outer);
+        WrittenAreas before = m_screen->writtenSinceCopy();
+        drawPiece(m_g, outer, 0x00FF00);
+        m_screen->holdPiece(&owner, kOuter, outer, underOuter, before);
+        ASSERT_TRUE(m_screen->shownAround(inner));
+        // Put back as its drawer puts it back: straight into the pixels, noted as written.
+        const std::vector<uint16_t> underInner = areaOf(m_screen, inner);
+        before = m_screen->writtenSinceCopy();
+        const Surface565 s = m_screen->pixels565();
+        for (int y = inner.y; y < inner.bottom(); ++y) std::fill_n(s.row(y) + inner.x, inner.w, kRed565);
+        m_screen->noteWrite(inner);
+        m_screen->holdInside(&owner, kInner, inner, underInner, before);
+        m_screen->endFrame();
+        copyPicture(m_picture);
+        ASSERT_EQ(m_damage.held.size(), 2u) << "the copy let a piece go";
+    };
+    for (const int found : {0, 1, 2}) {  // none, the outer piece, both
+        for (const DrawCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", pieces found again: " << found);
+            holdBoth();
+            if (found >= 1) ASSERT_TRUE(m_screen->showsHeld(&owner, kOuter, outer));
+            if (found == 0) ASSERT_FALSE(m_screen->showsHeld(&owner, kInner, inner)) << "shown inside an owed piece";
+            if (found == 2) ASSERT_TRUE(m_screen->showsHeld(&owner, kInner, inner));
+            m_g->setClip(0, 0, kW, kH);
+            c.draw(m_g, m_screen);
+            m_screen->endFrame();
+            Graphics* g = plain->getGraphics();
+            g->drawImage(m_picture, 0, 0, 20);
+            if (found >= 1) drawPiece(g, outer, 0x00FF00);
+            if (found == 2) drawPiece(g, inner, 0xFF0000);
+            g->setClip(0, 0, kW, kH);
+            c.draw(g, plain);
+            EXPECT_EQ(pixels(m_screen), pixels(plain));
+            m_screen->releaseHeld(&owner, kInner);
+            m_screen->releaseHeld(&owner, kOuter);
+        }
+    }
+    // Both found, then the inner one let go by its drawer (it draws another mark): the outer piece no
+    // longer shows its drawer's pixels alone and goes as written, so the next copy puts the picture
+    // back over both.
+    holdBoth();
+    ASSERT_TRUE(m_screen->showsHeld(&owner, kOuter, outer));
+    ASSERT_TRUE(m_screen->showsHeld(&owner, kInner, inner));
+    m_screen->releaseHeld(&owner, kInner);
+    EXPECT_TRUE(m_damage.held.empty());
+    m_screen->endFrame();
+    copyPicture(m_picture);
+    EXPECT_EQ(pixels(m_screen), pixels(m_picture));
+    // The outer piece alone, after a copy: a piece goes inside it only once it is found again.
+    holdBoth();
+    m_screen->releaseHeld(&owner, kInner);
+    ASSERT_EQ(m_damage.held.size(), 1u);
+    EXPECT_FALSE(m_screen->shownAround(inner)) << "the outer piece is owed the picture's pixels";
+    ASSERT_TRUE(m_screen->showsHeld(&owner, kOuter, outer));
+    EXPECT_TRUE(m_screen->shownAround(inner));
+    m_screen->releaseHeld(&owner, kOuter);
+}
+
 // Each way of drawing, logged: every pixel it changed lies in an area it logged, and drawn again over
 // the same pixels it logs the same words, but for the drawings whose inputs have no stamp (an int
 // array, a string) or that read the picture they write, which log new words each time.

@@ -161,6 +161,18 @@ TEST_F(SpritePaintTest, AnimationFramesMirrorAboutTheirOrigin) {
         g_calls.clear();
         s->PaintAFrame(nullptr, c.anim, c.aframe, 100, 200, c.flags, 0, 0);
         EXPECT_EQ(g_calls, c.expected);
+        // Read as one: unflipped by the caller, the animation frame is its frame at its offset with
+        // its own flips.
+        const ASprite::AFrame f = s->GetAFrame(c.anim, c.aframe);
+        EXPECT_EQ(f.valid, !c.expected.empty());
+        if (!f.valid) continue;
+        std::vector<Call> asRead, asPainted;
+        g_calls.clear();
+        s->PaintFrame(nullptr, f.frame, 100 + f.offX, 200 + f.offY, f.flags & 15, 0, 0);
+        asRead.swap(g_calls);
+        s->PaintAFrame(nullptr, c.anim, c.aframe, 100, 200, 0, 0, 0);
+        asPainted.swap(g_calls);
+        EXPECT_EQ(asRead, asPainted);
     }
 }
 
@@ -567,6 +579,8 @@ TEST_F(SpritePaintTest, ModuleAndFrameNumbersPast255TakeTheirHighBitsFromTheFlag
     ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[0].module, 3);
     EXPECT_EQ(g_calls[1].module, 259);
+    EXPECT_EQ(s->GetAFrame(0, 0).frame, 259);
+    EXPECT_EQ(s->GetAFrame(0, 1).frame, 3);
 }
 
 // The cached-Image road turns a module through the drawRegion transform table, the ARGB road through
