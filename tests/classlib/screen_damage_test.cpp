@@ -269,9 +269,15 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingOverAPieceHeldInsideAnotherSeesWhatIsUn
         for (const DrawCase& c : cases) {
             SCOPED_TRACE(testing::Message() << c.what << ", pieces found again: " << found);
             holdBoth();
-            if (found >= 1) ASSERT_TRUE(m_screen->showsHeld(&owner, kOuter, outer));
-            if (found == 0) ASSERT_FALSE(m_screen->showsHeld(&owner, kInner, inner)) << "shown inside an owed piece";
-            if (found == 2) ASSERT_TRUE(m_screen->showsHeld(&owner, kInner, inner));
+            if (found >= 1) {
+                ASSERT_TRUE(m_screen->showsHeld(&owner, kOuter, outer));
+            }
+            if (found == 0) {
+                ASSERT_FALSE(m_screen->showsHeld(&owner, kInner, inner)) << "shown inside an owed piece";
+            }
+            if (found == 2) {
+                ASSERT_TRUE(m_screen->showsHeld(&owner, kInner, inner));
+            }
             m_g->setClip(0, 0, kW, kH);
             c.draw(m_g, m_screen);
             m_screen->endFrame();
