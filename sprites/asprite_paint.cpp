@@ -156,14 +156,12 @@ void ASprite::PaintFModule(javax_microedition_lcdui_Graphics* g, jint frame, jin
 
 void ASprite::PaintAFrame(javax_microedition_lcdui_Graphics* g, jint anim, jint aframe, jint x, jint y, jint flags,
                           jint hx, jint hy) {
-    if (aframe < 0 || aframe >= GetAFrames(anim)) return;
-    const jint k = s16(animAfFirst, anim) + aframe;
-    if (k < 0 || k >= aframeCount) return;
-    const jint a = u8(afFlags, k);
-    const jint frame = u8(afFrame, k) + ((a & 0xC0) << 2);
-    jint ox = s16(afOffX, k);
-    jint oy = s16(afOffY, k);
-    jint f = a & 15;
+    const AFrame af = GetAFrame(anim, aframe);
+    if (!af.valid) return;
+    const jint frame = af.frame;
+    jint ox = af.offX;
+    jint oy = af.offY;
+    jint f = af.flags & 15;
     if (flags & 1) {
         f = kFlipXRemap[f & 7] | (f & ~7);
         ox = -ox;
