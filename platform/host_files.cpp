@@ -90,7 +90,8 @@ void removeStaleTemps(const std::filesystem::path& folder, const std::string& ta
         const size_t target = targetLengthOfTemp(name);
         if (target == 0 || (!targetName.empty() && name.compare(0, target, targetName) != 0)) continue;
         if (g_liveTemps.count(entry.path().string()) || !entry.is_regular_file(ec)) continue;
-        if (std::filesystem::remove(entry.path(), ec)) Log::info("removed %s, left by an interrupted save", name.c_str());
+        if (std::filesystem::remove(entry.path(), ec))
+            Log::info("removed %s, left by an interrupted save", entry.path().c_str());
     }
 }
 
