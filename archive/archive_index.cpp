@@ -146,7 +146,8 @@ bool checkEntryNames(const std::vector<IndexEntry>& entries, std::string& error)
             return false;
         }
         if (name.find_first_of(u"/\\") != std::u16string::npos || name.find(u"..") != std::u16string::npos) {
-            error = "the index names " + quoted + " (entry " + std::to_string(i) + "): a name holds no '/', '\\' or \"..\"";
+            error =
+                "the index names " + quoted + " (entry " + std::to_string(i) + "): a name holds no '/', '\\' or \"..\"";
             return false;
         }
         std::u16string folded = name;

@@ -263,8 +263,9 @@ TEST_F(StoreTest, AnIndexLargerThanAnyStoreWritesIsRebuiltUnread) {
         const uint64_t read = bytesReadSoFar() - before;
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(read >= Store::kMaxIndexBytes, c.read) << read << " bytes read";
-        EXPECT_EQ(log.contains("is larger than 262152 bytes, the index of 65536 records); rebuilt from 1 record file(s)"),
-                  !c.read);
+        EXPECT_EQ(
+            log.contains("is larger than 262152 bytes, the index of 65536 records); rebuilt from 1 record file(s)"),
+            !c.read);
         EXPECT_EQ(text(s->getRecord(1)), "kept");
         EXPECT_EQ(s->getNextRecordID(), 2);
         s->closeRecordStore();

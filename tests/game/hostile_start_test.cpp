@@ -1,5 +1,7 @@
 // The program itself started over hostile files: a named pipe where the save's record lives, a
-// deleted or damaged save index, a text pack shorter than the texts the game draws, an empty literal pool.
+// deleted or damaged save index, a temporary a killed save left, a data file whose index names an
+// entry twice or names what is no entry, a text pack shorter than the texts the game draws, an
+// empty literal pool.
 // Each run must end (nothing may block on the pipe), with the exit code and the first line it says
 // about the fault: the home folder's faults in the log, the data file's on stderr before start. A
 // home that cannot be written is said at start, and its lock still refuses a second run.

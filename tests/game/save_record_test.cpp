@@ -373,7 +373,11 @@ TEST_F(SaveRecordTest, AFailedSaveSaysTheSystemsReason) {
         return ::mount(nullptr, home.c_str(), nullptr, MS_REMOUNT | flags, "size=64k") == 0;
     };
     const Case cases[] = {
-        {"write budget spent", [] { platform::setFileFaults({.writeBudget = 0}); return true; },
+        {"write budget spent",
+         [] {
+             platform::setFileFaults({.writeBudget = 0});
+             return true;
+         },
          "No space left on device"},
         {"a full disk",
          [&] {
@@ -387,7 +391,8 @@ TEST_F(SaveRecordTest, AFailedSaveSaysTheSystemsReason) {
          [&] {
              // The superuser writes anyway: the save runs as nobody.
              if (::geteuid() == 0) return ::seteuid(65534) == 0;
-             std::filesystem::permissions(home, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+             std::filesystem::permissions(home,
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
              return true;
          },
          "Permission denied"},
@@ -402,7 +407,9 @@ TEST_F(SaveRecordTest, AFailedSaveSaysTheSystemsReason) {
         const bool broken = c.breakDisk();
         if (broken) save(true, true, 5);
         platform::setFileFaults({});
-        if (::geteuid() != ::getuid()) ASSERT_EQ(::seteuid(::getuid()), 0);
+        if (::geteuid() != ::getuid()) {
+            ASSERT_EQ(::seteuid(::getuid()), 0);
+        }
         std::error_code ec;
         std::filesystem::permissions(home, std::filesystem::perms::owner_all, ec);
         ::umount2(home.c_str(), MNT_DETACH);
@@ -412,8 +419,7 @@ TEST_F(SaveRecordTest, AFailedSaveSaysTheSystemsReason) {
         }
         EXPECT_FALSE(Runtime::pending());
         EXPECT_TRUE(log.contains(std::string("the game could not be saved in ") + home.c_str() +
-                                 ": Record store write failed (" +
-                                 c.reason + ")"))
+                                 ": Record store write failed (" + c.reason + ")"))
             << (log.lines.empty() ? "" : log.lines.back());
     }
 }
