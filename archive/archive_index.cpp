@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -133,6 +134,33 @@ bool readIndexFile(const std::filesystem::path& path, std::vector<IndexEntry>& e
     }
     const ReadBytes read = [&](uint8_t* into, std::size_t n) { return std::fread(into, 1, n, file.get()); };
     return readIndex(read, size, entries, error);
+}
+
+bool checkEntryNames(const std::vector<IndexEntry>& entries, std::string& error) {
+    std::map<std::u16string, std::size_t> firstOfName;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::u16string& name = entries[i].name;
+        const std::string quoted = "\"" + printableUtf16(name) + "\"";
+        if (name.empty()) {
+            error = "the index holds an empty name (entry " + std::to_string(i) + ")";
+            return false;
+        }
+        if (name.find_first_of(u"/\\") != std::u16string::npos || name.find(u"..") != std::u16string::npos) {
+            error =
+                "the index names " + quoted + " (entry " + std::to_string(i) + "): a name holds no '/', '\\' or \"..\"";
+            return false;
+        }
+        std::u16string folded = name;
+        for (char16_t& c : folded)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        const auto [first, isNew] = firstOfName.emplace(std::move(folded), i);
+        if (!isNew) {
+            error = "the index names " + quoted + " twice (entries " + std::to_string(first->second) + " and " +
+                    std::to_string(i) + ")";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string formatIndex(const std::vector<IndexEntry>& entries) {

@@ -34,6 +34,11 @@ using ReadBytes = std::function<std::size_t(uint8_t* into, std::size_t n)>;
 [[nodiscard]] bool readIndexFile(const std::filesystem::path& path, std::vector<IndexEntry>& entries,
                                  std::string& error);
 
+// Whether the program may use an index's names: none empty, none holding '/', '\\' or "..", and no
+// name twice as lookups compare them (ASCII letters without case, so the later would never be
+// found). False with the entry and its name said.
+[[nodiscard]] bool checkEntryNames(const std::vector<IndexEntry>& entries, std::string& error);
+
 // One line per entry, "OFFSET SIZE NAME", after a line giving the count.
 [[nodiscard]] std::string formatIndex(const std::vector<IndexEntry>& entries);
 

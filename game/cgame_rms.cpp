@@ -10,6 +10,7 @@
 #include "classlib/rms/javax_microedition_rms_record_store.h"
 #include "game/cgame.h"
 #include "platform/file_paths.h"
+#include "platform/host_files.h"
 #include "runtime/compiled.h"
 #include "runtime/log.h"
 #include "runtime/string.h"
@@ -24,6 +25,16 @@ const TryEntry kReadTry[] = {{CID_java_lang_Throwable, 0, 2}, {0, 0, 0}};
 std::string describe(Object* error) {
     String* what = error ? error->toString() : nullptr;
     return what ? what->toCString() : std::string("store error");
+}
+
+// A write's error, with the reason the system gave when a file could not be written (a full disk,
+// a read-only one, a folder without permission).
+std::string describeWrite(Object* error) {
+    std::string said = describe(error);
+    const std::string cause = platform::saveFailure();
+    if (error && error->classId() == CID_javax_microedition_rms_RecordStoreException && !cause.empty())
+        said += " (" + cause + ")";
+    return said;
 }
 
 // Record 1, or in a store that lacks it the newest record (where rmsWrite added the save); 0 when
@@ -47,7 +58,7 @@ void cGame::rmsClose() {
     if (Object* error = Runtime::getPendingException()) {
         Runtime::clearPendingException();
         Log::warn("the save store could not be closed in %s: %s", platform::homeFolder().c_str(),
-                  describe(error).c_str());
+                  describeWrite(error).c_str());
     }
     s_saveStore = nullptr;
 }
@@ -87,7 +98,7 @@ dispatch:
     // A save that did not land is said in the log, naming the store error; the game goes on.
     Object* error = Runtime::getPendingException();
     if (Runtime::findExceptionHandler(kStoreTry) != 0) return;
-    Log::warn("the game could not be saved in %s: %s", platform::homeFolder().c_str(), describe(error).c_str());
+    Log::warn("the game could not be saved in %s: %s", platform::homeFolder().c_str(), describeWrite(error).c_str());
     rmsClose();
 }
 

@@ -1,5 +1,6 @@
 // The save record: the first 11 bytes of the save buffer, stored as record 1 of the save store.
-// Byte 0 version (1), 2 music, 3 effects, 7 highest level (-1 none), 8 menu progress, 10 game setting.
+// Byte 0 version (1), 2 music, 3 effects, 7 highest level (-1 none), 8 menu progress, 10 game setting;
+// a loaded record's fields are held to their ranges.
 #include <algorithm>
 
 #include "classlib/io/javax_microedition_io_file.h"
@@ -41,6 +42,41 @@ constexpr jint kHighestLevelByte = 7;
 constexpr jint kSettingByte = 10;
 
 jbyte* bytesOf(ByteArray* a) { return static_cast<jbyte*>(a->data); }
+
+// The record's fields after the version: the values the game writes there, and what one out of
+// range is taken as. The menu's progress byte (8) is any value: above 0 it only makes a new game
+// ask first.
+struct RecordField {
+    jint byte;
+    const char* name;
+    jint low, high;
+    jint heldAs;
+};
+constexpr RecordField kRecordFields[] = {
+    {1, "reserved byte 1", 0, 0, 0},
+    {kMusicByte, "music flag", 0, 1, 0},
+    {kEffectsByte, "effects flag", 0, 1, 0},
+    {4, "reserved byte 4", 0, 0, 0},
+    {5, "reserved byte 5", 0, 0, 0},
+    {6, "reserved byte 6", 0, 0, 0},
+    // -1 none; the level count once the last level is finished. Out of range: none reached.
+    {kHighestLevelByte, "highest level reached", -1, cGame::kLevelCount, -1},
+    {9, "reserved byte 9", 0, 0, 0},
+    // 0 before the player chose (the default record); out of range: 1, the setting the game starts with.
+    {kSettingByte, "game setting", 0, 2, 1},
+};
+
+// A loaded record's fields held to their ranges one by one: a field out of range is logged and
+// taken as its held value, and the rest of the save is kept.
+void holdRecordFields(ByteArray* buffer) {
+    for (const RecordField& field : kRecordFields) {
+        const jint value = bytesOf(buffer)[field.byte];
+        if (value >= field.low && value <= field.high) continue;
+        Log::warn("the saved game's %s is %d, outside %d..%d: taken as %d", field.name, value, field.low, field.high,
+                  field.heldAs);
+        bytesOf(buffer)[field.byte] = static_cast<jbyte>(field.heldAs);
+    }
+}
 
 // A zeroed buffer holding the default record: version 1, no level reached.
 ByteArray* newDefaultBuffer() {
@@ -90,6 +126,7 @@ void cGame::loadSave() {
         BX_RETURN_IF_NULL(buffer);
         // A record longer than the buffer is cut: only its beginning is the save.
         java_lang_System::arraycopy(data, 0, buffer, 0, std::min(data->length, kSaveBufferSize));
+        holdRecordFields(buffer);
         s_saveBuffer = buffer;
         applySaveOptions();
         return;

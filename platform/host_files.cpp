@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -55,6 +57,11 @@ bool closeFails() {
     return g_faults.failClose;
 }
 
+// Why this thread's newest save failed; see saveFailure().
+thread_local std::string t_saveFailure;
+
+void noteSaveFailure(int error) { t_saveFailure = std::strerror(error); }
+
 // Temporaries of the saves this process has open: a crash leaves the others behind.
 std::mutex g_liveTempsLock;
 std::set<std::string> g_liveTemps;
@@ -62,25 +69,34 @@ std::set<std::string> g_liveTemps;
 // A save's temporary is "<target>.tmp" and mkstemp's six letters or digits.
 constexpr std::string_view kTempMark = ".tmp";
 
-bool isTempOf(const std::string& name, const std::string& target) {
-    const size_t stem = target.size() + kTempMark.size();
-    if (name.size() != stem + 6 || name.compare(0, target.size(), target) != 0) return false;
-    if (name.compare(target.size(), kTempMark.size(), kTempMark) != 0) return false;
-    return std::all_of(name.begin() + static_cast<long>(stem), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+// The length of the target's name in a save's temporary name; 0 when the name is no temporary.
+size_t targetLengthOfTemp(const std::string& name) {
+    constexpr size_t kTail = kTempMark.size() + 6;
+    if (name.size() <= kTail) return 0;
+    const size_t target = name.size() - kTail;
+    if (name.compare(target, kTempMark.size(), kTempMark) != 0) return 0;
+    const bool letters = std::all_of(name.begin() + static_cast<long>(target + kTempMark.size()), name.end(),
+                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return letters ? target : 0;
 }
 
-// Removes "<target>.tmpXXXXXX" files an interrupted save left (none of this process's live saves).
-void removeStaleTemps(const std::filesystem::path& target) {
+// Removes the temporaries in folder that interrupted saves left (none of this process's live
+// saves): those of targetName, or every one when it is empty.
+void removeStaleTemps(const std::filesystem::path& folder, const std::string& targetName) {
     std::error_code ec;
-    const std::string targetName = target.filename().string();
     std::lock_guard guard(g_liveTempsLock);
-    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!isTempOf(name, targetName) || g_liveTemps.count(entry.path().string())) continue;
-        if (!entry.is_regular_file(ec)) continue;
-        if (std::filesystem::remove(entry.path(), ec)) Log::info("removed %s, left by an interrupted save", name.c_str());
+        const size_t target = targetLengthOfTemp(name);
+        if (target == 0 || (!targetName.empty() && name.compare(0, target, targetName) != 0)) continue;
+        if (g_liveTemps.count(entry.path().string()) || !entry.is_regular_file(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec))
+            Log::info("removed %s, left by an interrupted save", entry.path().c_str());
     }
+}
+
+void removeStaleTemps(const std::filesystem::path& target) {
+    removeStaleTemps(target.parent_path(), target.filename().string());
 }
 
 // The host path a write may use: never the data file (the program only reads it), and the home
@@ -154,6 +170,10 @@ FileFaults fileFaults() {
     return g_faults;
 }
 
+void removeInterruptedSaves() { removeStaleTemps(homeFolder(), std::string()); }
+
+std::string saveFailure() { return t_saveFailure; }
+
 bool isRegularFile(std::string_view virtualPath) {
     const auto host = hostPathFor(virtualPath);
     struct stat st {};
@@ -196,23 +216,37 @@ bool truncateFile(std::string_view virtualPath) {
 }
 
 std::unique_ptr<SaveFile> SaveFile::create(std::string_view virtualPath) {
+    t_saveFailure.clear();
     const auto host = writablePathFor(virtualPath);
-    if (!host || consumeOpenFault()) return nullptr;
+    if (!host) {
+        t_saveFailure = "not a file the program may write";
+        return nullptr;
+    }
+    // An injected open fault stands for a folder the program may not write.
+    if (consumeOpenFault()) {
+        noteSaveFailure(EACCES);
+        return nullptr;
+    }
     // Only a regular file is replaced: a folder, named pipe or device at the name is left alone.
     struct stat st {};
     if (::stat(host->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         Log::warn("%s is not a regular file; it is left alone", host->c_str());
+        t_saveFailure = "not a regular file";
         return nullptr;
     }
     removeStaleTemps(*host);
     std::string pattern = host->string() + std::string(kTempMark) + "XXXXXX";
     std::unique_lock liveGuard(g_liveTempsLock);
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        noteSaveFailure(errno);
+        return nullptr;
+    }
     g_liveTemps.insert(pattern);
     liveGuard.unlock();
     std::FILE* f = ::fdopen(fd, "wb+");
     if (!f) {
+        noteSaveFailure(errno);
         ::close(fd);
         ::unlink(pattern.c_str());
         return nullptr;
@@ -229,30 +263,46 @@ SaveFile::~SaveFile() { abandon(); }
 size_t SaveFile::write(const void* bytes, size_t n) {
     if (!m_file || m_failed) return 0;
     const size_t allowed = takeWriteBudget(n);
+    errno = 0;
     const size_t written = allowed > 0 ? std::fwrite(bytes, 1, allowed, m_file) : 0;
     if (written != n && crashExitCode() != 0) {
         std::fflush(m_file);
         ::_exit(crashExitCode());
     }
-    if (written != n) m_failed = true;
+    if (written != n) {
+        // A spent write budget stands for a full disk.
+        noteSaveFailure(written < allowed && errno != 0 ? errno : ENOSPC);
+        m_failed = true;
+    }
     return written;
 }
 
 bool SaveFile::commit() {
     if (!m_file) return false;
-    bool ok = !m_failed && std::fflush(m_file) == 0;
-    if (ok && ::fchmod(::fileno(m_file), modeFor(m_target)) != 0) ok = false;
-    if (ok && (fsyncFails() || ::fsync(::fileno(m_file)) != 0)) ok = false;
+    // Each step's errno is taken at once, before a later call can change it; an injected fault
+    // stands for an I/O error.
+    bool ok = !m_failed;
+    const auto failed = [&ok](int error) {
+        if (ok) noteSaveFailure(error);
+        ok = false;
+    };
+    if (ok && std::fflush(m_file) != 0) failed(errno);
+    if (ok && ::fchmod(::fileno(m_file), modeFor(m_target)) != 0) failed(errno);
+    if (ok && fsyncFails()) failed(EIO);
+    if (ok && ::fsync(::fileno(m_file)) != 0) failed(errno);
     if (ok) noteCommitStep("fsync file");
-    const bool closed = std::fclose(m_file) == 0 && !closeFails();
+    if (std::fclose(m_file) != 0) failed(errno);
+    if (closeFails()) failed(EIO);
     m_file = nullptr;
-    if (ok && closed && std::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+    if (ok && std::rename(m_temp.c_str(), m_target.c_str()) != 0) failed(errno);
+    if (ok) {
         noteCommitStep("rename");
         syncFolder(m_target.parent_path());
         forgetTemp();
+        t_saveFailure.clear();
         return true;
     }
-    Log::error("save of %s failed; the previous file is kept", m_target.c_str());
+    Log::error("save of %s failed (%s); the previous file is kept", m_target.c_str(), t_saveFailure.c_str());
     m_failed = true;
     abandon();
     return false;

@@ -30,6 +30,14 @@ struct FileFaults {
 void setFileFaults(const FileFaults& faults);
 [[nodiscard]] FileFaults fileFaults();
 
+// Removes the temporaries interrupted saves left in the home folder ("<name>.tmpXXXXXX"), each
+// logged. For the start, while the run holds the home: no save of another run can be live then.
+void removeInterruptedSaves();
+
+// Why the newest save of this thread failed, as the system said it ("No space left on device",
+// "Read-only file system", "Permission denied"); empty once a save starts, and after one that lands.
+[[nodiscard]] std::string saveFailure();
+
 // Whether the path names a regular file, answered without opening it.
 [[nodiscard]] bool isRegularFile(std::string_view virtualPath);
 // The names of the regular files whose virtual paths start with virtualPrefix ("\\...\\rms_a.rs."

@@ -65,6 +65,7 @@ bool checkDataFile(const std::filesystem::path& path, std::string& why) {
         why = "not a data archive: " + error;
         return false;
     }
+    if (!archive::checkEntryNames(entries, why)) return false;
     struct Needed {
         const char16_t* name;
         const char* text;

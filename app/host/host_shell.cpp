@@ -16,10 +16,11 @@
 #include "app/host/host_record.h"
 #include "classlib/application.h"
 #include "platform/device/device.h"
-#include "platform/graphics/surface.h"
-#include "platform/graphics/system_font.h"
 #include "platform/device/system_messages.h"
 #include "platform/device/url_policy.h"
+#include "platform/graphics/surface.h"
+#include "platform/graphics/system_font.h"
+#include "platform/host_files.h"
 #include "runtime/clock.h"
 #include "runtime/heaps.h"
 #include "runtime/log.h"
@@ -148,6 +149,8 @@ int startHost(Device& dev, const HostOptions& options) {
         return 0;
     }
     if (g_host.logging) (void)reopenLog(options.logFolder / "log.txt");
+    // The run holds its home: a temporary there is a save an earlier run never finished.
+    platform::removeInterruptedSaves();
     // An exhausted operator new says so on standard output before it throws.
     std::set_new_handler(&Runtime::newHandler);
     if (!InitInstance(dev)) {

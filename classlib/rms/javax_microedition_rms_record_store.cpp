@@ -2,10 +2,13 @@
 // through FileOutputStream (temporary file, fsync, rename, folder fsync) and its outcome is checked.
 #include "classlib/rms/javax_microedition_rms_record_store.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -182,7 +185,12 @@ std::map<jint, bool> recordFilesOf(const std::string& indexPath) {
 // issued (1..the last id) and listed once with its record file present, and the last id issued the
 // newest record file's (or one below it, where an add failed before the index was written).
 std::string damageOf(const std::vector<uint8_t>& bytes, const std::map<jint, bool>& files, IndexContents& index) {
-    if (bytes.empty()) return {};  // a deleted store's emptied index
+    if (bytes.empty()) {
+        // A deleted store leaves its index and every record file emptied; an empty index beside a
+        // record that holds bytes was cut, and the record is still the store's.
+        const bool holdsBytes = std::any_of(files.begin(), files.end(), [](const auto& file) { return file.second; });
+        return holdsBytes ? "it is empty beside record files that hold bytes" : "";
+    }
     if (bytes.size() < 8) return "shorter than its header";
     index.lastId = bigEndianInt(bytes, 0);
     const jint count = bigEndianInt(bytes, 4);
@@ -202,19 +210,56 @@ std::string damageOf(const std::vector<uint8_t>& bytes, const std::map<jint, boo
     return {};
 }
 
+// An index file as read: its bytes, or none read when it is larger than any index a store writes.
+struct IndexFile {
+    std::vector<uint8_t> bytes;
+    bool tooLarge = false;
+};
+
+// Nothing when the index cannot be opened. Its size is measured at the open, and no more is read.
+std::optional<IndexFile> readIndexFile(String* indexPath) {
+    javax_microedition_io_File* file = indexPath ? javax_microedition_io_File::make(indexPath) : nullptr;
+    FileInputStream* in = file ? file->openInputStream() : nullptr;
+    if (!in) return std::nullopt;
+    IndexFile index;
+    if (in->size > javax_microedition_rms_RecordStore::kMaxIndexBytes) {
+        in->close();
+        index.tooLarge = true;
+        return index;
+    }
+    std::vector<uint8_t>& bytes = index.bytes;
+    bytes.resize(static_cast<size_t>(std::max<jint>(in->size, 0)));
+    constexpr jint kChunk = 4096;
+    ByteArray* chunk = bytes.empty() ? nullptr : Runtime::newByteArray(kChunk);
+    size_t got = 0;
+    while (chunk && got < bytes.size()) {
+        const jint n = in->read_3(chunk, 0, static_cast<jint>(std::min<size_t>(kChunk, bytes.size() - got)));
+        if (n <= 0 || Runtime::pending()) break;
+        std::memcpy(bytes.data() + got, chunk->elements(), static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
+    }
+    in->close();
+    Runtime::clearPendingException();
+    bytes.resize(got);
+    return index;
+}
+
 }  // namespace
 
-// The index is untrusted. One that cannot be opened or read gives an empty store and stays as it
-// is; one whose contents are damaged is rebuilt from the record files present and written back
-// when the store closes.
+// The index is untrusted. One that cannot be opened gives an empty store and stays as it is; one
+// whose contents are damaged, or that is larger than any index a store writes, is rebuilt from the
+// record files present and written back when the store closes.
 void javax_microedition_rms_RecordStore::readIndex() {
-    javax_microedition_io_File* file = indexPath ? javax_microedition_io_File::make(indexPath) : nullptr;
-    ByteArray* read = file ? file->readAllBytes() : nullptr;
-    Runtime::clearPendingException();
+    const std::optional<IndexFile> read = readIndexFile(indexPath);
     if (!read || !recordIds) return;
-    const auto* first = reinterpret_cast<const uint8_t*>(read->elements());
-    const std::vector<uint8_t> bytes(first, first + read->length);
+    const std::vector<uint8_t>& bytes = read->bytes;
     const std::string path = indexPath->toCString();
+    if (read->tooLarge) {
+        rebuildIndex("it is larger than " + std::to_string(kMaxIndexBytes) + " bytes, the index of " +
+                     std::to_string(kMaxRecords) + " records");
+        Runtime::clearPendingException();
+        return;
+    }
     const std::map<jint, bool> files = recordFilesOf(path);
     IndexContents index;
     const std::string damage = damageOf(bytes, files, index);
@@ -312,7 +357,9 @@ void javax_microedition_rms_RecordStore::writeStoreFile() {
     }
     Runtime::clearPendingException();
     const auto host = indexPath ? platform::hostPathFor(indexPath->toCString()) : std::nullopt;
-    Log::error("the index of record store %s could not be written", host ? host->c_str() : "?");
+    const std::string cause = platform::saveFailure();
+    Log::error("the index of record store %s could not be written%s%s", host ? host->c_str() : "?",
+               cause.empty() ? "" : ": ", cause.c_str());
     raiseStoreError(kWriteFailedMessage);
 }
 
@@ -335,7 +382,8 @@ bool javax_microedition_rms_RecordStore::writeRecordFile(jint id, ByteArray* dat
 
 jint javax_microedition_rms_RecordStore::addRecord(ByteArray* data, jint offset, jint numBytes) {
     // After id 2147483647 no new id is left: wrapping would issue ids that may be held.
-    if (freeSpace(indexPath) < numBytes || numBytes > kMaxRecordBytes || lastRecordId == INT32_MAX) {
+    if (freeSpace(indexPath) < numBytes || numBytes > kMaxRecordBytes || lastRecordId == INT32_MAX ||
+        getNumRecords() >= kMaxRecords) {
         raiseFull();
         return 0;
     }

@@ -26,7 +26,8 @@ public:
     javax_microedition_rms_RecordStore() { setClassId(CID_javax_microedition_rms_RecordStore); }
 
     // RecordStore(path, exists): reads the index when it exists (an unreadable one gives an empty
-    // store; a damaged one is rebuilt from the record files present, logged, and written at close);
+    // store; a damaged one, an empty one beside records holding bytes, or one above kMaxIndexBytes
+    // (unread) is rebuilt from the record files present, logged, and written at close);
     // without an index, record files present are a store that lost it, rebuilt the same way; a new
     // store writes nothing until its first add or index write.
     void init(String* path, jboolean exists);
@@ -57,8 +58,9 @@ public:
     static void deleteRecordStore(String* name);
 
     // Writes fail loudly: RecordStoreException (literal 122) when a record or the index cannot be
-    // written; the store then keeps its previous ids and the files their previous bytes. A record
-    // above kMaxRecordBytes, or an add after id 2147483647, raises RecordStoreFullException (118).
+    // written (the system's reason in platform::saveFailure()); the store then keeps its previous
+    // ids and the files their previous bytes. A record above kMaxRecordBytes, an add to a store of
+    // kMaxRecords, or one after id 2147483647, raises RecordStoreFullException (118).
     jint addRecord(ByteArray* data, jint offset, jint numBytes);
     void setRecord(jint id, ByteArray* data, jint offset, jint numBytes);
     // The index is written before the record file is emptied, so a crash between them leaves the
@@ -92,6 +94,10 @@ public:
 
     // Records are the game's small saves; a record file above this is refused, never allocated.
     static constexpr jint kMaxRecordBytes = 1 << 20;
+    // A store holds at most this many records, so its index is at most kMaxIndexBytes (8 + 4 per
+    // record): a larger index file is damage, rebuilt from the record files without being read.
+    static constexpr jint kMaxRecords = 1 << 16;
+    static constexpr jint kMaxIndexBytes = 8 + 4 * kMaxRecords;
 
     String* indexPath;
     java_util_Vector* recordIds;  // java_lang_Integer, in the order added

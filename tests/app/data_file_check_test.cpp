@@ -25,6 +25,15 @@ TEST(DataFileCheckTest, NamesWhatMakesADataFileUnusable) {
     writeDataBarVariant(good, temp.path() / "cutconstants.bar", {{"constants.bin", std::string("\0\0\1\x61\0\5ab", 8)}});
     writeDataBarVariant(good, temp.path() / "shorttexts.bar", {{"text_EN", shortTextPack(62)}});
     writeDataBarVariant(good, temp.path() / "notexts.bar", {{"text_EN", std::nullopt}});
+    // Names the program must not take: the lookup finds the first of two (another level's bytes,
+    // here), and an empty name or a path is no entry of this file.
+    writeDataBarWithLeadingEntries(good, temp.path() / "twice.bar", {{"level0", "level2"}});
+    writeDataBarWithLeadingEntries(good, temp.path() / "twicebutcase.bar", {{"LEVEL0", "level2"}});
+    writeDataBarWithLeadingEntries(good, temp.path() / "emptyname.bar", {{"", "app.jad"}});
+    writeDataBarWithLeadingEntries(good, temp.path() / "parent.bar", {{"../level0", "level0"}});
+    writeDataBarWithLeadingEntries(good, temp.path() / "backslash.bar", {{"sub\\level0", "level0"}});
+    writeDataBarWithLeadingEntries(good, temp.path() / "dots.bar", {{"level..0", "level0"}});
+    writeDataBarWithLeadingEntries(good, temp.path() / "slash.bar", {{"/level0", "level0"}});
     std::string goodBytes = temp.read("good.bar");
     temp.write("truncated.bar", goodBytes.substr(0, 9));
     temp.write("empty.bar", "");
@@ -50,6 +59,13 @@ TEST(DataFileCheckTest, NamesWhatMakesADataFileUnusable) {
         {"cutconstants.bar", "constants.bin: literal 0 of 353 is cut short or malformed"},
         {"shorttexts.bar", "the text pack text_EN holds 62 texts; the game draws 158"},
         {"notexts.bar", "the archive has no text pack text_EN"},
+        {"twice.bar", "the index names \"level0\" twice (entries 0 and 8)"},
+        {"twicebutcase.bar", "the index names \"level0\" twice (entries 0 and 8)"},
+        {"emptyname.bar", "the index holds an empty name (entry 0)"},
+        {"parent.bar", "the index names \"../level0\" (entry 0): a name holds no '/', '\\' or \"..\""},
+        {"backslash.bar", "the index names \"sub\\\\level0\" (entry 0)"},
+        {"dots.bar", "the index names \"level..0\" (entry 0)"},
+        {"slash.bar", "the index names \"/level0\" (entry 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "classlib/rms/javax_microedition_rms_record_enumeration_impl.h"
 #include "classlib/rms/javax_microedition_rms_record_store.h"
 #include "tests/classlib/record_store_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -156,6 +159,8 @@ TEST_F(StoreTest, DamagedIndexIsRebuiltFromTheRecordFilesAndHugeRecordFilesAreRe
     };
     const Case cases[] = {
         {"a deleted store", "", {}, {}, 1, false},
+        {"a deleted store, its record files emptied", "", {{1, ""}, {2, ""}}, {}, 1, false},
+        {"cut to 0 bytes beside a record", "", {{1, "a"}, {2, ""}}, {1}, 3, true},
         {"sound, with a deleted record", ints({2, 1, 1}), {{1, "a"}, {2, ""}}, {1}, 3, false},
         {"sound, an add's index lost", ints({1, 1, 1}), {{1, "a"}, {2, "b"}}, {1}, 2, false},
         {"cut inside the last id", ints({5}).substr(0, 3), {{1, "a"}}, {1}, 2, true},
@@ -218,6 +223,62 @@ TEST_F(StoreTest, DamagedIndexIsRebuiltFromTheRecordFilesAndHugeRecordFilesAreRe
     EXPECT_EQ(big->getNextRecordID(), 2);
     EXPECT_EQ(hostFile("rms_big.rs"), ints({1, 1, 1}));
     EXPECT_EQ(hostFile("rms_big.rs.1.rs").size(), static_cast<size_t>(Store::kMaxRecordBytes + 1));
+}
+
+// The bytes this process has read from files so far (the kernel's count).
+uint64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        uint64_t value = 0;
+        io >> value;
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+// An index is 8 + 4 bytes per record and a store holds at most kMaxRecords: an index file larger
+// than that is damage, rebuilt from the record files without a byte of it read (a 4 GiB one would
+// otherwise be read whole). One of exactly the largest size is read, and rebuilt for its count.
+TEST_F(StoreTest, AnIndexLargerThanAnyStoreWritesIsRebuiltUnread) {
+    struct Case {
+        const char* what;
+        uint64_t size;
+        bool read;
+    };
+    const Case cases[] = {
+        {"the largest index", static_cast<uint64_t>(Store::kMaxIndexBytes), true},
+        {"one byte more", static_cast<uint64_t>(Store::kMaxIndexBytes) + 1, false},
+        {"4 GiB", uint64_t{1} << 32, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "huge" + std::to_string(n++);
+        const auto index = temp.write("home/rms_" + name + ".rs", ints({1, 1, 1}));
+        std::filesystem::resize_file(index, c.size);  // sparse: no disk is used
+        temp.write("home/rms_" + name + ".rs.1.rs", "kept");
+        LogCapture log;
+        const uint64_t before = bytesReadSoFar();
+        Store* s = open(name.c_str(), false);
+        const uint64_t read = bytesReadSoFar() - before;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(read >= Store::kMaxIndexBytes, c.read) << read << " bytes read";
+        EXPECT_EQ(
+            log.contains("is larger than 262152 bytes, the index of 65536 records); rebuilt from 1 record file(s)"),
+            !c.read);
+        EXPECT_EQ(text(s->getRecord(1)), "kept");
+        EXPECT_EQ(s->getNextRecordID(), 2);
+        s->closeRecordStore();
+        EXPECT_EQ(hostFile("rms_" + name + ".rs"), ints({1, 1, 1}));
+    }
+    // The store never writes such an index: it is full at kMaxRecords records.
+    Store* full = open("full");
+    java_lang_Integer* held = Runtime::make<java_lang_Integer>(1);  // one id object: only the count matters
+    for (jint i = 0; i < Store::kMaxRecords; ++i) full->recordIds->addElement(held);
+    full->lastRecordId = Store::kMaxRecords;
+    EXPECT_EQ(add(full, "one too many"), 0);
+    EXPECT_EQ(takeThrown().first, CID_javax_microedition_rms_RecordStoreFullException);
+    EXPECT_FALSE(hostExists("rms_full.rs"));
 }
 
 // Each file is replaced whole: a temporary beside it, synced, renamed, the folder synced; a write

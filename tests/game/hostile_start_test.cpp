@@ -1,5 +1,7 @@
 // The program itself started over hostile files: a named pipe where the save's record lives, a
-// deleted or damaged save index, a text pack shorter than the texts the game draws, an empty literal pool.
+// deleted or damaged save index, a temporary a killed save left, a data file whose index names an
+// entry twice or names what is no entry, a text pack shorter than the texts the game draws, an
+// empty literal pool.
 // Each run must end (nothing may block on the pipe), with the exit code and the first line it says
 // about the fault: the home folder's faults in the log, the data file's on stderr before start. A
 // home that cannot be written is said at start, and its lock still refuses a second run.
@@ -62,6 +64,7 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
         int exitCode;
         const char* firstLine;  // its start, after the home folder or data file is put in for {}
         bool onStderr;
+        std::vector<LeadingEntry> leading = {};  // entries put before the built data file's own
     };
     const Case cases[] = {
         {"pipe as the save's record",
@@ -84,6 +87,28 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
              std::ofstream(home / "rms_zarnquist.rs", std::ios::binary) << indexBytes({0x7FFFFFFF, 0});
          },
          0, "record store {}/rms_zarnquist.rs: the index is damaged (its last id 2147483647", false},
+        {"a temporary of an interrupted first save",
+         {},
+         [](const std::filesystem::path& home) {
+             std::ofstream(home / "rms_zarnquist.rs", std::ios::binary) << indexBytes({0, 0});
+             std::ofstream(home / "rms_zarnquist.rs.1.rs.tmpAb12Cd", std::ios::binary) << "\x01\x00";
+         },
+         0, "removed {}/rms_zarnquist.rs.1.rs.tmpAb12Cd, left by an interrupted save", false},
+        {"a name twice, another level's first",
+         {},
+         [](const std::filesystem::path&) {},
+         3, "brindlex: cannot use the data file {}: the index names \"level0\" twice (entries 0 and ", true,
+         {{"level0", "level2"}}},
+        {"an empty name",
+         {},
+         [](const std::filesystem::path&) {},
+         3, "brindlex: cannot use the data file {}: the index holds an empty name (entry 0)", true,
+         {{"", "app.jad"}}},
+        {"a name out of the folder",
+         {},
+         [](const std::filesystem::path&) {},
+         3, "brindlex: cannot use the data file {}: the index names \"../level0\" (entry 0): a name holds no", true,
+         {{"../level0", "level0"}}},
         {"short text pack",
          {{"text_EN", shortTextPack(62)}},
          [](const std::filesystem::path&) {},
@@ -105,6 +130,10 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
             data = folder / "data.bar";
             writeDataBarVariant(BRINDLEX_DATA_BAR, data, c.data);
         }
+        if (!c.leading.empty()) {
+            data = folder / "data.bar";
+            writeDataBarWithLeadingEntries(BRINDLEX_DATA_BAR, data, c.leading);
+        }
         const auto errors = folder / "stderr.txt";
         // timeout(1) turns a hang into exit 124 instead of a stuck suite.
         std::ostringstream line;
@@ -121,26 +150,31 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
     }
 }
 
-// The program started with the save index deleted and level 9 reached in the record: the record
-// stays as it was, the index is written again listing it, and the next start reads level 9.
-TEST(HostileStartTest, AStartWithTheSaveIndexDeletedKeepsTheHighestLevelReached) {
-    TempFolder temp;
-    const auto home = temp.path() / "home";
-    std::filesystem::create_directories(home);
-    const std::string level9("\x01\x00\x01\x01\x00\x00\x00\x09\x00\x00\x01", 11);
-    std::ofstream(home / "rms_zarnquist.rs.1.rs", std::ios::binary) << level9;
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        const std::string command = "timeout 120 '" + std::string(BRINDLEX_PROGRAM) +
-                                    "' --headless --log --frames 200 --data '" + BRINDLEX_DATA_BAR + "' --home '" +
-                                    home.string() + "' > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << command;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(readText(home / "rms_zarnquist.rs.1.rs"), level9);
-        EXPECT_EQ(readText(home / "rms_zarnquist.rs"), indexBytes({1, 1, 1}));
-        const bool rebuilt = readText(home / "log.txt").find("rebuilt from 1 record file(s)") != std::string::npos;
-        EXPECT_EQ(rebuilt, run == 0) << "only the start that found no index rebuilds it";
+// The program started with the save index deleted, or cut to 0 bytes, and level 9 reached in the
+// record: the record stays as it was, the index is written again listing it, and the next start
+// reads level 9.
+TEST(HostileStartTest, AStartWithTheSaveIndexDeletedOrEmptyKeepsTheHighestLevelReached) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "index cut to 0 bytes" : "index deleted");
+        TempFolder temp;
+        const auto home = temp.path() / "home";
+        std::filesystem::create_directories(home);
+        const std::string level9("\x01\x00\x01\x01\x00\x00\x00\x09\x00\x00\x01", 11);
+        std::ofstream(home / "rms_zarnquist.rs.1.rs", std::ios::binary) << level9;
+        if (cut) std::ofstream(home / "rms_zarnquist.rs", std::ios::binary).flush();
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            const std::string command = "timeout 120 '" + std::string(BRINDLEX_PROGRAM) +
+                                        "' --headless --log --frames 200 --data '" + BRINDLEX_DATA_BAR + "' --home '" +
+                                        home.string() + "' > /dev/null 2>&1";
+            const int status = std::system(command.c_str());
+            ASSERT_TRUE(WIFEXITED(status)) << command;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(readText(home / "rms_zarnquist.rs.1.rs"), level9);
+            EXPECT_EQ(readText(home / "rms_zarnquist.rs"), indexBytes({1, 1, 1}));
+            const bool rebuilt = readText(home / "log.txt").find("rebuilt from 1 record file(s)") != std::string::npos;
+            EXPECT_EQ(rebuilt, run == 0) << "only the start that found no index rebuilds it";
+        }
     }
 }
 

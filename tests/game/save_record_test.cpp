@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -93,8 +96,7 @@ TEST_F(SaveRecordTest, FirstRunStoresTheDefaultRecordWithTheFlagsOfTheMoment) {
 // from the record files, so the record it lost is loaded again.
 TEST_F(SaveRecordTest, LoadingAcceptsValidRecordsAndNeverOverwritesAStoredOne) {
     const std::string valid = record({1, 0, 1, 0, 0, 0, 0, 3, 7, 0, 2});
-    std::string longer(30000, '\x04');
-    longer[0] = 1;
+    std::string longer = valid + std::string(30000 - valid.size(), '\x04');
     longer[20492] = 9;
     struct Case {
         const char* what;
@@ -138,6 +140,71 @@ TEST_F(SaveRecordTest, LoadingAcceptsValidRecordsAndNeverOverwritesAStoredOne) {
     }
 }
 
+// A loaded record's fields after the version are held to their ranges one at a time: a field out of
+// range is said in the log and taken as its held value, and the rest of the save is kept. The
+// stored record stays as it is until the game's next save.
+TEST_F(SaveRecordTest, EachFieldOutOfRangeIsHeldAloneAndTheRestOfTheSaveKept) {
+    // Music on, effects off, level 3 reached, the hard setting.
+    const std::string sound = record({1, 0, 1, 0, 0, 0, 0, 3, 0, 0, 2});
+    struct Case {
+        const char* what;
+        int byte;
+        int stored;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"highest level 0x7F (opened every level)", 7, 0x7F, -1},
+        {"highest level 0x80 (hid every level)", 7, 0x80, -1},
+        {"highest level 11", 7, 11, -1},
+        {"highest level -2", 7, 0xFE, -1},
+        {"highest level 10: the last level finished", 7, 10, 10},
+        {"highest level -1: none reached", 7, 0xFF, -1},
+        {"setting 0x0A", 10, 0x0A, 1},
+        {"setting 0xFF", 10, 0xFF, 1},
+        {"setting 3", 10, 3, 1},
+        {"setting 1", 10, 1, 1},
+        {"setting 0: not chosen yet", 10, 0, 0},
+        {"music 0x0A", 2, 0x0A, 0},
+        {"effects 0xFF", 3, 0xFF, 0},
+        {"reserved byte 1", 1, 0x33, 0},
+        {"reserved byte 4", 4, 0x80, 0},
+        {"reserved byte 5", 5, 1, 0},
+        {"reserved byte 6", 6, 0xFF, 0},
+        {"reserved byte 9", 9, 0x7F, 0},
+        {"menu progress 0x7F: any value", 8, 0x7F, 0x7F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore();
+        resetGame();
+        std::string stored = sound;
+        stored[static_cast<size_t>(c.byte)] = static_cast<char>(c.stored);
+        std::string loaded = sound;
+        loaded[static_cast<size_t>(c.byte)] = static_cast<char>(c.loaded);
+        temp.write(std::string("home/") + kIndex, ints({1, 1, 1}));
+        temp.write(std::string("home/") + kRecord1, stored);
+        LogCapture log;
+        cGame::loadSave();
+        EXPECT_FALSE(cGame::s_firstRun);
+        EXPECT_EQ(saveHead(), loaded);
+        EXPECT_EQ(cGame::highestLevelReached(), static_cast<jbyte>(loaded[7]));
+        EXPECT_EQ(cGame::s_difficulty, loaded[10]);
+        EXPECT_EQ(cGame::s_musicOn, loaded[2] == 1);
+        EXPECT_EQ(cGame::s_sfxOn, loaded[3] == 1);
+        EXPECT_EQ(log.contains("the saved game's "), stored != loaded);
+        EXPECT_EQ(hostFile(kRecord1), stored);
+    }
+    // The line names the field, its value and its range.
+    removeStore();
+    resetGame();
+    temp.write(std::string("home/") + kIndex, ints({1, 1, 1}));
+    temp.write(std::string("home/") + kRecord1, record({1, 0, 1, 0, 0, 0, 0, 0x7F, 0, 0, 0xFF}));
+    LogCapture log;
+    cGame::loadSave();
+    EXPECT_TRUE(log.contains("the saved game's highest level reached is 127, outside -1..10: taken as -1"));
+    EXPECT_TRUE(log.contains("the saved game's game setting is -1, outside 0..2: taken as 1"));
+}
+
 TEST_F(SaveRecordTest, SavingStoresElevenBytesWithTheFlags) {
     cGame::loadSave();
     auto* buffer = static_cast<jbyte*>(cGame::s_saveBuffer->data);
@@ -167,9 +234,10 @@ TEST_F(SaveRecordTest, SavingStoresElevenBytesWithTheFlags) {
     EXPECT_EQ(cGame::rmsReadStream(str("no such store")), nullptr);
 }
 
-// A save index that is missing, or a named pipe or folder in its place, beside an intact record:
-// the start rebuilds the index from the record files (said once in the log) and keeps the highest
-// level reached; the record is never written over, and what stands at the index's name is left.
+// A save index that is missing, cut to 0 bytes, or a named pipe or folder in its place, beside an
+// intact record: the start rebuilds the index from the record files (said once in the log) and
+// keeps the highest level reached, also through the next save and start; the record is never
+// written over at start, and what stands at the index's name is left.
 TEST_F(SaveRecordTest, AStartWithoutTheSaveIndexKeepsTheHighestLevelReached) {
     const std::string level9 = record({1, 0, 1, 1, 0, 0, 0, 9, 0, 0, 1});
     const std::string unreadable = record({2, 0, 1, 1, 0, 0, 0, 9, 0, 0, 1});
@@ -182,6 +250,7 @@ TEST_F(SaveRecordTest, AStartWithoutTheSaveIndexKeepsTheHighestLevelReached) {
     };
     const Case cases[] = {
         {"index deleted", [] {}, level9, true},
+        {"index cut to 0 bytes", [&] { std::ofstream(index, std::ios::binary).flush(); }, level9, true},
         {"a named pipe at the index", [&] { ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0); }, level9, false},
         {"a folder at the index", [&] { std::filesystem::create_directory(index); }, level9, false},
         {"index deleted, record of another version", [] {}, unreadable, true},
@@ -209,6 +278,11 @@ TEST_F(SaveRecordTest, AStartWithoutTheSaveIndexKeepsTheHighestLevelReached) {
             EXPECT_FALSE(std::filesystem::is_regular_file(index)) << "left as it was";
             EXPECT_TRUE(std::filesystem::exists(index));
         }
+        // The next save and start keep it (the record of another version was never the save).
+        cGame::saveData();
+        resetGame();
+        cGame::loadSave();
+        EXPECT_EQ(cGame::highestLevelReached(), readable ? 9 : -1);
         std::error_code ec;
         std::filesystem::remove(index, ec);
     }
@@ -278,6 +352,75 @@ TEST_F(SaveRecordTest, AFullDiskKeepsTheOldSave) {
         EXPECT_EQ(hostFile(kRecord1), budget < 11 ? old : record({1, 0, 1, 1, 0, 0, 0, 3, 0, 0, 0}));
         save(false, false, 2);
         EXPECT_EQ(hostFile(kRecord1), old);
+    }
+}
+
+// A save that fails says why in the line that says it failed, as the system gave it: a disk with no
+// room left, one mounted read-only, a folder the program may not write. A small file system of its
+// own is mounted over the home folder where the test may mount one; a spent write budget stands for
+// a full disk everywhere.
+TEST_F(SaveRecordTest, AFailedSaveSaysTheSystemsReason) {
+    const std::filesystem::path home = temp.path() / "home";
+    struct Case {
+        const char* what;
+        std::function<bool()> breakDisk;  // false: not possible here
+        const char* reason;
+    };
+    auto mountSmall = [&](unsigned long flags) {
+        if (::mount("tmpfs", home.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
+        cGame::loadSave();
+        save(false, false, 2);
+        return ::mount(nullptr, home.c_str(), nullptr, MS_REMOUNT | flags, "size=64k") == 0;
+    };
+    const Case cases[] = {
+        {"write budget spent",
+         [] {
+             platform::setFileFaults({.writeBudget = 0});
+             return true;
+         },
+         "No space left on device"},
+        {"a full disk",
+         [&] {
+             if (!mountSmall(0)) return false;
+             std::ofstream(home / "filler", std::ios::binary) << std::string(1 << 20, 'f');
+             return true;
+         },
+         "No space left on device"},
+        {"a read-only disk", [&] { return mountSmall(MS_RDONLY); }, "Read-only file system"},
+        {"a folder without permission",
+         [&] {
+             // The superuser writes anyway: the save runs as nobody.
+             if (::geteuid() == 0) return ::seteuid(65534) == 0;
+             std::filesystem::permissions(home,
+                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+             return true;
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore();
+        resetGame();
+        cGame::loadSave();
+        save(false, false, 2);
+        LogCapture log;
+        const bool broken = c.breakDisk();
+        if (broken) save(true, true, 5);
+        platform::setFileFaults({});
+        if (::geteuid() != ::getuid()) {
+            ASSERT_EQ(::seteuid(::getuid()), 0);
+        }
+        std::error_code ec;
+        std::filesystem::permissions(home, std::filesystem::perms::owner_all, ec);
+        ::umount2(home.c_str(), MNT_DETACH);
+        if (!broken) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": not possible here\n";
+            continue;
+        }
+        EXPECT_FALSE(Runtime::pending());
+        EXPECT_TRUE(log.contains(std::string("the game could not be saved in ") + home.c_str() +
+                                 ": Record store write failed (" + c.reason + ")"))
+            << (log.lines.empty() ? "" : log.lines.back());
     }
 }
 

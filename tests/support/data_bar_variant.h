@@ -1,13 +1,16 @@
-// Test helper: a copy of a data.bar with some entries replaced or dropped, and the text pack of a
-// language cut to its first texts. For the tests that feed the program damaged data files.
+// Test helper: a copy of a data.bar with some entries replaced or dropped, or with entries the packer
+// refuses put first, and the text pack of a language cut to its first texts. For the tests that
+// feed the program damaged data files.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_index.h"
@@ -38,6 +41,50 @@ inline void writeDataBarVariant(const std::filesystem::path& from, const std::fi
         }
     }
     ASSERT_TRUE(tools::writeArchive(to, entries, error)) << error;
+}
+
+// A copy of a data.bar with more entries put before its own, each a copy of one of its entries'
+// bytes under the name given, written as given: the packer refuses what these are for (a name
+// twice, an empty name, a path).
+struct LeadingEntry {
+    std::string name;
+    std::string copyOf;
+};
+inline void writeDataBarWithLeadingEntries(const std::filesystem::path& from, const std::filesystem::path& to,
+                                           const std::vector<LeadingEntry>& leading) {
+    std::string archive, error;
+    ASSERT_TRUE(tools::readFileBytes(from, archive, error)) << error;
+    std::vector<archive::IndexEntry> index;
+    ASSERT_TRUE(archive::readIndex(archive, index, error)) << error;
+    std::vector<std::pair<std::string, std::string>> entries;
+    auto bytesOf = [&](const std::string& name) {
+        for (const auto& entry : index)
+            if (std::u16string(name.begin(), name.end()) == entry.name)
+                return archive.substr(static_cast<size_t>(entry.offset), static_cast<size_t>(entry.size));
+        ADD_FAILURE() << "no entry " << name;
+        return std::string();
+    };
+    for (const LeadingEntry& entry : leading) entries.emplace_back(entry.name, bytesOf(entry.copyOf));
+    for (const auto& entry : index) {
+        const std::string name(entry.name.begin(), entry.name.end());
+        entries.emplace_back(name, bytesOf(name));
+    }
+    uint32_t offset = 2;
+    for (const auto& [name, bytes] : entries) offset += static_cast<uint32_t>(2 + name.size() + 8);
+    std::string out;
+    auto put = [&out](uint32_t v, int n) {
+        for (int shift = 8 * (n - 1); shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    put(static_cast<uint32_t>(entries.size()), 2);
+    for (const auto& [name, bytes] : entries) {
+        put(static_cast<uint32_t>(name.size()), 2);
+        out += name;
+        put(offset, 4);
+        put(static_cast<uint32_t>(bytes.size()), 4);
+        offset += static_cast<uint32_t>(bytes.size());
+    }
+    for (const auto& entry : entries) out += entry.second;
+    std::ofstream(to, std::ios::binary).write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
 // A one-item pack (one sub-file) whose item is a text pack of `count` texts "t0", "t1", ...
