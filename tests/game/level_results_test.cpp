@@ -166,7 +166,7 @@ protected:
 };
 
 // Level 6 after level 5: its foes and treasure are its own, and on Hard the total is not scaled
-// again; the way back to the menus clears the carried total.
+// again. Hard is played after Normal: the way back to the menus between them clears the total.
 TEST_F(LevelResultsTest, TwoLevelsInARowShowEachItsOwnRowsAndTheTotalAddsUp) {
     for (jint difficulty : {1, 2}) {
         SCOPED_TRACE(difficulty == 1 ? "Normal" : "Hard");
