@@ -625,12 +625,16 @@ public:
     static void stateHeroLost(cGame* game, jint message);
     static void stateLossMenu(cGame* game, jint message);
     static void stateLevelEnd(cGame* game, jint message);
-    // The level statistics into results: seconds, the time bonus (never negative), the total, and
-    // everything but the time scaled by the difficulty.
+    // The level statistics into results: seconds, the time bonus (never negative), the bonus, foes
+    // and treasure scaled by the difficulty, and the total carried from the levels before it in this
+    // run of play plus those three once.
     static void computeLevelResults();
     // The statistics a level fills (all but its reference time) zeroed when play is left for the
     // menus or the credits: a new game starts from nothing. The loader calls it.
     static void resetLevelCounters();
+    // A level's own rows (time, bonus, foes, treasure) zeroed where an attempt at it starts: its load
+    // and the pause menu's restart. The carried total stays: only a level's end adds to it.
+    static void startLevelStatistics();
     // The background cache drawn anew at the next scene (a level load starts), or dropped (a level
     // is left); the loader calls both.
     static void redrawSceneCache();

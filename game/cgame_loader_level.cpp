@@ -108,6 +108,7 @@ void prepareLevel() {
     cGame::s_interfaceSprite2 = nullptr;
     if (cGame::s_levelLoaded) releasePreviousLevel();
     BX_RETURN_IF_PENDING();
+    cGame::startLevelStatistics();   // the level before's rows are not this one's
     readReferenceTime();
 }
 

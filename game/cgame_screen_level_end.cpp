@@ -1,11 +1,12 @@
-// The level end: the results worked out from the level statistics and shown over the scene; a
-// confirm key goes on to the next level (or, after the last one, to the credits) and records the
-// progress.
+// The level end: the results worked out from the level statistics and shown over the scene (and
+// logged, one line a level); a confirm key goes on to the next level (or, after the last one, to the
+// credits) and records the progress. A level's rows are its own; only the total carries over.
 #include "actors/chero.h"
 #include "game/cgame.h"
 #include "game/cgame_text_ids.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
+#include "runtime/log.h"
 #include "runtime/string.h"
 
 namespace {
@@ -52,6 +53,14 @@ void paintResults() {
     cGame::drawStringWithPalette(kPromptFont, 0, prompt, 400, 330, kCentred);
 }
 
+// The rows as the screen shows them, for scripts that check a run's results.
+void logResults() {
+    IntArray* s = cGame::s_levelStats;
+    auto row = [s](jint i) { return s && s->length > i ? s->get(i) : 0; };
+    Log::info("level %d results: time %d s, bonus %d, foes %d, treasure %d, total %d", cGame::s_level, row(0), row(1),
+              row(2), row(3), row(4));
+}
+
 }  // namespace
 
 void cGame::computeLevelResults() {
@@ -60,9 +69,10 @@ void cGame::computeLevelResults() {
     s->set(0, s->get(0) / 1000);
     const jint bonus = jt::mul(jt::add(jt::sub(s->get(5), s->get(0)), 1000), 10);
     s->set(1, bonus < 0 ? 0 : bonus);
-    const jint total = jt::add(jt::add(s->get(1), s->get(2)), jt::add(s->get(3), s->get(4)));
-    s->set(4, jt::mul(total, s_difficulty));
     for (jint i = 1; i <= 3; ++i) s->set(i, jt::mul(s->get(i), s_difficulty));
+    // The carried total takes this level's points once; scaling it again would double on Hard
+    // everything won before.
+    s->set(4, jt::add(s->get(4), jt::add(s->get(1), jt::add(s->get(2), s->get(3)))));
 }
 
 void cGame::resetLevelCounters() {
@@ -71,10 +81,17 @@ void cGame::resetLevelCounters() {
     for (jint i = 0; i < 5 && i < s->length; ++i) s->set(i, 0);
 }
 
+void cGame::startLevelStatistics() {
+    IntArray* s = s_levelStats;
+    if (!s) return;
+    for (jint i = 0; i < 4 && i < s->length; ++i) s->set(i, 0);
+}
+
 void cGame::stateLevelEnd(cGame*, jint message) {
     switch (message) {
         case kMsgEnter:
             computeLevelResults();
+            logResults();
             setSoftkeys(kSoftkeyNone, kSoftkeyNone, false);
             s_resultsShown = 0;
             return;

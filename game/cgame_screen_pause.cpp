@@ -64,6 +64,7 @@ void takeAnswers() {
     if (cGame::takeDialogAnswer(kRestartQuestion) == 1) {
         cGame::s_pauseForgetSelection = 1;
         cGame::s_heroMeterBonus = 0;
+        cGame::startLevelStatistics();   // the abandoned attempt's time, foes and treasure go with it
         cGame::restartLevel(false);
         BX_RETURN_IF_PENDING();
         cGame::setState(cGame::kStatePlay);

@@ -418,7 +418,7 @@ TEST_F(PlayScreensTest, ResultsFromTheStatistics) {
     };
     const Case cases[] = {
         {1, 95'999, 120, 300, 40, 5, {95, 10'250, 300, 40, 10'595}},
-        {2, 95'999, 120, 300, 40, 5, {95, 20'500, 600, 80, 21'190}},   // all but the time doubled
+        {2, 95'999, 120, 300, 40, 5, {95, 20'500, 600, 80, 21'185}},   // the level's rows doubled, the carried 5 not
         {1, 1'200'000, 150, 7, 0, 0, {1200, 0, 7, 0, 7}},               // over by 1050 s: no bonus, not negative
         {1, 1'150'000, 150, 0, 0, 0, {1150, 0, 0, 0, 0}},               // over by exactly 1000 s
     };

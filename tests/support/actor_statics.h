@@ -16,8 +16,9 @@ void buildActorStatics();
 // A sprite of `anims` animations of `frames` animation frames each; animation a, frame f shows
 // sprite frame a * frames + f: a filled 20 x 40 box from (-10, -40) (the rectangle), with box 0
 // {-10, -40, 20, 40} and box 1 {-5, -30, 10, 10}, shown for `time` units of 62 ms. Null when it
-// cannot be made.
-inline Bsprite* syntheticSprite(int anims, int frames, int time = 1) {
+// cannot be made. syntheticSpriteBytes is its data as a pack item holds it (empty when it cannot be
+// written).
+inline std::string syntheticSpriteBytes(int anims, int frames, int time = 1) {
     tools::SpriteDefinition s;
     s.palettes = {{0xFF000000u}};
     for (int a = 0; a < anims; ++a) {
@@ -39,7 +40,12 @@ inline Bsprite* syntheticSprite(int anims, int frames, int time = 1) {
         s.animations.push_back(anim);
     }
     std::string bytes, error;
-    if (!tools::writeSprite(s, "synthetic sprite", bytes, error)) return nullptr;
+    if (!tools::writeSprite(s, "synthetic sprite", bytes, error)) return {};
+    return bytes;
+}
+inline Bsprite* syntheticSprite(int anims, int frames, int time = 1) {
+    const std::string bytes = syntheticSpriteBytes(anims, frames, time);
+    if (bytes.empty()) return nullptr;
     ByteArray* data = Runtime::newByteArray(static_cast<jint>(bytes.size()));
     if (!data) return nullptr;
     for (size_t i = 0; i < bytes.size(); ++i) data->set(static_cast<jint>(i), static_cast<jbyte>(bytes[i]));
