@@ -22,6 +22,6 @@ TEST(FileBytesTest, ASourceThatGrowsPastTheLimitWhileReadIsRefused) {
 
     bytes = "kept";
     EXPECT_FALSE(tools::readFileBytes(grows, bytes, error, 64));
-    EXPECT_EQ(error, std::string(grows) + ": larger than 64 bytes, the most a source may hold");
+    EXPECT_EQ(error, "/proc/self/status: larger than 64 bytes, the most a source may hold");
     EXPECT_EQ(bytes, "kept");
 }
