@@ -311,8 +311,11 @@ TEST(StaticsResetTest, EveryStaticLivesAsLongAsTheResetsThatPutItBackSay) {
         }
         EXPECT_EQ(found->second, lifetime) << name;
     }
-    for (const auto& [name, lifetime] : registered)
-        if (!expected.count(name)) EXPECT_EQ(lifetime, "kProgram") << name << ": no level start nor new game puts it back";
+    for (const auto& [name, lifetime] : registered) {
+        if (!expected.count(name)) {
+            EXPECT_EQ(lifetime, "kProgram") << name << ": no level start nor new game puts it back";
+        }
+    }
     // The reading above sees what the program registers.
     size_t level = 0, game = 0;
     for (const auto& [name, lifetime] : registered) {
