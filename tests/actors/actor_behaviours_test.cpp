@@ -532,13 +532,18 @@ TEST_F(ActorBehavioursTest, RideWaitsAtItsStopCarriesTheHeroToItsEndAndStartsAga
     EXPECT_LE(ride->x, 400 << 8);
     ASSERT_NE(ride->linked, nullptr);
     EXPECT_EQ(ride->linked->type, 61) << "the marker";
+    cActor* marker = ride->linked;
     // The hero drops onto it.
     LiftProbe* hero = placeHero(ride->x >> 8, (ride->y >> 8) - 20);
     hero->groundId = -1;
     hero->speedY = 256;
     hero->refreshCollisionRect();
+    const jint waitingCount = cGame::s_actorCount;
     step(1);
     EXPECT_EQ(ride->state, 279);
+    // The marker leaves the table, its slot free again: a ride that went round would otherwise lose one each time.
+    EXPECT_EQ(cGame::s_actorCount, waitingCount - 1);
+    for (jint k = 0; k < cGame::s_actorCount; ++k) EXPECT_NE(actor(k), marker) << "the marker is still in slot " << k;
     EXPECT_EQ(ride->linked, hero);
     EXPECT_EQ(hero->linked, ride);
     EXPECT_EQ(hero->state, 138);

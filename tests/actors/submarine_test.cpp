@@ -1,6 +1,7 @@
-// The submarine through the actor world: boarding, thrust against drag up to the top speed, turning,
-// the wall bounce and its hull damage with the damage look, the air running out and the refill at
-// a station, the engines' animation per heading, and the cut-back of its leading edges at a segment.
+// The submarine through the actor world: boarding (and a restart made aboard), thrust against drag up
+// to the top speed, turning, the wall bounce and its hull damage with the damage look, the air running
+// out and the refill at a station, the engines' animation per heading, and the cut-back of its leading
+// edges at a segment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,6 +110,23 @@ TEST_F(SubmarineTest, BoardingTakesTheHeroAndThrustUpAccumulatesAgainstDrag) {
     EXPECT_EQ(sub->behaviourSpeed, 0);
     EXPECT_TRUE(cGame::s_hero->hasFlag(cActor::kFlagGround));
     EXPECT_TRUE(cGame::s_hero->hasFlag(cActor::kFlagGravity));
+}
+
+// A restart made aboard starts the level as every level starts: no vehicle driven, the hero on foot,
+// and nothing held of the vehicle the level had before.
+TEST_F(SubmarineTest, ARestartMadeAboardLeavesTheHeroOnFoot) {
+    cSubmarine* sub = boarded();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(cGame::s_inVehicle);
+    ASSERT_EQ(cGame::s_vehicle, sub);
+    cGame::s_saveBuffer = Runtime::newByteArray(cGame::kSaveBufferSize);
+    cGame::restartLevel(false);
+    ASSERT_EQ(Runtime::getPendingException(), nullptr);
+    EXPECT_FALSE(cGame::s_inVehicle);
+    EXPECT_EQ(cGame::s_vehicle, nullptr);
+    auto* again = static_cast<cSubmarine*>(actorById(2));
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, sub) << "the restart made its own vehicle";
 }
 
 TEST_F(SubmarineTest, HeadingStaysInOneTurnWhicheverWayItIsTurned) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -296,6 +297,43 @@ TEST_F(ConnectionTest, HttpRequestEndsAtItsDeadlineWhateverTheServerDrips) {
             EXPECT_EQ(client.bodyLength(), 0u) << k.name;
         }
     }
+}
+
+// A server that falls silent late in the request holds it no longer than the deadline: the socket's
+// wait is cut to what is left of the 60 s, not its own 30 s. The clock runs at real speed; the
+// server moves it on to 59.5 s, sends a byte and says nothing more.
+TEST_F(ConnectionTest, HttpRequestFallingSilentLateEndsAtItsDeadline) {
+    ASSERT_EQ(WinInetHttpClient::kRequestDeadlineMillis, 60000);
+    ASSERT_EQ(WinInetHttpClient::kTimeoutMillis, 30000);
+    class JumpingClock final : public ClockSource {
+    public:
+        int64_t monotonicMillis() override { return Runtime::hostClock().monotonicMillis() + m_ahead.load(); }
+        int64_t wallMillis() override { return Runtime::hostClock().wallMillis(); }
+        void sleepMillis(int64_t millis) override { Runtime::hostClock().sleepMillis(millis); }
+        void jump(int64_t millis) { m_ahead += millis; }
+
+    private:
+        std::atomic<int64_t> m_ahead{0};
+    } clock;
+    Runtime::setClock(&clock);
+    LoopbackServer server([&](int fd) {
+        (void)LoopbackServer::readRequest(fd);
+        LoopbackServer::writeAll(fd, "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nab");
+        clock.jump(59500);
+        LoopbackServer::writeAll(fd, "c");
+        char byte = 0;
+        (void)::recv(fd, &byte, 1, 0);  // silent until the client hangs up
+    });
+    WinInetHttpClient::setPortForTesting(server.port());
+    WinInetHttpClient client;
+    ASSERT_TRUE(client.Connect(u"http://127.0.0.1/"));
+    const auto started = std::chrono::steady_clock::now();
+    const int sent = client.SendByGet("/", "");
+    const auto waited = std::chrono::steady_clock::now() - started;
+    Runtime::setClock(nullptr);
+    EXPECT_EQ(sent, -1);
+    EXPECT_EQ(client.lastError(), ETIMEDOUT);
+    EXPECT_LT(waited, std::chrono::seconds(10)) << "the socket waited its own limit past the deadline";
 }
 
 // While the request waits for the server, another thread collects: the waiting thread is parked.

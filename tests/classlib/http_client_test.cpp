@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,20 @@ TEST(HttpClientTest, BodyFollowsContentLength) {
         {"chunk past the limit", head + "Transfer-Encoding: chunked\r\n\r\n1000001\r\nx", false, "", false},
         {"chunk size of many digits", head + "Transfer-Encoding: chunked\r\n\r\n" + std::string(40, 'f') + "\r\nx",
          false, "", false},
+        // The hex digits' ends: f, 1f, ff and F are sizes 15, 31, 255 and 15.
+        {"chunk sizes with f", head + "Transfer-Encoding: chunked\r\n\r\nf\r\n" + std::string(15, 'a') + "\r\n1f\r\n" +
+             std::string(31, 'b') + "\r\nff;x=f\r\n" + std::string(255, 'c') + "\r\nF\r\n" + std::string(15, 'd') +
+             "\r\n0\r\n\r\n",
+         true, std::string(15, 'a') + std::string(31, 'b') + std::string(255, 'c') + std::string(15, 'd'), false},
+        {"chunk sizes with 9 and A", head + "Transfer-Encoding: chunked\r\n\r\n9\r\n123456789\r\na\r\n0123456789\r\n0\r\n",
+         true, "1234567890123456789", false},
+        {"chunk size g", head + "Transfer-Encoding: chunked\r\n\r\ng\r\n" + std::string(16, 'a') + "\r\n0\r\n", false, "",
+         false},
+        // A size line without digits is no size, never the last chunk.
+        {"chunk size line empty", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n\r\n", false, "", false},
+        {"chunk size line an extension alone", head + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n;x=1\r\n", false, "",
+         false},
+        {"chunk size line blanks alone", head + "Transfer-Encoding: chunked\r\n\r\n \r\n", false, "", false},
     };
     for (const auto& c : cases) {
         for (const size_t chunk : {size_t{1}, size_t{7}, size_t{4096}}) {
@@ -154,6 +169,52 @@ TEST(HttpClientTest, BodyFollowsContentLength) {
             EXPECT_EQ(client.statusCode(), 200) << c.name;  // a failed body keeps the status
         }
     }
+}
+
+// Chunks each inside the limit may not add up past it: 8 MiB + 1 twice is refused before the second
+// chunk's bytes are read.
+TEST(HttpClientTest, ChunksAddingUpPastTheLimitAreRefused) {
+    ASSERT_EQ(WinInetHttpClient::kMaxBodyBytes, 16u * 1024 * 1024);
+    const std::string half(8u * 1024 * 1024 + 1, 'x');
+    const std::string head = "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string first = head + "800001\r\n" + half + "\r\n";
+    MemorySource source(first + "800001\r\n" + half + "\r\n0\r\n\r\n", 1 << 20);
+    WinInetHttpClient client;
+    EXPECT_FALSE(client.readResponse(source));
+    EXPECT_EQ(client.bodyLength(), 0u);
+    EXPECT_EQ(client.lastError(), EFBIG);
+    EXPECT_LE(source.consumed(), first.size() + (1u << 20));
+    // Up to the limit exactly is a body.
+    const std::string rest(8u * 1024 * 1024 - 1, 'y');
+    MemorySource whole(first + "7fffff\r\n" + rest + "\r\n0\r\n\r\n", 1 << 20);
+    WinInetHttpClient full;
+    EXPECT_TRUE(full.readResponse(whole));
+    EXPECT_EQ(full.bodyLength(), WinInetHttpClient::kMaxBodyBytes);
+}
+
+// A size line that never ends is refused once it passes the longest a size line may be, whatever
+// the server still sends: never read on to its end.
+TEST(HttpClientTest, ASizeLineWithoutItsEndIsRefusedAtItsLimit) {
+    class Endless final : public ByteSource {
+    public:
+        explicit Endless(std::string head) : m_head(std::move(head)) {}
+        long receive(uint8_t* buffer, size_t length) override {
+            if (m_at >= size_t{1} << 20) return 0;  // a megabyte of one size line: given up on
+            const size_t n = std::min(length, size_t{512});
+            for (size_t i = 0; i < n; ++i, ++m_at) buffer[i] = m_at < m_head.size() ? static_cast<uint8_t>(m_head[m_at]) : '1';
+            return static_cast<long>(n);
+        }
+        size_t m_at = 0;
+
+    private:
+        std::string m_head;
+    };
+    const std::string head = "HTTP/1.0 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    Endless source(head);
+    WinInetHttpClient client;
+    EXPECT_FALSE(client.readResponse(source));
+    EXPECT_EQ(client.bodyLength(), 0u);
+    EXPECT_LE(source.m_at, head.size() + WinInetHttpClient::kMaxChunkLine + 2 * 4096);
 }
 
 TEST(HttpClientTest, NoBodyMeansNoReadAfterTheHeaders) {

@@ -1,12 +1,14 @@
 // The front-end screens' handlers driven message by message over the menu fixture: which rows the
 // main, sound and level-select lists offer for the progress saved (and in cheat mode), new game
-// asking only over progress, and the help pages wrapping both ways.
+// asking only over progress, the level select and the intro starting a new game, and the help pages
+// wrapping both ways.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "game/cgame.h"
 #include "runtime/array.h"
+#include "runtime/static_start_values.h"
 #include "tests/game/menu_fixture.h"
 
 namespace {
@@ -118,6 +120,30 @@ TEST_F(FrontEndScreenTest, LevelSelectOffersTheLevelsReachedOrAllInCheatMode) {
     EXPECT_EQ(cGame::s_loadKind, cGame::kLoadKindLevel);
     EXPECT_EQ(cGame::s_loadTarget, cGame::kStatePlay);
     EXPECT_EQ(cGame::s_pendingAction, cGame::kActionLoad);
+    cGame::setLevel(0);
+}
+
+// The two menu paths that start a game start a new one: what a game carries from level to level
+// (the lives, the meter) starts over, whatever the game before left in it.
+TEST_F(FrontEndScreenTest, TheLevelSelectAndTheIntroStartANewGame) {
+    ASSERT_GT(RegisteredStatics::slotCount(StaticLifetime::kGame), 0u);
+    progress(3);
+    cGame::stateLevelSelect(nullptr, cGame::kMsgEnter);
+    RegisteredStatics::move(StaticLifetime::kGame);
+    choose(&cGame::stateLevelSelect, 2);
+    EXPECT_EQ(cGame::s_level, 2);
+    EXPECT_EQ(cGame::s_pendingAction, cGame::kActionLoad);
+    EXPECT_TRUE(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kGame).empty()) << "the level select";
+
+    cGame::s_pendingAction = cGame::kActionNone;
+    cGame::stateIntro(nullptr, cGame::kMsgEnter);
+    RegisteredStatics::move(StaticLifetime::kGame);
+    cGame::s_scrollEnded = 1;
+    cGame::stateIntro(nullptr, cGame::kMsgUpdate);
+    EXPECT_EQ(cGame::s_level, 0);
+    EXPECT_EQ(cGame::s_loadKind, cGame::kLoadKindLevel);
+    EXPECT_EQ(cGame::s_loadTarget, cGame::kStatePlay);
+    EXPECT_TRUE(RegisteredStatics::slotsAwayFromStart(StaticLifetime::kGame).empty()) << "the intro";
     cGame::setLevel(0);
 }
 

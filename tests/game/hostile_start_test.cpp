@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -222,6 +224,55 @@ TEST(HostileStartTest, AHomeThatCannotBeWrittenIsSaidAtStartAndStillRefusesASeco
         EXPECT_EQ(firstNotice(secondErrors), "brindlex: another run is using the home folder " + home);
     }
     EXPECT_EQ(readText(fileHome), "not a folder\n");  // the file at the home's name is left as it was
+}
+
+// A home folder that can be written but not searched (mode 0600) takes no file either: it is said at
+// start. The superuser searches any folder, so as root the run is made as an unprivileged user who
+// owns the home.
+TEST(HostileStartTest, AHomeThatCannotBeSearchedIsSaidAtStart) {
+    TempFolder temp;
+    const bool asRoot = ::geteuid() == 0;
+    constexpr uid_t kUser = 65534;
+    const std::filesystem::path home = temp.path() / "home";
+    std::filesystem::create_directory(home);
+    if (asRoot) {
+        ASSERT_EQ(::chmod(temp.path().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(home.c_str(), kUser, kUser), 0);
+    }
+    ASSERT_EQ(::chmod(home.c_str(), 0600), 0);
+    const std::string program = BRINDLEX_PROGRAM, data = BRINDLEX_DATA_BAR, homeText = home.string();
+    const std::string errors = (temp.path() / "errors.txt").string();
+    std::vector<const char*> argv{program.c_str(), "--headless", "--frames", "20", "--data", data.c_str(),
+                                  "--home",        homeText.c_str(), nullptr};
+    std::vector<const char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("BRINDLEX_GC_", 0) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int out = ::open("/dev/null", O_WRONLY), err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(126);
+        if (asRoot && (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
+                       ::setresuid(kUser, kUser, kUser) != 0))
+            ::_exit(125);
+        ::execve(program.c_str(), const_cast<char**>(argv.data()), const_cast<char**>(env.data()));
+        ::_exit(127);
+    }
+    int status = 0;
+    for (int tries = 0; tries < 2400 && ::waitpid(child, &status, WNOHANG) == 0; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        (void)::waitpid(child, &status, 0);
+        FAIL() << "the run on the unsearchable home did not end";
+    }
+    ::chmod(home.c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 125) << "no unprivileged user to run as";
+    EXPECT_EQ(firstNotice(errors), "brindlex: the home folder " + homeText +
+                                       " cannot be written: progress will not be kept")
+        << readText(errors);
 }
 
 // --help says what each flag does with its default, the keys and the exit codes, in a screen or two;

@@ -1,12 +1,14 @@
 // One reset for every static of the sprites, the game, the actors and the promotion screen: each
 // is registered once, with its start value and its lifetime, in the file that defines it. The check
 // reads the sources: a static data member declared in a header of those folders, a file's own state
-// (g_*) or a function's static in the game and the actors, registered nowhere or twice, fails it.
+// (g_*) or a function's static in the game and the actors, registered nowhere or twice, fails it;
+// and each lifetime is held to the table of what a level start, a restart and a new game put back.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -206,7 +208,123 @@ std::multiset<std::string> registeredStatics() {
     return out;
 }
 
+// The lifetime each registered static is given in the sources ("kProgram", "kGame" or "kLevel"),
+// by the names registeredStatics() reads.
+std::map<std::string, std::string> registeredLifetimes() {
+    std::map<std::string, std::string> out;
+    for (const char* folder : kLinkedFolders) {
+        for (const fs::path& source : filesIn(folder, ".cpp")) {
+            const std::string text = readText(source);
+            std::vector<std::pair<std::string, std::string>> aliases;
+            for (size_t u = text.find("using "); u != std::string::npos; u = text.find("using ", u + 1)) {
+                const size_t eq = text.find(" = ", u), end = text.find(';', u);
+                if (eq == std::string::npos || eq > end) continue;
+                aliases.emplace_back(text.substr(u + 6, eq - u - 6), text.substr(eq + 3, end - eq - 3));
+            }
+            for (size_t at = text.find("StaticStartValues k"); at != std::string::npos;
+                 at = text.find("StaticStartValues k", at + 1)) {
+                const size_t open = text.find('(', at);
+                const size_t close = text.find(");", open);
+                const std::string args = text.substr(open + 1, close - open - 1);
+                const size_t named = args.find("StaticLifetime::");
+                if (named == std::string::npos) continue;
+                const std::string lifetime = args.substr(named + 16, args.find_first_of(", \n", named) - named - 16);
+                std::stringstream items(args);
+                for (std::string item; std::getline(items, item, ',');) {
+                    item = trimmed(item);
+                    if (item.empty() || item[0] != '&') continue;
+                    std::string name = item.substr(1, item.find('[') - 1);
+                    for (const auto& [alias, full] : aliases)
+                        if (name.rfind(alias + "::", 0) == 0) name = full + name.substr(alias.size());
+                    out[name] = lifetime;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// What a level start, a restart and a new game put back, static by static: every other static lives
+// for the program (the game keeps it for the whole run or builds it again itself).
+// A level load (its first step, and the release of the level before) and a restart: the level state
+// (camera, target, shake, bob, sway, lock, zone, follow, running triggers), the trigger states, the
+// actor table with its lists and player references, the geometry tables, the blackout, and what the
+// actors of one level hold between them (the vehicle driven and whether the hero is aboard, the
+// platform carrying the hero, the spawner and the warp effect running, the hero's aim and moves
+// under way, the submarine's air, the race heights, the pulsing picture's phase).
+const char* const kLevelStatics[] = {
+    // The actor table and its players.
+    "cGameActors::s_actorTable", "cGameActors::s_actorCount", "cGameActors::s_actorIdBase", "cGameActors::s_hero",
+    "cGameActors::s_altPlayer", "cGameActors::s_type21Actor", "cGameActors::s_type44Actor",
+    "cGameActors::s_pulseActive", "cGameActors::s_pulseFrames", "cGameActors::s_tableFullLogged", "g_updateSnapshot",
+    // The vehicle: none driven, the hero not aboard, where every level starts.
+    "cGameActors::s_vehicle", "cGameActors::s_inVehicle",
+    // The level state.
+    "cGameCamera::s_cameraX", "cGameCamera::s_cameraY", "cGameCamera::s_cameraTargetX", "cGameCamera::s_cameraTargetY",
+    "cGameCamera::s_cameraVelX", "cGameCamera::s_cameraVelY", "cGameCamera::s_cameraSpeedX",
+    "cGameCamera::s_cameraSpeedY", "cGameCamera::s_cameraSnap", "cGameCamera::s_cameraFollow",
+    "cGameCamera::s_cameraZone", "cGameCamera::s_cameraLock", "cGameCamera::s_cameraMinX", "cGameCamera::s_cameraMaxX",
+    "cGameCamera::s_cameraMinY", "cGameCamera::s_cameraMaxY", "cGameCamera::s_shakeX", "cGameCamera::s_shakeY",
+    "cGameCamera::s_shakeActive", "cGameCamera::s_shakeTime", "cGameCamera::s_viewBob", "cGameCamera::s_viewBobDir",
+    "cGameCamera::s_layerSwayDir", "cGameCamera::s_runningTriggers",
+    // The trigger states' text on the screen.
+    "cGameZoneDisplay::s_overdrawActive", "cGameZoneDisplay::s_overdrawRect", "cGameZoneDisplay::s_titleTextId",
+    "cGameZoneDisplay::s_scrollLines",
+    // The geometry, the blackout a restart clears, the trigger scripts' answer kept for the hero.
+    "cGameLevel::s_polyCount", "cGameLevel::s_polyPoints", "cGameLevel::s_polyFlags", "cGameLevel::s_polyAngles",
+    "cGameLevel::s_blackout", "cGameLevel::s_triggerResult",
+    // The level won, the level's music chosen by its triggers, the race's pulsing picture.
+    "cGamePlayScreens::s_levelComplete", "cGamePlayScreens::s_infoPending", "cGameSound::s_levelMusicOverride",
+    "cGameSound::s_levelMusicOverrideOn", "cGameRotated::s_pulsePhase", "cGameRotated::s_pulseStep",
+    // What the actors of one level hold between them.
+    "cActor::s_targetAngle", "cActor::s_targetMask", "cActor::s_lastHit", "cActor::s_hitActor",
+    "cActor::s_contactCount", "cActor::s_contactPasses", "cActor::s_groundActor", "cActor::s_heroCarried",
+    "cActor::s_spawnerActive", "cActor::s_strongGravity", "cActor::s_edgePlatform", "cActor::s_edgeSegment",
+    "cActor::s_waitEffect", "cEnemy::s_bossMinionRelease", "cEnemy::s_raceHeightPlayer", "cEnemy::s_raceHeightRival",
+    "cHero::s_aimDegrees", "cHero::s_aimIndex", "cHero::s_shotEffect", "cHero::s_impactEffect", "cHero::s_target",
+    "cHero::s_dropItem", "cHero::s_basicMode", "cHero::s_wallContact", "cHero::s_airBrake", "cHero::s_jumpHeld",
+    "cHero::s_fireReady", "cHero::s_floatRequest", "cHero::s_diagonalJump", "cHero::s_jumpFrames",
+    "cHero::s_jumpKey", "cHero::s_kickLockMs", "cHero::s_fireHeldMs", "cHero::s_meleeHeldMs", "cHero::s_steerFrames",
+    "cSubmarine::s_airMs", "cSubmarine::s_airMaxMs", "cSubmarine::s_wallHit", "cSubmarine::s_wallX",
+    "cSubmarine::s_wallY", "cSubmarine::s_enginePlayer",
+};
+// A new game (New game, a level chosen from the level select, the intro's end): the hero's values
+// that go on from one level to the next, set afresh where a game starts (lives, meter, special
+// shots, the energy carried over).
+const char* const kGameStatics[] = {
+    "cHero::s_lives", "cHero::s_gunEnergy", "cHero::s_specialShots", "cHero::s_savedEnergy",
+};
+
 }  // namespace
+
+TEST(StaticsResetTest, EveryStaticLivesAsLongAsTheResetsThatPutItBackSay) {
+    const std::map<std::string, std::string> registered = registeredLifetimes();
+    ASSERT_EQ(registered.size(), registeredStatics().size()) << "a static registered under two lifetimes";
+    std::map<std::string, std::string> expected;
+    for (const char* name : kLevelStatics) expected[name] = "kLevel";
+    for (const char* name : kGameStatics) expected[name] = "kGame";
+    for (const auto& [name, lifetime] : expected) {
+        const auto found = registered.find(name);
+        if (found == registered.end()) {
+            ADD_FAILURE() << name << " is registered nowhere";
+            continue;
+        }
+        EXPECT_EQ(found->second, lifetime) << name;
+    }
+    for (const auto& [name, lifetime] : registered) {
+        if (!expected.count(name)) {
+            EXPECT_EQ(lifetime, "kProgram") << name << ": no level start nor new game puts it back";
+        }
+    }
+    // The reading above sees what the program registers.
+    size_t level = 0, game = 0;
+    for (const auto& [name, lifetime] : registered) {
+        if (lifetime == "kLevel") ++level;
+        if (lifetime == "kGame") ++game;
+    }
+    EXPECT_EQ(RegisteredStatics::slotCount(StaticLifetime::kLevel), level);
+    EXPECT_EQ(RegisteredStatics::slotCount(StaticLifetime::kGame), game);
+}
 
 TEST(StaticsResetTest, EveryDeclaredStaticIsRegisteredOnceWithItsStartValue) {
     std::set<std::string> declared = declaredStatics();

@@ -200,6 +200,26 @@ TEST_F(PromoTest, MalformedResourcesFailSafely) {
              EXPECT_EQ(IGP::lookupRecordField('B', IGP::s_glyphH), 0);
              EXPECT_EQ(IGP::lookupRecordField(' ', IGP::s_glyphW), 6);
          }},
+        // The font picture is 274 x 280: a glyph may end on its right or bottom edge, not one past it.
+        {"glyph rectangles flush with the font picture's edges",
+         edit([](Parts& p) {
+             p.glyphRecords = u16('A') + std::string("\xfb\x00\x17\x0f", 4) + u16('B') + std::string("\x00\xff\x09\x19", 4) +
+                              u16('C') + std::string("\xfc\x00\x17\x0f", 4) + u16('D') + std::string("\x00\xff\x09\x1a", 4) +
+                              u16(' ') + std::string("\x00\x00\x06\x0f", 4);
+         }),
+         true,
+         [] {
+             Image* font = imageAt(IGP::s_fontImages, 0);
+             ASSERT_NE(font, nullptr);
+             ASSERT_EQ(font->getWidth(), 274);
+             ASSERT_EQ(font->getHeight(), 280);
+             EXPECT_EQ(IGP::lookupRecordField('A', IGP::s_glyphX), 251);
+             EXPECT_EQ(IGP::lookupRecordField('A', IGP::s_glyphW), 23);
+             EXPECT_EQ(IGP::lookupRecordField('B', IGP::s_glyphY), 255);
+             EXPECT_EQ(IGP::lookupRecordField('B', IGP::s_glyphH), 25);
+             EXPECT_EQ(IGP::lookupRecordField('C', IGP::s_glyphW), 0);
+             EXPECT_EQ(IGP::lookupRecordField('D', IGP::s_glyphH), 0);
+         }},
         {"a font picture without PLTE",
          edit([](Parts& p) { p.fontPicture = p.picture; }), true,
          [] {

@@ -28,6 +28,7 @@ TEST_F(PackTest, MalformedPacksAnswerNull) {
         std::string subFile0;
         std::string subFile1;  // empty: no second resource
         jint item;
+        std::string subFile2 = {};  // empty: no third resource
     };
     const Case cases[] = {
         {"header cut short", "\x01\x00\x01"s, "", 0},
@@ -35,6 +36,11 @@ TEST_F(PackTest, MalformedPacksAnswerNull) {
         {"negative sub-file count", u16(1) + u16(0x8000) + u16(0), "", 0},
         {"sub-file 0 not starting at item 0", u16(2) + u16(1) + u16(1) + u32(18) + u32(18) + u32(18), "", 0},
         {"first items descending", u16(3) + u16(3) + u16(0) + u16(2) + u16(1) + u32(22) + u32(22), "", 0},
+        // First items 0, 5, 3 of 8, every table whole: taken, item 3 would be read from sub-file 2.
+        {"first items going down after a rise",
+         u16(8) + u16(3) + u16(0) + u16(5) + u16(3) + u32(34) + u32(35) + u32(36) + u32(37) + u32(38) + u32(39) +
+             "abcde"s,
+         "", 3, u32(24) + u32(26) + u32(28) + u32(30) + u32(32) + u32(34) + "\x00" "p" "\x00" "q" "\x00" "r" "\x00" "s" "\x00" "t"s},
         {"first item past the count", u16(1) + u16(2) + u16(0) + u16(5) + u32(16) + u32(16), "", 0},
         {"offset table cut short", u16(2) + u16(1) + u16(0) + u32(18) + u32(18), "", 0},
         {"offset inside the table", u16(1) + u16(1) + u16(0) + u32(4) + u32(14) + "\x00\x00"s, "", 0},
@@ -63,6 +69,7 @@ TEST_F(PackTest, MalformedPacksAnswerNull) {
         const std::string name = "p" + std::to_string(i);
         entries.push_back(tools::BarEntry::fromBytes(name, cases[i].subFile0));
         if (!cases[i].subFile1.empty()) entries.push_back(tools::BarEntry::fromBytes(name + "_1", cases[i].subFile1));
+        if (!cases[i].subFile2.empty()) entries.push_back(tools::BarEntry::fromBytes(name + "_2", cases[i].subFile2));
     }
     packEntries(std::move(entries));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -207,6 +214,9 @@ TEST_F(PackTest, Utf8DecoderTakesOneToThreeByteFormsAndFallsBackOnTheRest) {
     const Case cases[] = {
         {"abc", "abc"},
         {"\xE2\x82\xAC", "\\u20AC"},
+        // A middle byte of A0..BF carries bit 5 of its six: U+4E2D, then U+0800 and U+FFFF at the ends.
+        {"\xE4\xB8\xAD", "\\u4E2D"},
+        {"\xE0\xA0\x80\xEF\xBF\xBF", "\\u0800\\uFFFF"},
         {"\xC3\xBC!", "\\u00FC!"},
         {"\x80", fallback},
         {"ok\xE2\x82", "ok\\u0082"},      // a three-byte lead cut by the end takes the two-byte form

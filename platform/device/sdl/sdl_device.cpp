@@ -139,10 +139,16 @@ bool SdlDevice::setIcon(const std::string& png) {
     return true;
 }
 
+SDL_Surface* SdlDevice::iconSurface() const {
+    if (m_icon.empty()) return nullptr;
+    // SDL reads through the pointer and never writes to it.
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(m_icon.data()), m_iconWidth, m_iconHeight, 16,
+                                              m_iconWidth * 2, SDL_PIXELFORMAT_ARGB4444);
+}
+
 void SdlDevice::applyIcon() {
     if (!m_window || m_icon.empty()) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(m_icon.data(), m_iconWidth, m_iconHeight, 16,
-                                                              m_iconWidth * 2, SDL_PIXELFORMAT_ARGB4444);
+    SDL_Surface* surface = iconSurface();
     if (!surface) {
         Log::warn("brindlex: the window icon cannot be made: %s", SDL_GetError());
         return;

@@ -17,6 +17,7 @@
 #include "platform/device/window_state.h"
 #include "platform/graphics/landscape_view.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -42,6 +43,9 @@ public:
     // The window's icon from a PNG picture (the data file's icon.png), set now or when the window is
     // made. False, and the icon left as it was, when the bytes are no picture the PNG reader takes.
     [[nodiscard]] bool setIcon(const std::string& png);
+    // The icon as the window is given it: an ARGB4444 surface over the icon's pixels (null without an
+    // icon). The caller frees it; it lives no longer than the device or the next setIcon.
+    [[nodiscard]] SDL_Surface* iconSurface() const;
 
     // DeviceShell
     bool acquireSingleInstance() override { return m_instance.acquire(); }
