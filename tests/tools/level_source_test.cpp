@@ -30,7 +30,7 @@ const std::string kGood =
     "actor hero id=1 x=20 y=60 anim=0\n"               // 14
     "actor carriage id=2 x=40 y=40 from-x=0 from-y=0 to-x=60 to-y=10\n"  // 15
     "actor geyser id=3 x=90 y=70 left=-10 top=-40 inner-left=-4 unused=0 inner-right=4 bottom=0 right=10\n"  // 16
-    "actor gate id=4 x=100 y=50 lever=1 partner=2\n"   // 17
+    "actor gate id=4 x=100 y=50 lever=1 partner=0\n"   // 17
     "trigger 9\n"                                      // 18
     "  camera\n"                                       // 19
     "    at 0: move 100,40\n"                          // 20
@@ -123,7 +123,7 @@ TEST(LevelSourceTest, EachBrokenRuleIsRefusedWithFileLineAndField) {
         {"a control byte in a statement", 17, "actor gate id=4 x=100 y=50 lever=1\x01 partner=2", 17, "text"},
         {"a byte past ASCII in a statement", 17, "actor g\xC3\xA4te id=4 x=100 y=50 lever=1 partner=2", 17, "text"},
         // One polyline: its platform takes the id after the largest actor id.
-        {"platform id past 32767", 17, "actor gate id=32767 x=100 y=50 lever=1 partner=2", 17, "id"},
+        {"platform id past 32767", 17, "actor gate id=32767 x=100 y=50 lever=1 partner=0", 17, "id"},
         {"trigger id a platform takes", 18, "trigger 5", 18, "id"},
     };
     for (const Case& c : cases) {
@@ -415,7 +415,7 @@ TEST(LevelSourceTest, GoodLevelCompilesToTheGamesLayouts) {
     EXPECT_EQ(actors[0], (std::vector<int>{1, 1, 20, 60, 0, 0, 0}));
     EXPECT_EQ(actors[1], (std::vector<int>{7, 2, 40, 40, 0, 0, 0, 0, 0, 60, 10}));
     EXPECT_EQ(actors[2], (std::vector<int>{6, 3, 90, 70, 0, 0, 0, -10, -40, -4, 0, 4, 0, 10}));
-    EXPECT_EQ(actors[3], (std::vector<int>{30, 4, 100, 50, 0, 0, 0, 1, 2}));
+    EXPECT_EQ(actors[3], (std::vector<int>{30, 4, 100, 50, 0, 0, 0, 1, 0}));
 
     // Trigger scripts, walked by the argument sizes the loader skips by.
     const std::string want = std::string("\x01", 1) +
