@@ -1,7 +1,6 @@
-// The rules a level's actor records keep, one set for the level compiler (at build, naming the source
-// line) and the game's loader (at load, naming the record): ids, links and the kinds they name, each
-// type's kinds, modes and ranges, and the one figure the level is played with.
-// Invariant: plain C++ on the kinds' rows (actors/actor_kinds.h) and the level tables; no runtime types.
+// The rules a level's actor records keep, one set for the level compiler (at build) and the loader (at
+// load): ids, links and the kinds they name, each type's kinds, modes and ranges, the one figure.
+// Invariant: plain C++ on the kinds' rows and the level tables (headers only); no runtime types.
 #pragma once
 
 #include <cstddef>
