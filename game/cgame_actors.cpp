@@ -105,11 +105,12 @@ void walkLevelRecords(bool log, Made made) {
     ByteArray* records = cGame::s_levelRecords;
     const jint length = records ? records->length : 0;
     for (jint offset = 0, index = 0; offset < length; ++index) {
-        records = cGame::s_levelRecords;   // re-read after the last record's allocations
+        records = cGame::s_levelRecords;  // re-read after the last record's allocations
         const jint n = records->get(offset++);
         const jint values = n > 0 ? n : 0;
         if (jlong{offset} + 2 * jlong{values} > length) {
-            if (log) logRecord(index, offset - 1, "runs past the end of the actor item (%d bytes); reading stops", length);
+            if (log)
+                logRecord(index, offset - 1, "runs past the end of the actor item (%d bytes); reading stops", length);
             break;
         }
         const jint at = offset;
@@ -119,7 +120,8 @@ void walkLevelRecords(bool log, Made made) {
             continue;
         }
         std::vector<jint> record(static_cast<size_t>(values));
-        for (jint i = 0; i < values; ++i) record[static_cast<size_t>(i)] = static_cast<jshort>(cGame::getShortLE(records, at + 2 * i));
+        for (jint i = 0; i < values; ++i)
+            record[static_cast<size_t>(i)] = static_cast<jshort>(cGame::getShortLE(records, at + 2 * i));
         const jint type = record[0];
         if (!isLevelType(type)) {
             if (log) logRecord(index, at - 1, "has type %d, which no level places; it is skipped", type);

@@ -250,8 +250,9 @@ bool recordsKeepTheRules(const std::function<int(int)>& animationsOf = nullptr) 
     const ShortArray* ids = cGame::s_triggerIds;
     for (jint t = 0; ids && t < ids->length; ++t)
         triggers.push_back({kTriggerOrder + t, "trigger " + std::to_string(t), ids->get(t)});
-    const record_rules::MapSize map =
-        cGame::s_altPlayerLevel ? record_rules::MapSize{} : record_rules::MapSize{cGame::s_levelWidth, cGame::s_levelHeight};
+    const record_rules::MapSize map = cGame::s_altPlayerLevel
+                                          ? record_rules::MapSize{}
+                                          : record_rules::MapSize{cGame::s_levelWidth, cGame::s_levelHeight};
     const record_rules::LevelRules rules(cGame::s_level, records, triggers, map);
     std::vector<record_rules::Problem> broken;
     if (animationsOf) {

@@ -567,13 +567,15 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
         // Actors meet a polyline by its segments' angles: a segment of no length has none.
         const auto& pts = poly.points;
         if (std::all_of(pts.begin(), pts.end(), [&](const auto& p) { return p == pts.front(); })) {
-            fail(poly.line, "points", "the polyline has no length: every point is " +
-                                          std::to_string(pts[0].first) + "," + std::to_string(pts[0].second));
+            fail(poly.line, "points",
+                 "the polyline has no length: every point is " + std::to_string(pts[0].first) + "," +
+                     std::to_string(pts[0].second));
             continue;
         }
         for (std::size_t p = 1; p < pts.size(); ++p)
             if (pts[p] == pts[p - 1]) {
-                fail(poly.line, "points", "point " + std::to_string(p + 1) + " repeats the point before it: a segment of no length");
+                fail(poly.line, "points",
+                     "point " + std::to_string(p + 1) + " repeats the point before it: a segment of no length");
                 break;
             }
     }

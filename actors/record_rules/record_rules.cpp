@@ -52,12 +52,12 @@ const TypeInfo* findType(int type) {
 const char* const kHeadFields[] = {"type", "id", "x", "y", "flags", "param-flags", "anim"};
 
 // The kinds and modes each type's routine knows (docs/level_source.md lists their meanings).
-constexpr int kZoneKinds = 15;        // 0 exit ... 14 title text
+constexpr int kZoneKinds = 15;  // 0 exit ... 14 title text
 constexpr int kZoneExit = 0, kZoneRemoteSwitch = 11, kZoneScrollText = 12;
 constexpr int kSwitchConditions[] = {0, 1, 4, 7};
-constexpr int kLiftModes = 3;         // tipping, release, lift pair
+constexpr int kLiftModes = 3;  // tipping, release, lift pair
 constexpr int kHazardKinds = 5;
-constexpr int kPickupKinds = 5;       // a life, energy, full energy, the gun meter, a special shot
+constexpr int kPickupKinds = 5;  // a life, energy, full energy, the gun meter, a special shot
 
 bool isFigure(int type) { return type == kTypeHero || type == kTypeRacer; }
 
@@ -182,8 +182,7 @@ void LevelRules::checkRecord(std::size_t k, std::vector<Problem>& problems) cons
     switch (type) {
         case kTypeZone: {
             const int kind = v("kind");
-            if (kind < 0 || kind >= kZoneKinds)
-                fail("kind", "a zone's kind is 0 to " + std::to_string(kZoneKinds - 1));
+            if (kind < 0 || kind >= kZoneKinds) fail("kind", "a zone's kind is 0 to " + std::to_string(kZoneKinds - 1));
             if (kind == kZoneRemoteSwitch) linked(fieldIndex(type, "a"));
             if (kind == kZoneScrollText) {
                 linked(fieldIndex(type, "a"));

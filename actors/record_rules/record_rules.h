@@ -65,7 +65,6 @@ public:
     [[nodiscard]] int typeHolding(int id) const;
 
 private:
-
     bool race_;
     std::span<const Record> records_;
     std::span<const Trigger> triggers_;

@@ -390,8 +390,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         {"two racers", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
          "loader: level 1: record 1 of item 0 of pack \"level1\" (id 2, type 14 racer) breaks a rule: field racer: a "
          "second racer (the first on record 0)",
-         6, true,
-         kRacerRecord + actorRecord({14, 2, 300, 100, 0, 0, 0})},
+         6, true, kRacerRecord + actorRecord({14, 2, 300, 100, 0, 0, 0})},
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const Case& k = cases[c];

@@ -20,11 +20,11 @@ namespace {
 
 using Records = std::vector<std::vector<int>>;
 
-const char* const kSources[] = {"level0.pack/mossmere.level",     "level1.pack/updraft.level",
-                                "level2.pack/copperworks.level",  "level3.pack/smelter.level",
-                                "level4.pack/stormcloud.level",   "level5.pack/drowned_vault.level",
-                                "level6.pack/kelp_abyss.level",   "level7.pack/starfall.level",
-                                "level8.pack/skyhollow.level",    "level9.pack/gloam_throne.level"};
+const char* const kSources[] = {"level0.pack/mossmere.level",    "level1.pack/updraft.level",
+                                "level2.pack/copperworks.level", "level3.pack/smelter.level",
+                                "level4.pack/stormcloud.level",  "level5.pack/drowned_vault.level",
+                                "level6.pack/kelp_abyss.level",  "level7.pack/starfall.level",
+                                "level8.pack/skyhollow.level",   "level9.pack/gloam_throne.level"};
 const std::string kAssets = BRINDLEX_FIXTURES "/../../assets";
 
 // A level as the build compiles it (once a run).
@@ -114,7 +114,7 @@ TEST_F(LoaderRecordRulesTest, ARecordThatBreaksARuleKeepsItsLevelFromPlay) {
         const char* field;  // what the log line says
         std::string rule;   // its start
         bool added = false;
-        int stepsRun = 6;   // the failing step included
+        int stepsRun = 6;  // the failing step included
     };
     using namespace actor_names;
     const Case cases[] = {
@@ -122,7 +122,11 @@ TEST_F(LoaderRecordRulesTest, ARecordThatBreaksARuleKeepsItsLevelFromPlay) {
         {"a switch's target", 2, kTypeSwitch, {{"target-1", 999}}, "target-1", "no actor or trigger has id 999"},
         {"a switch's watch", 2, kTypeSwitch, {{"watch-2", 999}}, "watch-2", "no actor or trigger has id 999"},
         {"a gate's partner", 2, kTypeGate, {{"partner", 999}}, "partner", "no actor or trigger has id 999"},
-        {"a warp door's destination", 2, kTypeWarpDoor, {{"destination", 999}}, "destination",
+        {"a warp door's destination",
+         2,
+         kTypeWarpDoor,
+         {{"destination", 999}},
+         "destination",
          "no actor or trigger has id 999"},
         {"a lift's partner", 2, kTypeLift, {{"partner", 999}}, "partner", "no actor or trigger has id 999"},
         {"a companion", 9, kTypeNightKing, {{"companion", 999}}, "companion", "no actor or trigger has id 999"},
@@ -135,7 +139,12 @@ TEST_F(LoaderRecordRulesTest, ARecordThatBreaksARuleKeepsItsLevelFromPlay) {
         // Kinds and modes out of range.
         {"zone kind 99", 2, kTypeZone, {{"kind", 99}}, "kind", "a zone's kind is 0 to 14"},
         {"zone kind -1", 2, kTypeZone, {{"kind", -1}}, "kind", "a zone's kind is 0 to 14"},
-        {"switch condition 99", 2, kTypeSwitch, {{"condition", 99}}, "condition", "a switch's condition is 0, 1, 4 or 7"},
+        {"switch condition 99",
+         2,
+         kTypeSwitch,
+         {{"condition", 99}},
+         "condition",
+         "a switch's condition is 0, 1, 4 or 7"},
         {"lift mode 99", 2, kTypeLift, {{"mode", 99}}, "mode", "a lift's mode is 0 to 2"},
         {"hazard kind 99", 2, kTypeHazard, {{"kind", 99}}, "kind", "a hazard's kind is 0 to 4"},
         {"pickup animation 200", 2, kTypePickup, {{"anim", 200}}, "anim", "a pickup's animation is what it gives"},
@@ -152,12 +161,27 @@ TEST_F(LoaderRecordRulesTest, ARecordThatBreaksARuleKeepsItsLevelFromPlay) {
         {"zone width -100", 2, kTypeZone, {{"width", -100}}, "width", "a box is 1 pixel wide or more"},
         {"switch count -32768", 2, kTypeSwitch, {{"count", -32768}}, "count", "the frames to wait are 0 or more"},
         // The figure for the level's kind.
-        {"a racer on foot", 2, kTypeRacer, {{"id", 99}, {"x", 400}, {"y", 400}}, "type",
-         "the racer belongs to a race level", true},
-        {"a rival on foot", 2, kTypeRival, {{"id", 99}, {"x", 400}, {"y", 400}}, "type",
-         "the rival belongs to a race level", true},
-        {"a hero on race level 1", 1, kTypeHero, {{"id", 99}, {"x", 500}, {"y", 15000}}, "type",
-         "a race level is played with the racer, not the hero", true},
+        {"a racer on foot",
+         2,
+         kTypeRacer,
+         {{"id", 99}, {"x", 400}, {"y", 400}},
+         "type",
+         "the racer belongs to a race level",
+         true},
+        {"a rival on foot",
+         2,
+         kTypeRival,
+         {{"id", 99}, {"x", 400}, {"y", 400}},
+         "type",
+         "the rival belongs to a race level",
+         true},
+        {"a hero on race level 1",
+         1,
+         kTypeHero,
+         {{"id", 99}, {"x", 500}, {"y", 15000}},
+         "type",
+         "a race level is played with the racer, not the hero",
+         true},
     };
     std::string error;
     for (const Case& c : cases) {
