@@ -4,7 +4,6 @@
 // other before the tile engine sees them, and a level whose tile sprites, layers, records or trigger
 // scripts are missing or malformed, or whose actor records break a rule the level compiler holds
 // a source to (actors/record_rules), is not played (loader::abandonLevel).
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
