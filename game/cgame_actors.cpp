@@ -96,6 +96,45 @@ void logRecord(jint index, jint at, const char* what, Args... args) {
     Log::warn("actors: record %d (byte %d) of item 0 of pack \"%s\" %s", index, at, name.c_str(), detail);
 }
 
+// Walks the level's actor item and calls made(index, at, values) for each record that makes an actor:
+// a record that runs past the item ends the reading, one of fewer than six values or of a type no
+// level places is skipped, each logged when `log`. The values are copied out before the call, so
+// it may allocate.
+template <class Made>
+void walkLevelRecords(bool log, Made made) {
+    ByteArray* records = cGame::s_levelRecords;
+    const jint length = records ? records->length : 0;
+    for (jint offset = 0, index = 0; offset < length; ++index) {
+        records = cGame::s_levelRecords;  // re-read after the last record's allocations
+        const jint n = records->get(offset++);
+        const jint values = n > 0 ? n : 0;
+        if (jlong{offset} + 2 * jlong{values} > length) {
+            if (log)
+                logRecord(index, offset - 1, "runs past the end of the actor item (%d bytes); reading stops", length);
+            break;
+        }
+        const jint at = offset;
+        offset += 2 * values;
+        if (values < kMinRecordValues) {
+            if (log) logRecord(index, at - 1, "has %d values, fewer than 6; it is skipped", n);
+            continue;
+        }
+        std::vector<jint> record(static_cast<size_t>(values));
+        for (jint i = 0; i < values; ++i)
+            record[static_cast<size_t>(i)] = static_cast<jshort>(cGame::getShortLE(records, at + 2 * i));
+        const jint type = record[0];
+        if (!isLevelType(type)) {
+            if (log) logRecord(index, at - 1, "has type %d, which no level places; it is skipped", type);
+            continue;
+        }
+        // A cut record still makes its actor; the values it lacks read as 0.
+        if (log && values < actor_kinds::valuesRead(type))
+            logRecord(index, at - 1, "has %d values, type %d reads %d; the rest read as 0", n, type,
+                      actor_kinds::valuesRead(type));
+        if (!made(index, at - 1, record)) return;
+    }
+}
+
 // The sprites every level of its kind needs, the level's own, and those its trigger scripts bring
 // into play (read before the actors are made).
 void startSpriteMask() {
@@ -241,52 +280,40 @@ void cGameActors::spawnLevelActors() {
     s_actorCount = 0;
     s_tableFullLogged = false;
     cActor::clearAllLists();
-    ByteArray* records = cGame::s_levelRecords;
-    const jint length = records ? records->length : 0;
     jint skipped = 0, firstSkipped = 0, firstSkippedAt = 0;  // records the full table had no room for
-    for (jint offset = 0, index = 0; offset < length; ++index) {
-        const jint n = records->get(offset++);
-        const jint values = n > 0 ? n : 0;
-        if (jlong{offset} + 2 * jlong{values} > length) {
-            logRecord(index, offset - 1, "runs past the end of the actor item (%d bytes); reading stops", length);
-            break;
-        }
-        const jint at = offset;
-        offset += 2 * values;
-        if (values < kMinRecordValues) {
-            logRecord(index, at - 1, "has %d values, fewer than 6; it is skipped", n);
-            continue;
-        }
-        ShortArray* record = Runtime::newShortArray(values);
-        BX_RETURN_IF_NULL(record);
-        records = cGame::s_levelRecords;   // re-read after the allocation
-        for (jint i = 0; i < values; ++i) record->set(i, static_cast<jshort>(cGame::getShortLE(records, at + 2 * i)));
-        const jint type = record->get(0);
-        if (!isLevelType(type)) {
-            logRecord(index, at - 1, "has type %d, which no level places; it is skipped", type);
-            continue;
-        }
-        // A cut record still makes its actor; the values it lacks read as 0.
-        if (values < actor_kinds::valuesRead(type))
-            logRecord(index, at - 1, "has %d values, type %d reads %d; the rest read as 0", n, type,
-                      actor_kinds::valuesRead(type));
+    walkLevelRecords(true, [&](jint index, jint at, const std::vector<jint>& values) {
         if (!tableHasRoom()) {
-            if (skipped++ == 0) firstSkipped = index, firstSkippedAt = at - 1;
-            continue;
+            if (skipped++ == 0) firstSkipped = index, firstSkippedAt = at;
+            return true;
         }
+        ShortArray* record = Runtime::newShortArray(static_cast<jint>(values.size()));
+        BX_RETURN_IF_NULL(record, false);
+        for (size_t i = 0; i < values.size(); ++i) record->set(static_cast<jint>(i), static_cast<jshort>(values[i]));
+        const jint type = values[0];
         cActor* a = createByType(type, record);
-        BX_RETURN_IF_PENDING();
-        if (!a) continue;
+        BX_RETURN_IF_PENDING(false);
+        if (!a) return true;
         if (type == actor_names::kTypeHero) s_hero = a;
         else if (type == actor_names::kTypeRacer) s_altPlayer = a;
         else if (type == actor_names::kTypeRival) s_type21Actor = a;
         else if (type == actor_names::kTypeType44) s_type44Actor = a;
         addActor(a);
-    }
+        return true;
+    });
+    BX_RETURN_IF_PENDING();
     if (skipped > 0)
         logRecord(firstSkipped, firstSkippedAt, "and %d more after it find the actor table full; they are skipped",
                   skipped - 1);
     sortActorTable(0);
+}
+
+std::vector<record_rules::Record> cGameActors::levelRecords() {
+    std::vector<record_rules::Record> out;
+    walkLevelRecords(false, [&](jint index, jint, const std::vector<jint>& values) {
+        out.push_back({index, "record " + std::to_string(index), values});
+        return true;
+    });
+    return out;
 }
 
 void cGameActors::initLevelActors() {

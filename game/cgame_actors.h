@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
+
+#include "actors/record_rules/record_rules.h"
 
 #include "runtime/jtypes.h"
 
@@ -32,6 +35,9 @@ struct cGameActors {
     // The level's records made into actors; a truncated record ends the reading (logged), a record
     // of fewer than 6 values is skipped.
     static void spawnLevelActors();
+    // The records spawnLevelActors makes actors from, in the item's order, each named "record N" by
+    // its index in the item, as the record rules take them.
+    [[nodiscard]] static std::vector<record_rules::Record> levelRecords();
     // Players and per-type set-up of every level actor once the loader has its sprites.
     static void initLevelActors();
     static cActor* spawnActor(jint type, jint spriteSlot, jint x, jint y);

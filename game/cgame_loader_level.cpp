@@ -2,11 +2,14 @@
 // sprites, tile layers and level size, actor records and triggers, the sprites the level uses, and
 // the start of play. The level pack is untrusted: a tile layer's three items must agree with each
 // other before the tile engine sees them, and a level whose tile sprites, layers, records or trigger
-// scripts are missing or malformed is not played (loader::abandonLevel).
-#include <cstdio>
+// scripts are missing or malformed, or whose actor records break a rule the level compiler holds
+// a source to (actors/record_rules), is not played (loader::abandonLevel).
+#include <functional>
+#include <string>
+#include <vector>
 
-#include "actors/actor_names.h"
 #include "actors/cactor.h"
+#include "actors/record_rules/record_rules.h"
 #include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
 #include "runtime/array.h"
@@ -34,8 +37,13 @@ constexpr jint kReferenceStat = 5;
 constexpr jint kAltLevelWidth = 256000, kAltLevelHeight = 9216000;
 constexpr jint kArcEntries = 306, kArcPeak = 153;
 constexpr jint kFirstSpriteStep = 8, kSpriteCandidates = 41;
+// The broken record rules a refused level logs one by one; the rest are counted.
+constexpr size_t kRulesLogged = 8;
+// The triggers' ids come after every record in the rules' order: a repeat is told at the trigger.
+constexpr jint kTriggerOrder = 1 << 20;
 
-// Steps with a fixed meaning; 8..48 load the sprites of the mask.
+// Steps with a fixed meaning; 8..48 load the sprites of the mask, 49 holds the records' starting
+// animations to the sprites loaded.
 enum LevelStep : jint {
     kStepReleaseAndReference = 0,
     kStepTileSprites = 1,
@@ -45,7 +53,7 @@ enum LevelStep : jint {
     kStepSpawnActors = 5,
     kStepGeometry = 6,
     kStepTouchSprite = 7,
-    kStepIdle = 49,
+    kStepAnimations = 49,
     kStepCloseSpritePack = 50,
     kStepFrameCaches = 51,
     kStepStartPlay = 52,
@@ -232,41 +240,61 @@ void loadTileLayersAndRecords() {
 
 // Steps 5 to 52 ------------------------------------------------------------------------------
 
-// What makes the level's actors unplayable, or null: an id given twice (the table, sorted by id, is
-// searched by it: one of the two would never be found) or a second player figure (the game follows
-// one, the level's end waits for the other). Only the records' actors are in the table yet.
-const char* unplayableActors(char* detail, size_t size) {
-    const jint figure = cGame::s_altPlayerLevel ? actor_names::kTypeRacer : actor_names::kTypeHero;
-    jint figures = 0;
-    for (jint i = 0; i < cGame::s_actorCount; ++i) {
-        const cActor* a = cGame::actorAt(i);
-        if (!a) continue;
-        if (i > 0 && cGame::actorAt(i - 1) && cGame::actorAt(i - 1)->id == a->id) {
-            std::snprintf(detail, size, "actor id %d is given twice", a->id);
-            return "an actor id given twice";
-        }
-        if (a->type == figure) ++figures;
+// The level's records held to the rules the level compiler holds its source to (actors/record_rules):
+// each broken rule is one log line naming the level, the record (its index in the item, id and type)
+// and the rule. True when none is broken. `animationsOf` set: only the starting animations are held,
+// to the sprites the level has loaded by then.
+bool recordsKeepTheRules(const std::function<int(int)>& animationsOf = nullptr) {
+    const std::vector<record_rules::Record> records = cGame::levelRecords();
+    std::vector<record_rules::Trigger> triggers;
+    const ShortArray* ids = cGame::s_triggerIds;
+    for (jint t = 0; ids && t < ids->length; ++t)
+        triggers.push_back({kTriggerOrder + t, "trigger " + std::to_string(t), ids->get(t)});
+    const record_rules::MapSize map = cGame::s_altPlayerLevel
+                                          ? record_rules::MapSize{}
+                                          : record_rules::MapSize{cGame::s_levelWidth, cGame::s_levelHeight};
+    const record_rules::LevelRules rules(cGame::s_level, records, triggers, map);
+    std::vector<record_rules::Problem> broken;
+    if (animationsOf) {
+        for (size_t k = 0; k < records.size(); ++k) rules.checkAnimation(k, animationsOf, broken);
+    } else {
+        broken = rules.check();
     }
-    if (figures < 2) return nullptr;
-    std::snprintf(detail, size, "the level holds %d %s", figures,
-                  figure == actor_names::kTypeHero ? "heroes" : "racers");
-    return figure == actor_names::kTypeHero ? "a second hero" : "a second racer";
+    const std::string pack = loader::packName(cGame::levelPackName());
+    using Subject = record_rules::Problem::Subject;
+    for (size_t i = 0; i < broken.size() && i < kRulesLogged; ++i) {
+        const record_rules::Problem& p = broken[i];
+        if (p.subject == Subject::kRecord) {
+            const record_rules::Record& r = records[p.index];
+            const jint type = record_rules::valueOf(r, 0);
+            Log::warn("loader: level %d: %s of item %d of pack \"%s\" (id %d, type %d %s) breaks a rule: field %s: %s",
+                      cGame::s_level, r.where.c_str(), kRecordsItem, pack.c_str(), record_rules::valueOf(r, 1), type,
+                      record_rules::typeName(type).c_str(), p.field.c_str(), p.rule.c_str());
+        } else if (p.subject == Subject::kTrigger) {
+            const record_rules::Trigger& t = triggers[p.index];
+            Log::warn("loader: level %d: %s of item %d of pack \"%s\" (id %d) breaks a rule: field %s: %s",
+                      cGame::s_level, t.where.c_str(), kTriggersItem, pack.c_str(), t.id, p.field.c_str(),
+                      p.rule.c_str());
+        } else {
+            Log::warn("loader: level %d: item %d of pack \"%s\" breaks a rule: field %s: %s", cGame::s_level,
+                      kRecordsItem, pack.c_str(), p.field.c_str(), p.rule.c_str());
+        }
+    }
+    if (broken.size() > kRulesLogged)
+        Log::warn("loader: level %d: %zu more broken rules", cGame::s_level, broken.size() - kRulesLogged);
+    return broken.empty();
 }
 
-// The level is played by its one hero, or on the alternate-player levels by that player: a level
-// without it, with two, or with ids given twice cannot be played.
+// The level is played by its one hero, or on the alternate-player levels by that player, from records
+// that keep the rules; a level that does not cannot be played.
 void spawnActors() {
     cGame::spawnLevelActors();
     BX_RETURN_IF_PENDING();
     Log::info("loader: level %d has %d actors", cGame::s_level, cGame::s_actorCount);
-    const std::string pack = loader::packName(cGame::levelPackName());
-    char detail[96];
-    if (const char* why = unplayableActors(detail, sizeof detail)) {
-        loader::logBadItem(pack, kRecordsItem, detail);
-        return loader::abandonLevel(why);
-    }
+    if (!recordsKeepTheRules()) return loader::abandonLevel("its actor records break a rule");
     if (cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero) return;
-    loader::logBadItem(pack, kRecordsItem, "the level has no hero");
+    // Its record made no actor: the table was full before it.
+    loader::logBadItem(loader::packName(cGame::levelPackName()), kRecordsItem, "the level has no hero");
     loader::abandonLevel("no hero");
 }
 
@@ -301,6 +329,18 @@ void loadMaskedSprite(jint n) {
     ObjectArray* table = cGame::s_sprites;
     if (table && n < table->length && table->get(n)) return;
     loader::loadTableSprite(kSpritePackLiteral, n);
+}
+
+// The starting animations, once the level's sprites are in: each type's sprite has the one its
+// records start in (a type whose sprite is missing is not held).
+void checkAnimations() {
+    const auto animationsOf = [](int type) {
+        const jint slot = cGame::getTypeSprite(type, 0);
+        ObjectArray* sprites = cGame::s_sprites;
+        Object* s = sprites && slot >= 0 && slot < sprites->length ? sprites->get(slot) : nullptr;
+        return s && s->classId() == CID_Bsprite ? static_cast<ASprite*>(static_cast<Bsprite*>(s))->animCount : -1;
+    };
+    if (!recordsKeepTheRules(animationsOf)) loader::abandonLevel("an actor starts in an animation its sprite lacks");
 }
 
 void buildArcTable() {
@@ -377,7 +417,7 @@ void runLevelStep(jint step) {
         case kStepSpawnActors: return spawnActors();
         case kStepGeometry: return loadGeometry();
         case kStepTouchSprite: return loadTouchSprite();
-        case kStepIdle: return;
+        case kStepAnimations: return checkAnimations();
         case kStepCloseSpritePack: return cGame::packClose();
         case kStepFrameCaches: return buildAltLevelTables();
         case kStepStartPlay: return startPlay();

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "actors/actor_kinds.h"
+#include "actors/record_rules/record_rules.h"
 #include "game/cgame_actors.h"
 #include "game/cgame_level_tables.h"
 #include "game/cgame_sound.h"
@@ -21,61 +22,11 @@ namespace tools {
 
 namespace {
 
-struct TypeInfo {
-    int type = 0;
-    const char* name = nullptr;  // null: written typeN
-    bool boxed = false;
-    // Names of the per-type values from record index 7 on; a name ending in '?' may be left out.
-    std::vector<std::string> fields;
-    std::vector<int> links;  // record indices holding ids of actors or triggers; 0 names none
-};
+bool isBoxed(int type) { return record_rules::isBoxed(type); }
 
-// The kinds' rows (actors/actor_kinds.h) with their field lists split, once.
-const std::vector<TypeInfo>& typeTable() {
-    static const std::vector<TypeInfo> table = [] {
-        std::vector<TypeInfo> out;
-        for (const actor_kinds::ActorKind& kind : actor_kinds::kActorKinds) {
-            TypeInfo info{kind.type, kind.name, kind.boxed, {}, {}};
-            std::string_view rest = kind.fields;
-            while (!rest.empty()) {
-                const std::size_t space = rest.find(' ');
-                std::string_view word = rest.substr(0, space);
-                rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
-                if (word.empty()) continue;
-                if (word.front() == '@') {
-                    word.remove_prefix(1);
-                    info.links.push_back(7 + static_cast<int>(info.fields.size()));
-                }
-                info.fields.emplace_back(word);
-            }
-            out.push_back(std::move(info));
-        }
-        return out;
-    }();
-    return table;
-}
+std::string fieldName(int type, std::size_t index) { return record_rules::fieldName(type, static_cast<int>(index)); }
 
-const TypeInfo* findType(int type) {
-    const std::vector<TypeInfo>& table = typeTable();
-    return type >= 0 && type < static_cast<int>(table.size()) && table[type].name ? &table[type] : nullptr;
-}
-
-const char* const kHeadFields[] = {"type", "id", "x", "y", "flags", "param-flags", "anim"};
-
-bool isBoxed(int type) {
-    const TypeInfo* info = findType(type);
-    return info && info->boxed;
-}
-
-std::string fieldName(int type, std::size_t index) {
-    if (index == 6 && isBoxed(type)) return "width";
-    if (index < 7) return kHeadFields[index];
-    const TypeInfo* info = findType(type);
-    if (!info || index - 7 >= info->fields.size()) return "p" + std::to_string(index);
-    std::string name = info->fields[index - 7];
-    if (name.back() == '?') name.pop_back();
-    return name;
-}
+int minimumValues(int type) { return actor_kinds::valuesRead(type); }
 
 // Whether the source must give record value `index` of the type (flags and, for most types, the
 // starting animation may be left out).
@@ -83,11 +34,8 @@ bool isRequired(int type, std::size_t index) {
     if (index < 4) return index > 0;
     if (index < 6) return false;
     if (index == 6) return isBoxed(type);
-    const TypeInfo* info = findType(type);
-    return info && index - 7 < info->fields.size() && info->fields[index - 7].back() != '?';
+    return static_cast<int>(index) < minimumValues(type) && !record_rules::mayBeLeftOut(type, static_cast<int>(index));
 }
-
-int minimumValues(int type) { return actor_kinds::valuesRead(type); }
 
 constexpr int kActorTableCapacity = cGameActors::kActorTableSize;  // level actors and platforms
 constexpr int kMaxTriggers = 127;         // the item's count is a signed byte
@@ -97,7 +45,6 @@ static_assert(13 + kMaxTriggers + 22 + kActorTableCapacity * 20 <= 20493);
 constexpr int kTileSize = 40;
 // Trigger commands by opcode, from 1.
 constexpr std::string_view kCommandNames[] = {"camera", "actor", "spawn", "other"};
-constexpr int kPickupKinds = 5;  // a life, energy, full energy, the gun meter, a special shot
 constexpr int kMaxPolylinePoints = 33;
 // The engine reads a layer's columns and rows as signed 16-bit values.
 constexpr int kMaxLayerSide = 0x7FFF;
@@ -317,6 +264,7 @@ private:
             const auto& table = polylineFlagNames();
             auto it = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.first == names[k]; });
             if (it == table.end()) fail(lineNo, shown(names[k]), "unknown polyline flag");
+            else if (poly.flags & it->second) fail(lineNo, it->first, "given twice");
             else poly.flags |= it->second;
         }
         for (std::string_view p : split(line.substr(colon + 1), " \t")) {
@@ -327,8 +275,8 @@ private:
     }
 
     int typeByName(std::string_view name, int line) {
-        for (const TypeInfo& info : typeTable())
-            if (info.name && name == info.name) return info.type;
+        for (const actor_kinds::ActorKind& kind : actor_kinds::kActorKinds)
+            if (kind.name && name == kind.name) return kind.type;
         int type = 0;
         if (name.substr(0, 4) == "type" && number(name.substr(4), line, "type", type, 1, 127)) return type;
         if (name.substr(0, 4) != "type") fail(line, "type", "unknown actor type " + shown(name));
@@ -516,20 +464,13 @@ const std::vector<std::pair<std::string, uint32_t>>& polylineFlagNames() {
 
 bool actorHasBox(int type) { return isBoxed(type); }
 
-int actorFieldIndex(int type, std::string_view name) {
-    for (int index = 1; index < minimumValues(type); ++index)
-        if (fieldName(type, static_cast<std::size_t>(index)) == name) return index;
-    return -1;
-}
+int actorFieldIndex(int type, std::string_view name) { return record_rules::fieldIndex(type, name); }
 
 std::string actorFieldName(int type, int index) {
     return index >= 7 && index < minimumValues(type) ? fieldName(type, static_cast<std::size_t>(index)) : std::string();
 }
 
-std::string actorTypeName(int type) {
-    const TypeInfo* info = findType(type);
-    return info ? info->name : "type" + std::to_string(type);
-}
+std::string actorTypeName(int type) { return record_rules::typeName(type); }
 
 int levelGeometryItem(int level) {
     return level >= 0 && level < level_tables::kLevelCount ? level_tables::kGeometryItems[level] : -1;
@@ -618,91 +559,76 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
     // Polylines.
     if (levelGeometryItem(level.level) < 0 && !level.polylines.empty())
         fail(level.polylines.front().line, "poly", "level " + std::to_string(level.level) + " has no geometry");
-    for (const LevelPolyline& poly : level.polylines)
-        if (poly.points.size() < 2 || poly.points.size() > kMaxPolylinePoints)
+    for (const LevelPolyline& poly : level.polylines) {
+        if (poly.points.size() < 2 || poly.points.size() > kMaxPolylinePoints) {
             fail(poly.line, "points", std::to_string(poly.points.size()) + " points, 2 to 33 allowed");
-
-    // Ids: actors and triggers share one space. Claimed in line order, so a repeat names the line
-    // that used the id first, whichever statement that was.
-    std::vector<std::pair<int, int>> claims;  // line, id
-    for (const LevelActor& actor : level.actors)
-        claims.emplace_back(actor.line, actor.values.size() > 1 ? actor.values[1] : 0);
-    for (const LevelTrigger& trigger : level.triggers) claims.emplace_back(trigger.line, trigger.id);
-    std::sort(claims.begin(), claims.end());
-    std::map<int, int> idLines;
-    for (const auto& [line, id] : claims) {
-        if (id < 1) fail(line, "id", "ids start at 1");
-        else if (!idLines.emplace(id, line).second)
-            fail(line, "id", "id " + std::to_string(id) + " already used on line " + std::to_string(idLines[id]));
-    }
-    auto linked = [&](int id, int line, const std::string& field) {
-        if (!idLines.count(id)) fail(line, field, "no actor or trigger has id " + std::to_string(id));
-    };
-    std::map<int, int> actorTypes;  // id -> type
-    for (const LevelActor& actor : level.actors)
-        if (actor.values.size() > 1) actorTypes.emplace(actor.values[1], actor.type);
-
-    // Actors. A race is played with the racer, not the hero: the racer takes the hero's place, and
-    // an exit zone is refused there (it would stop the racer short of its own finish at the top).
-    const bool race = levelIsAltPlayer(level.level);
-    const int figureType = race ? 14 : 1;
-    const LevelActor* hero = nullptr;
-    for (const LevelActor& actor : level.actors) {
-        const int type = actor.type;
-        if (type == figureType) {
-            // The level is finished by its one hero; a second would be the one the game follows or not.
-            if (hero)
-                fail(actor.line, race ? "racer" : "hero",
-                     std::string(race ? "a second racer" : "a second hero") + " (the first on line " +
-                         std::to_string(hero->line) + ")");
-            else hero = &actor;
-        }
-        if (race && type == 1) {
-            fail(actor.line, "type", "a race level is played with the racer, not the hero");
             continue;
         }
+        // Actors meet a polyline by its segments' angles: a segment of no length has none.
+        const auto& pts = poly.points;
+        if (std::all_of(pts.begin(), pts.end(), [&](const auto& p) { return p == pts.front(); })) {
+            fail(poly.line, "points",
+                 "the polyline has no length: every point is " + std::to_string(pts[0].first) + "," +
+                     std::to_string(pts[0].second));
+            continue;
+        }
+        for (std::size_t p = 1; p < pts.size(); ++p)
+            if (pts[p] == pts[p - 1]) {
+                fail(poly.line, "points",
+                     "point " + std::to_string(p + 1) + " repeats the point before it: a segment of no length");
+                break;
+            }
+    }
+
+    // The records, with the triggers' ids, held to the rules the game's loader holds the built level
+    // to; each problem is told at its statement's line.
+    std::vector<record_rules::Record> records;
+    for (const LevelActor& actor : level.actors) {
+        record_rules::Record record{actor.line, "line " + std::to_string(actor.line), {}};
+        // As the record stores them: 16 bits, read back sign-extended.
+        for (int v : actor.values) record.values.push_back(static_cast<int16_t>(v));
+        records.push_back(std::move(record));
+    }
+    std::vector<record_rules::Trigger> triggerIds;
+    for (const LevelTrigger& trigger : level.triggers)
+        triggerIds.push_back({trigger.line, "line " + std::to_string(trigger.line), trigger.id});
+    const record_rules::MapSize map =
+        ground ? record_rules::MapSize{ground->width * kTileSize, ground->height * kTileSize} : record_rules::MapSize{};
+    const record_rules::LevelRules rules(level.level, records, triggerIds, map);
+    std::vector<record_rules::Problem> broken;
+    const auto tell = [&] {
+        using Subject = record_rules::Problem::Subject;
+        for (const record_rules::Problem& p : broken)
+            fail(p.subject == Subject::kRecord    ? level.actors[p.index].line
+                 : p.subject == Subject::kTrigger ? level.triggers[p.index].line
+                                                  : level.levelLine,
+                 p.field, p.rule);
+        broken.clear();
+    };
+    rules.checkIds(broken);
+    tell();
+    const auto animationsOf = [&](int type) {
+        const auto found = content.typeAnimations.find(type);
+        return found == content.typeAnimations.end() ? -1 : found->second;
+    };
+    for (std::size_t k = 0; k < level.actors.size(); ++k) {
+        const LevelActor& actor = level.actors[k];
+        const int type = actor.type;
         if (!actor_kinds::isPlaced(type)) {
             fail(actor.line, "type", actorTypeName(type) + " cannot be placed in a level");
             continue;
         }
         const int needed = minimumValues(type);
         bool complete = true;
-        for (int k = 1; k < needed && complete; ++k)
-            if (isRequired(type, k) && (k >= static_cast<int>(actor.given.size()) || !actor.given[k])) {
-                fail(actor.line, fieldName(type, k), "missing for " + actorTypeName(type));
+        for (int i = 1; i < needed && complete; ++i)
+            if (isRequired(type, i) && (i >= static_cast<int>(actor.given.size()) || !actor.given[i])) {
+                fail(actor.line, fieldName(type, i), "missing for " + actorTypeName(type));
                 complete = false;
             }
         if (!complete) continue;
-        const auto& v = actor.values;
-        if (const TypeInfo* info = findType(type))
-            for (int k : info->links)
-                if (v[k] != 0) linked(v[k], actor.line, fieldName(type, k));
-        if (type == 5 && v[8] == 11 && v[9] != 0) linked(v[9], actor.line, "a");
-        if (type == 5 && v[8] == 12)
-            for (int k : {9, 10})
-                if (v[k] != 0) linked(v[k], actor.line, fieldName(type, k));
-        if (type == 7 && v[7] == v[9])
-            fail(actor.line, "to-x", v[8] == v[10] ? "the path has no length" : "the path is vertical");
-        if (type == 6 && v[8] == v[12]) fail(actor.line, "bottom", "equals top");
-        if (type == 12 && (v[6] < 0 || v[6] >= kPickupKinds))
-            fail(actor.line, "anim", "a pickup's animation is what it gives: 0 to " + std::to_string(kPickupKinds - 1));
-        if (type == 39) {
-            // Its drops fall and its ride starts: other actors than the hero and itself, the ride a ride.
-            for (int k = 7; k <= 10; ++k) {
-                if (v[k] == 0 || !idLines.count(v[k])) continue;  // a missing id is refused above
-                const auto named = actorTypes.find(v[k]);
-                const int namedType = named == actorTypes.end() ? 0 : named->second;
-                if (k == 10 && namedType != 42) fail(actor.line, "ride", "names no ride");
-                else if (namedType == 0 || namedType == 1 || v[k] == v[1])
-                    fail(actor.line, fieldName(type, k), "names a trigger, the hero or the releaser itself");
-            }
-        }
-        if (race && type == 5 && v[8] == 0) fail(actor.line, "kind", "a race ends at the top of its course, not at an exit");
-        if (!isBoxed(type) && v[6] < 0) fail(actor.line, "anim", "an animation number is 0 or more");
-        auto anims = content.typeAnimations.find(type);
-        if (anims != content.typeAnimations.end() && !isBoxed(type) && v[6] >= anims->second)
-            fail(actor.line, "anim", "the sprite of " + actorTypeName(type) + " has " +
-                                         std::to_string(anims->second) + " animations");
+        rules.checkRecord(k, broken);
+        rules.checkAnimation(k, animationsOf, broken);
+        tell();
     }
     const std::size_t placed = level.actors.size() + level.polylines.size();
     if (placed > kActorTableCapacity)
@@ -729,14 +655,9 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
                                              std::to_string(trigger.id) + " finds a platform, not this trigger");
     }
 
-    // The hero (the racer on a race), inside the ground layer's pixels.
-    if (!hero) {
-        fail(level.levelLine, race ? "racer" : "hero", race ? "the race has no racer" : "the level has no hero");
-    } else if (hero->values.size() > 3 && ground) {
-        const int w = ground->width * kTileSize, h = ground->height * kTileSize;
-        if (hero->values[2] >= w) fail(hero->line, "x", "the hero is right of the map (" + std::to_string(w) + ")");
-        if (hero->values[3] >= h) fail(hero->line, "y", "the hero is below the map (" + std::to_string(h) + ")");
-    }
+    // The hero (the racer on a race).
+    rules.checkFigure(broken);
+    tell();
 
     // Trigger scripts: what the loader would walk, and the animations they give actors.
     if (level.triggers.size() > static_cast<std::size_t>(kMaxTriggers))
@@ -753,16 +674,18 @@ bool checkLevel(const LevelSource& level, const LevelContent& content, std::vect
                      std::to_string(bytes.size()) + " bytes in " + std::to_string(command.entries.size()) +
                          " entries; the game drops the level's scripts past " +
                          std::to_string(cGameTriggers::kMaxCommandBytes) + " bytes a command");
+            const auto linked = [&](int id, int line, const std::string& field) {
+                if (!rules.holds(id)) fail(line, field, "no actor or trigger has id " + std::to_string(id));
+            };
             if (command.opcode == 2) linked(command.subject, command.line, "actor");
             // The animations of the command's subject: an actor's by its type, a spawned one's by its slot.
             int animations = -1;
             std::string whose;
             if (command.opcode == 2) {
-                const auto subject = actorTypes.find(command.subject);
-                const auto anims = subject != actorTypes.end() ? content.typeAnimations.find(subject->second)
-                                                               : content.typeAnimations.end();
-                if (anims != content.typeAnimations.end())
-                    animations = anims->second, whose = actorTypeName(subject->second);
+                const int subject = rules.typeHolding(command.subject);
+                const auto anims = content.typeAnimations.find(subject);
+                if (subject >= 0 && anims != content.typeAnimations.end())
+                    animations = anims->second, whose = actorTypeName(subject);
             } else if (command.opcode == 3) {
                 const auto anims = content.slotAnimations.find(command.subject);
                 if (anims != content.slotAnimations.end())

@@ -25,13 +25,35 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// A text that is not JSON is told by the line and column where the parser stopped; a text cut short
+// by where it ends, its last character that is not a space.
 bool parseJson(const std::string& text, const fs::path& file, json& out, std::string& error) {
-    out = json::parse(text, nullptr, false);
-    if (out.is_discarded()) {
-        error = file.string() + ": not valid JSON";
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        std::size_t at = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        const bool ended = at >= text.size();
+        if (ended) at = text.find_last_not_of(" \t\r\n");
+        if (at == std::string::npos) {
+            error = file.string() + ":1: not valid JSON: the text is empty";
+            return false;
+        }
+        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        const std::size_t lineStart = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+        const std::string column = std::to_string(at - lineStart + 1);
+        std::string why;
+        if (ended) {
+            why = "the text ends at column " + column + ", before its value is complete";
+        } else {
+            // The parser's own words after its position: "unexpected '}'; expected string literal".
+            const std::string what = e.what();
+            const std::size_t dash = what.rfind(" - ");
+            why = "column " + column + ": " + (dash == std::string::npos ? what : what.substr(dash + 3));
+        }
+        error = file.string() + ":" + std::to_string(line) + ": not valid JSON: " + why;
         return false;
     }
-    return true;
 }
 
 // A file named by pack.json: relative, inside the folder.

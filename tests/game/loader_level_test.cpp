@@ -365,22 +365,32 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
          "item 5 of pack \"level0\"", 4},
         {"cell flags cut short", withItem(10, item(std::string(3, '\0'))), false, "item 10 of pack \"level0\"", 4},
         {"layer 3's items missing", cutAfter(8), false, "item 9 of pack \"level0\"", 4},
-        {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false, "item 0 of pack \"level0\"", 6},
+        {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false,
+         "loader: level 0: item 0 of pack \"level0\" breaks a rule: field hero: the level has no hero", 6},
         {"the racer's level without the racer", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
          "item 0 of pack \"level1\"", 6, true},
         // A second figure or a repeated id, refused as a missing hero is, saying which.
         {"two heroes", withItem(0, item(kHeroRecord + actorRecord({1, 2, 200, 100, 0, 0, 0}))), false,
-         "item 0 of pack \"level0\" is missing or malformed; the level holds 2 heroes", 6},
+         "loader: level 0: record 1 of item 0 of pack \"level0\" (id 2, type 1 hero) breaks a rule: field hero: a "
+         "second hero (the first on record 0)",
+         6},
         {"the records written twice",
          withItem(0, item(kHeroRecord + actorRecord({4, 2, 300, 100, 0, 0}) + kHeroRecord +
                           actorRecord({4, 2, 300, 100, 0, 0}))),
-         false, "item 0 of pack \"level0\" is missing or malformed; actor id 1 is given twice", 6},
+         false,
+         "loader: level 0: record 2 of item 0 of pack \"level0\" (id 1, type 1 hero) breaks a rule: field id: id 1 "
+         "already used on record 0",
+         6},
         {"an id given twice",
          withItem(0, item(kHeroRecord + actorRecord({4, 3, 300, 100, 0, 0}) + actorRecord({4, 3, 400, 100, 0, 0}))),
-         false, "item 0 of pack \"level0\" is missing or malformed; actor id 3 is given twice", 6},
+         false,
+         "loader: level 0: record 2 of item 0 of pack \"level0\" (id 3, type 4 charger) breaks a rule: field id: id 3 "
+         "already used on record 1",
+         6},
         {"two racers", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
-         "item 0 of pack \"level1\" is missing or malformed; the level holds 2 racers", 6, true,
-         kRacerRecord + actorRecord({14, 2, 300, 100, 0, 0, 0})},
+         "loader: level 1: record 1 of item 0 of pack \"level1\" (id 2, type 14 racer) breaks a rule: field racer: a "
+         "second racer (the first on record 0)",
+         6, true, kRacerRecord + actorRecord({14, 2, 300, 100, 0, 0, 0})},
     };
     for (size_t c = 0; c < std::size(cases); ++c) {
         const Case& k = cases[c];

@@ -30,7 +30,7 @@ const std::string kGood =
     "actor hero id=1 x=20 y=60 anim=0\n"               // 14
     "actor carriage id=2 x=40 y=40 from-x=0 from-y=0 to-x=60 to-y=10\n"  // 15
     "actor geyser id=3 x=90 y=70 left=-10 top=-40 inner-left=-4 unused=0 inner-right=4 bottom=0 right=10\n"  // 16
-    "actor gate id=4 x=100 y=50 lever=1 partner=2\n"   // 17
+    "actor gate id=4 x=100 y=50 lever=1 partner=0\n"   // 17
     "trigger 9\n"                                      // 18
     "  camera\n"                                       // 19
     "    at 0: move 100,40\n"                          // 20
@@ -123,7 +123,7 @@ TEST(LevelSourceTest, EachBrokenRuleIsRefusedWithFileLineAndField) {
         {"a control byte in a statement", 17, "actor gate id=4 x=100 y=50 lever=1\x01 partner=2", 17, "text"},
         {"a byte past ASCII in a statement", 17, "actor g\xC3\xA4te id=4 x=100 y=50 lever=1 partner=2", 17, "text"},
         // One polyline: its platform takes the id after the largest actor id.
-        {"platform id past 32767", 17, "actor gate id=32767 x=100 y=50 lever=1 partner=2", 17, "id"},
+        {"platform id past 32767", 17, "actor gate id=32767 x=100 y=50 lever=1 partner=0", 17, "id"},
         {"trigger id a platform takes", 18, "trigger 5", 18, "id"},
     };
     for (const Case& c : cases) {
@@ -327,6 +327,52 @@ TEST(LevelSourceTest, RefusalsSayWhatIsWrongAndWhereItWasFirst) {
         // The trigger comes first (line 13), the actor repeats its id (line 18).
         {"a trigger's id repeated by a later actor", 13, "trigger 4\nend",
          "meadow.level:18: field id: id 4 already used on line 13"},
+        // A field repeated when it is the last one given so far.
+        {"the last field given twice", 17, "actor gate id=4 x=100 y=50 lever=1 partner=2 partner=3",
+         "meadow.level:17: field partner: given twice"},
+        {"a polyline flag given twice", 13, "poly one-way harmful one-way: 0,70 80,70",
+         "meadow.level:13: field one-way: given twice"},
+        {"a polyline of no length", 13, "poly one-way: 40,70 40,70 40,70",
+         "meadow.level:13: field points: the polyline has no length: every point is 40,70"},
+        {"a segment of no length", 13, "poly one-way: 0,70 80,70 80,70 159,60",
+         "meadow.level:13: field points: point 3 repeats the point before it: a segment of no length"},
+        // The record rules, which the game's loader holds the built level to as well.
+        {"zone kind 99", 17, "actor zone id=4 x=1 y=1 width=40 height=40 kind=99",
+         "meadow.level:17: field kind: a zone's kind is 0 to 14"},
+        {"zone width -100", 17, "actor zone id=4 x=1 y=1 width=-100 height=40 kind=1",
+         "meadow.level:17: field width: a box is 1 pixel wide or more"},
+        {"a switch whose target is itself", 17,
+         "actor switch id=4 x=1 y=1 width=40 height=40 condition=0 count=0 target-1=4",
+         "meadow.level:17: field target-1: names the switch itself"},
+        {"a switch that targets the hero", 17,
+         "actor switch id=4 x=1 y=1 width=40 height=40 condition=0 count=0 target-3=1",
+         "meadow.level:17: field target-3: names the hero"},
+        {"count -32768", 17, "actor switch id=4 x=1 y=1 width=40 height=40 condition=1 count=-32768 watch-1=1",
+         "meadow.level:17: field count: the frames to wait are 0 or more"},
+        {"switch condition 99", 17, "actor switch id=4 x=1 y=1 width=40 height=40 condition=99 count=0",
+         "meadow.level:17: field condition: a switch's condition is 0, 1, 4 or 7"},
+        {"lift mode 99", 17, "actor lift id=4 x=1 y=1 travel=-200 mode=99",
+         "meadow.level:17: field mode: a lift's mode is 0 to 2"},
+        {"hazard kind 99", 17, "actor hazard id=4 x=1 y=1 extent-x=9 extent-y=0 kind=99 interval=9 pause=9",
+         "meadow.level:17: field kind: a hazard's kind is 0 to 4"},
+        {"a lever whose partner is a carriage", 17, "actor gate id=4 x=100 y=50 lever=1 partner=2",
+         "meadow.level:17: field partner: names no gate: a lever's partner is a gate (lever=0)"},
+        {"a warp door to itself", 17,
+         "actor warp-door id=4 x=1 y=1 box-left=0 box-top=0 box-width=9 box-height=9 destination=4 room=0 "
+         "disabled=0 basic-mode=0 dest-x=0 dest-y=0 exit=-1",
+         "meadow.level:17: field destination: names the door itself"},
+        {"a warp door to a geyser", 17,
+         "actor warp-door id=4 x=1 y=1 box-left=0 box-top=0 box-width=9 box-height=9 destination=3 room=0 "
+         "disabled=0 basic-mode=0 dest-x=0 dest-y=0 exit=-1",
+         "meadow.level:17: field destination: names no warp door"},
+        {"orbiter radius -32768", 17, "actor orbiter id=4 x=1 y=1 radius=-32768 spin=4 start-angle=0",
+         "meadow.level:17: field radius: an orbit's radius is 1 or more"},
+        {"a racer on a level played on foot", 17, "actor racer id=4 x=1 y=1",
+         "meadow.level:17: field type: the racer belongs to a race level (1, 4 or 7), not one played on foot"},
+        {"a rival on a level played on foot", 17, "actor rival id=4 x=1 y=1",
+         "meadow.level:17: field type: the rival belongs to a race level (1, 4 or 7), not one played on foot"},
+        {"the hero at x 65535", 14, "actor hero id=1 x=65535 y=60",
+         "meadow.level:14: field x: the hero is right of the map (160)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -415,7 +461,7 @@ TEST(LevelSourceTest, GoodLevelCompilesToTheGamesLayouts) {
     EXPECT_EQ(actors[0], (std::vector<int>{1, 1, 20, 60, 0, 0, 0}));
     EXPECT_EQ(actors[1], (std::vector<int>{7, 2, 40, 40, 0, 0, 0, 0, 0, 60, 10}));
     EXPECT_EQ(actors[2], (std::vector<int>{6, 3, 90, 70, 0, 0, 0, -10, -40, -4, 0, 4, 0, 10}));
-    EXPECT_EQ(actors[3], (std::vector<int>{30, 4, 100, 50, 0, 0, 0, 1, 2}));
+    EXPECT_EQ(actors[3], (std::vector<int>{30, 4, 100, 50, 0, 0, 0, 1, 0}));
 
     // Trigger scripts, walked by the argument sizes the loader skips by.
     const std::string want = std::string("\x01", 1) +

@@ -94,6 +94,15 @@ TEST(PackCompilerTest, BadPackSourcesFailTheBuildNamingFileAndField) {
     };
     const Case cases[] = {
         {"no items", {pack("{}")}, "p.pack/pack.json:1: field items: needed, a list of items"},
+        // Text that is not JSON names where the parser stopped: for a text cut short, where it ends.
+        {"an empty pack.json", {pack("")}, "p.pack/pack.json:1: not valid JSON: the text is empty"},
+        {"a pack.json of spaces", {pack(" \n\n  ")}, "p.pack/pack.json:1: not valid JSON: the text is empty"},
+        {"a pack.json cut short", {pack("{\"items\": [\n  {\"empty\": true},\n  {\"emp")},
+         "p.pack/pack.json:3: not valid JSON: the text ends at column 7, before its value is complete"},
+        {"a pack.json cut after a line", {pack("{\"items\": [\n  {\"empty\": true},\n")},
+         "p.pack/pack.json:2: not valid JSON: the text ends at column 18, before its value is complete"},
+        {"a comma before a brace", {pack("{\"items\": [],\n \"subFiles\": [0],}")},
+         "p.pack/pack.json:2: not valid JSON: column 18: unexpected '}'; expected string literal"},
         {"unknown key", {pack("{\"items\": [],\n \"size\": 1}")}, "p.pack/pack.json:2: field size: unknown key"},
         {"two contents", {pack(R"({"items": [{"empty": true, "texts": "t"}]})")},
          "p.pack/pack.json:1: field items: exactly one of \"file\", \"nested\", \"texts\", \"music\", \"synth\", \"built\", \"sprite\", \"font\", \"charMap\", \"level\", \"geometry\", \"empty\" is needed"},
