@@ -208,9 +208,11 @@ int main(int argc, char** argv) {
     if (rc < 0) rc = 1;
 
     if (!flags.screenshot.empty()) {
-        const bool saved = headless ? headless->captureScreen(flags.screenshot) : window->captureScreen(flags.screenshot);
+        std::string why;
+        const bool saved = headless ? headless->captureScreen(flags.screenshot, &why)
+                                    : window->captureScreen(flags.screenshot, &why);
         if (!saved) {
-            std::fprintf(stderr, "brindlex: cannot write the screenshot %s\n", flags.screenshot.c_str());
+            std::fprintf(stderr, "brindlex: cannot write the screenshot %s: %s\n", flags.screenshot.c_str(), why.c_str());
             if (rc == 0) rc = 1;
         }
     }
