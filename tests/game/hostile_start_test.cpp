@@ -202,7 +202,8 @@ TEST(HostileStartTest, HelpSaysFlagsKeysAndExitCodes) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string help = readText(out);
-    for (const char* said : {"--headless", "--frames N", "a headless run stops after 300", "--script FILE",
+    for (const char* said : {"--headless", "--frames N", "headless, a pass is 10 ms of device time",
+                             "in a window, at least 10 ms of wall time", "a headless run stops after 300", "--script FILE",
                              "--screenshot FILE", "--data FILE", "data.bar next to the executable", "--home DIR",
                              "$XDG_DATA_HOME/brindlex, else ~/.local/share/brindlex", "--log", "log.txt", "--help",
                              "Q W E A J D Z S C K", "F1 and F2 the soft keys", "mouse is the stylus", "Exit codes",
