@@ -44,7 +44,8 @@ constexpr char kHelp[] =
     "Brindlex - Zarnquist, a touch-screen action game, in a window (one copy per user) or headless.\n"
     "\n"
     "  --headless         run on the headless device, without a window (also when there is no display)\n"
-    "  --frames N         stop after N passes of the host loop, 10 ms of device time each\n"
+    "  --frames N         stop after N passes of the host loop: headless, a pass is 10 ms of device time\n"
+    "                     (the machine may take more or less); in a window, at least 10 ms of wall time\n"
     "                     (default: a window runs until closed; a headless run stops after 300)\n"
     "  --script FILE      play the timed events of FILE (\"TIME EVENT [ARGS]\" a line); runs headless\n"
     "  --screenshot FILE  save the 480x800 screen to FILE (PNG) at the end\n"
@@ -208,9 +209,11 @@ int main(int argc, char** argv) {
     if (rc < 0) rc = 1;
 
     if (!flags.screenshot.empty()) {
-        const bool saved = headless ? headless->captureScreen(flags.screenshot) : window->captureScreen(flags.screenshot);
+        std::string why;
+        const bool saved = headless ? headless->captureScreen(flags.screenshot, &why)
+                                    : window->captureScreen(flags.screenshot, &why);
         if (!saved) {
-            std::fprintf(stderr, "brindlex: cannot write the screenshot %s\n", flags.screenshot.c_str());
+            std::fprintf(stderr, "brindlex: cannot write the screenshot %s: %s\n", flags.screenshot.c_str(), why.c_str());
             if (rc == 0) rc = 1;
         }
     }

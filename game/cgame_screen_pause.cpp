@@ -1,4 +1,4 @@
-// The pause menu over the frozen level (resume, restart, sound, pictures, leave, quit) and its sound
+// The pause menu over the frozen level (Resume, Restart, Sound, Help, Main menu, Quit) and its sound
 // settings. The scene is painted under a framed box; the questions ask before anything is lost.
 #include <atomic>
 

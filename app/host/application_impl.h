@@ -47,7 +47,8 @@ public:
     void volumeUp();
     void volumeDown();
 
-    // Ends the host loop after this many passes (10 ms of device time each); negative: no limit.
+    // Ends the host loop after this many passes (each sleeps twice 5 ms on the device's clock: 10 ms
+    // of device time headless, at least 10 ms of wall time in a window); negative: no limit.
     void setPassLimit(int64_t passes) { m_passLimit = passes; }
     [[nodiscard]] int64_t passes() const { return m_passes; }
 

@@ -1,7 +1,8 @@
 // Key and stylus messages: virtual keys mapped to the game's key codes, the system keys given back
 // to the shell, F6/F7 as device volume, stylus points to the current Displayable.
 // Invariant: a key the shell or the volume keeps never reaches the game, on press or release; the
-// stylus-up and moves of the tap that took the focus away never reach it either.
+// stylus-up and moves of a press that was down when the focus went away never reach it either, and
+// nothing else of the stylus is dropped.
 #include "app/host/application_impl.h"
 #include "app/host/host_record.h"
 #include "classlib/application.h"
@@ -55,8 +56,14 @@ void hostStylus(const HostMessage& m) {
     int32_t y = Host::stylusY(m.lParam);
     if (h.stylusScaling) Host::scaleStylusPoint(x, y, h.stylusScaleX, h.stylusScaleY);
     switch (m.kind) {
-        case HostMessageKind::StylusDown: app->pointerPressed(x, y); break;
+        case HostMessageKind::StylusDown:
+            // A new press: the one that was down at the focus loss came up elsewhere.
+            h.ignoreNextStylus = false;
+            h.stylusDown = true;
+            app->pointerPressed(x, y);
+            break;
         case HostMessageKind::StylusUp:
+            h.stylusDown = false;
             if (h.ignoreNextStylus) {
                 h.ignoreNextStylus = false;
                 break;

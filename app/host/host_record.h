@@ -17,7 +17,8 @@ struct HostRecord {
     bool smoothStretch = false;                   // the back end keeps its fast stretch
     bool claimAllKeys = true;                     // the window claims every key while focused
     bool recheckOrientation = true;               // the host loop checks the orientation while active
-    bool ignoreNextStylus = false;                // set on focus loss, cleared by the next stylus-up
+    bool ignoreNextStylus = false;                // set on a focus loss during a press: its up and moves are dropped
+    bool stylusDown = false;                      // a press reached the game and has not come up
     bool logging = false;                         // standard output goes to the log file
     Application* application = nullptr;
     bool windowCreated = false;

@@ -56,7 +56,9 @@ void onKillFocus() {
     Host::stopPowerNotifications();
     if (h.application) h.application->pauseAndHide();
     if (h.claimAllKeys) device().claimAllKeys(false);
-    h.ignoreNextStylus = true;
+    // Only a press the game saw go down and not up belongs to the tap that took the focus away; a
+    // focus lost with no press down (a click on another window, a minimise) keeps the next click.
+    h.ignoreNextStylus = h.stylusDown;
     Host::setDisplayOrientation(h.startOrientation);
     device().setFullScreen(FullScreen::kShowAll);
     device().showWindow(ShowCommand::Minimize);

@@ -50,11 +50,12 @@ bool GdiDisplay::flushChanged(const WrittenAreas& changed) {
     return m_window->drawScreenAgain(this, [&](Surface565& screen, bool kept, WrittenAreas& drawn) {
         // A stretched screen, or one drawn by someone else since (a message, the connecting
         // indicator), takes the whole frame.
-        if (!kept || screen.width != bitmap.width || screen.height != bitmap.height || changed.mostly())
+        if (!kept || screen.width != bitmap.width || screen.height != bitmap.height)
             return stretchBlit(bitmap, screen, mode);
         // The changes are the frame buffer's own: kept inside it all the same. Only rows that differ
         // from what the screen shows are copied and told to the device: a piece drawn again as it
-        // was (the touch pad put back over the scene) costs a compare, and the window turns nothing.
+        // was (the touch pad put back over the scene), or a still screen painted whole again, costs
+        // a compare, and the window turns, uploads and presents nothing.
         drawn.clear();
         changed.forEachRect([&](const Rect& r) {
             if (r.right() > screen.width || r.bottom() > screen.height) return;

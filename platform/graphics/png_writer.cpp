@@ -1,13 +1,13 @@
 // libpng writer for RGB565 frames. libpng reports errors by longjmp back to writePng565's frame,
-// so nothing with a destructor is created after setjmp.
+// so nothing with a destructor is created after setjmp; its messages become the caller's reason.
 #include "platform/graphics/png_writer.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
-
-#include "runtime/log.h"
 
 namespace {
 
@@ -22,23 +22,38 @@ void widenRow(const uint16_t* in, int width, uint8_t* out) {
     }
 }
 
+// libpng's own handlers would print on stderr: its error goes to the caller's reason instead.
+void pngError(png_structp png, png_const_charp message) {
+    if (auto* why = static_cast<std::string*>(png_get_error_ptr(png))) *why = std::string("libpng: ") + message;
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool fail(std::string* why, const char* reason) {
+    if (why) *why = reason;
+    return false;
+}
+
 }  // namespace
 
-bool writePng565(const std::string& path, const ConstSurface565& pixels) {
-    if (pixels.pixels == nullptr || pixels.width <= 0 || pixels.height <= 0) return false;
+bool writePng565(const std::string& path, const ConstSurface565& pixels, std::string* why) {
+    if (pixels.pixels == nullptr || pixels.width <= 0 || pixels.height <= 0) return fail(why, "no picture");
     std::vector<uint8_t> row(static_cast<size_t>(pixels.width) * 3);
     FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        Log::error("cannot write %s", path.c_str());
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (file == nullptr) return fail(why, std::strerror(errno));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, why, &pngError, &pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    if (info == nullptr) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
-        Log::error("cannot write %s", path.c_str());
-        return false;
+        return fail(why, "out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        std::remove(path.c_str());  // no half picture is left behind
+        return false;               // pngError gave the reason
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
@@ -50,5 +65,8 @@ bool writePng565(const std::string& path, const ConstSurface565& pixels) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    if (std::fclose(file) == 0) return true;
+    const int error = errno;
+    std::remove(path.c_str());
+    return fail(why, std::strerror(error));
 }

@@ -235,18 +235,42 @@ TEST_F(HostShellTest, KeysReachTheCanvasAsThePhonesKeyCodes) {
     }
 }
 
-TEST_F(HostShellTest, TheTapThatTookTheFocusAwayIsDroppedUpToItsStylusUp) {
-    start();
-    step("0 focuslost\n0 focusgained");
-    (void)take();
-    step("0 stylusmove 10 10");
-    EXPECT_EQ(take(), Lines{});
-    step("0 stylusdown 20 30");
-    EXPECT_EQ(take(), Lines{"pointerPressed 20,30"});  // a press always goes through
-    step("0 stylusmove 25 35\n0 stylusup 25 35");
-    EXPECT_EQ(take(), Lines{});
-    step("0 stylusmove 26 36\n0 stylusup 27 37");
-    EXPECT_EQ(take(), (Lines{"pointerDragged 26,36", "pointerReleased 27,37"}));
+// Only a press that was down in the game when the focus went away loses its moves and its up; a
+// focus lost with no press down (a click on another window, a minimise) drops nothing, and a press
+// whose up came elsewhere ends at the next press.
+TEST_F(HostShellTest, AFocusLossDropsOnlyTheRestOfThePressThatWasDown) {
+    const struct {
+        const char* what;
+        const char* before;  // up to the focus loss
+        Lines beforeSeen;
+        const char* after;   // after the focus gain
+        Lines afterSeen;
+    } cases[] = {
+        {"no press down", "", {},
+         "0 stylusdown 20 30\n0 stylusmove 25 35\n0 stylusup 25 35",
+         {"pointerPressed 20,30", "pointerDragged 25,35", "pointerReleased 25,35"}},
+        {"no press down, and an up whose down came before the focus did", "", {},
+         "0 stylusmove 10 10\n0 stylusup 10 10", {"pointerDragged 10,10", "pointerReleased 10,10"}},
+        {"a whole tap before it", "0 stylusdown 5 6\n0 stylusup 5 6", {"pointerPressed 5,6", "pointerReleased 5,6"},
+         "0 stylusmove 20 30\n0 stylusup 20 30", {"pointerDragged 20,30", "pointerReleased 20,30"}},
+        {"a press down", "0 stylusdown 5 6", {"pointerPressed 5,6"},
+         "0 stylusmove 10 10\n0 stylusup 10 10\n0 stylusdown 20 30\n0 stylusmove 25 35\n0 stylusup 25 35",
+         {"pointerPressed 20,30", "pointerDragged 25,35", "pointerReleased 25,35"}},
+        {"a press down whose up came elsewhere", "0 stylusdown 5 6", {"pointerPressed 5,6"},
+         "0 stylusdown 20 30\n0 stylusmove 25 35\n0 stylusup 25 35",
+         {"pointerPressed 20,30", "pointerDragged 25,35", "pointerReleased 25,35"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        step(c.before);
+        EXPECT_EQ(take(), c.beforeSeen);
+        step("0 focuslost\n0 focusgained");
+        (void)take();
+        step(c.after);
+        EXPECT_EQ(take(), c.afterSeen);
+        Host::cleanup();
+    }
 }
 
 TEST_F(HostShellTest, StylusPointsLeftOfOrAboveTheWindowArriveNegative) {
@@ -263,7 +287,6 @@ TEST_F(HostShellTest, StylusScalingMapsAnotherScreenSizeOntoThePortraitScreen) {
     step("0 focuslost\n0 focusgained");
     EXPECT_FLOAT_EQ(hostRecord().stylusScaleX, 2.0f);
     EXPECT_FLOAT_EQ(hostRecord().stylusScaleY, 2.5f);
-    step("0 stylusup 0 0");  // ends the tap that took the focus away
     (void)take();
     step("0 stylusdown 100 31\n0 stylusmove 239 319\n0 stylusup 239 319");
     EXPECT_EQ(take(), (Lines{"pointerPressed 200,78", "pointerDragged 478,798", "pointerReleased 478,798"}));

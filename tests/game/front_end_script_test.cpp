@@ -129,6 +129,7 @@ public:
         return add(to, "keyup " + name);
     }
     Script& quit(int at) { return add(at, "quit"); }
+    Script& event(int at, std::string event) { return add(at, std::move(event)); }
     [[nodiscard]] std::string text() const {
         std::vector<std::pair<int, std::string>> events = events_;
         std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -293,6 +294,35 @@ TEST_F(FrontEndScriptTest, ResetProgressFromTheSoundScreen) {
     EXPECT_EQ(byteAt(run, 7), -1);   // progress erased
     EXPECT_EQ(byteAt(run, 2), 1);    // the tap that closed the message box left the music on
     EXPECT_EQ(byteAt(run, 3), 1);
+}
+
+// A focus change on the main menu with no finger down leaves the next tap whole: the first click
+// after the window comes back acts. A focus lost while a finger rests on a row swallows that press's
+// lift (the row never fires), and the next tap acts.
+TEST_F(FrontEndScriptTest, TheFirstTapAfterAFocusChangeActsUnlessItsPressWasDownBefore) {
+    const TapPoint sound = points().at("row285/3/2");   // NEW GAME, MORE GAMES, SOUND
+    const std::string at = std::to_string(sound.x) + " " + std::to_string(sound.y);
+    Script s;
+    s.tap(kAnswerSound, "answer25/1")
+        .tap(12500, "middle")
+        .event(13500, "focuslost")
+        .event(13700, "focusgained")
+        .tap(14000, "row285/3/2")            // acts: the sound screen
+        .tap(15500, "rightSoftkey")          // back
+        .event(17000, "stylusdown " + at)
+        .event(17100, "focuslost")
+        .event(17300, "focusgained")
+        .event(17400, "stylusup " + at)      // swallowed: the menu stays
+        .tap(19000, "row285/3/2");           // acts
+    const ScriptRun run = play(s, 2200);
+    const std::vector<std::pair<int, int>> expected = {{-1, 1}, {1, 2}, {2, 4}, {4, 3}, {3, 6}, {6, 8}, {8, 6}, {6, 8}};
+    EXPECT_EQ(run.states, expected) << trace(run);
+    // The swallowed lift left the main menu standing until the next tap.
+    const size_t last = run.log.rfind("game state 6 -> 8 at frame ");
+    ASSERT_NE(last, std::string::npos);
+    long long frame = 0, ms = 0;
+    ASSERT_EQ(std::sscanf(run.log.c_str() + last, "game state 6 -> 8 at frame %lld (%lld ms)", &frame, &ms), 2);
+    EXPECT_GT(ms, 19000) << run.log;
 }
 
 // Help pages forward and back (the previous-page key wraps from the first page to the last), the

@@ -286,7 +286,8 @@ TEST(HostileStartTest, HelpSaysFlagsKeysAndExitCodes) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string help = readText(out);
-    for (const char* said : {"--headless", "--frames N", "a headless run stops after 300", "--script FILE",
+    for (const char* said : {"--headless", "--frames N", "headless, a pass is 10 ms of device time",
+                             "in a window, at least 10 ms of wall time", "a headless run stops after 300", "--script FILE",
                              "--screenshot FILE", "--data FILE", "data.bar next to the executable", "--home DIR",
                              "$XDG_DATA_HOME/brindlex, else ~/.local/share/brindlex", "--log", "log.txt", "--help",
                              "Q W E A J D Z S C K", "F1 and F2 the soft keys", "mouse is the stylus", "Exit codes",
@@ -315,6 +316,79 @@ TEST(HostileStartTest, TheWindowTakesItsIconFromTheDataFile) {
                                                 " has no usable icon.png: the window has no icon") != std::string::npos;
         EXPECT_EQ(none, data == broken.string()) << readText(errors);
     }
+}
+
+// A screenshot into a folder that is not there fails the run with one line, which names the file
+// and the reason.
+TEST(HostileStartTest, AScreenshotThatCannotBeWrittenIsOneLine) {
+    TempFolder temp;
+    const std::string shot = (temp.path() / "missing" / "shot.png").string();
+    const auto errors = temp.path() / "stderr.txt";
+    const std::string command = std::string(kUnstressedChild) + "timeout 120 '" + BRINDLEX_PROGRAM +
+                                "' --headless --frames 20 --data '" + BRINDLEX_DATA_BAR + "' --home '" +
+                                (temp.path() / "home").string() + "' --screenshot '" + shot + "' > /dev/null 2> '" +
+                                errors.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::vector<std::string> said;
+    std::istringstream lines(readText(errors));
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(shot) != std::string::npos) said.push_back(line);
+    EXPECT_EQ(said, std::vector<std::string>{"brindlex: cannot write the screenshot " + shot + ": No such file or directory"})
+        << readText(errors);
+}
+
+// A second start while a window is open (SDL's dummy video driver, the per-user lock in this test's
+// folder; its own home) says only that Brindlex is already open: it makes no window, so it neither
+// opens a sound device nor says that it has none, though none could be opened.
+TEST(HostileStartTest, ASecondStartSaysOnlyThatBrindlexIsOpen) {
+    TempFolder temp;
+    const std::string program = BRINDLEX_PROGRAM, data = BRINDLEX_DATA_BAR;
+    const std::string firstHome = (temp.path() / "first").string(), runtime = "XDG_RUNTIME_DIR=" + temp.path().string();
+    std::vector<std::string> env{"DISPLAY=:brindlex-test", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", runtime};
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry = *e;
+        if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("SDL_", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            env.emplace_back(entry);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<const char*> argv{program.c_str(), "--log", "--frames", "1000000", "--data", data.c_str(),
+                                  "--home", firstHome.c_str(), nullptr};
+    posix_spawn_file_actions_t files;
+    ASSERT_EQ(posix_spawn_file_actions_init(&files), 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t first = -1;
+    const int spawned = posix_spawn(&first, program.c_str(), &files, nullptr, const_cast<char**>(argv.data()), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_EQ(spawned, 0);
+    // The first has its window (and the lock) once its game runs.
+    bool running = false;
+    for (int tries = 0; tries < 1200 && !running; ++tries) {
+        running = readText(temp.path() / "first" / "log.txt").find("game state") != std::string::npos;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(running) << readText(temp.path() / "first" / "log.txt");
+
+    const auto errors = temp.path() / "second.txt";
+    const std::string command = "DISPLAY=:brindlex-test SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver " + runtime +
+                                " timeout 120 '" + program + "' --frames 20 --data '" + data + "' --home '" +
+                                (temp.path() / "second").string() + "' > /dev/null 2> '" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    ::kill(first, SIGKILL);
+    int firstStatus = 0;
+    (void)::waitpid(first, &firstStatus, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // What the program says (a sanitizer's summary after it is not the program's).
+    std::vector<std::string> said;
+    std::istringstream lines(readText(errors));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("brindlex", 0) == 0) said.push_back(line);
+    EXPECT_EQ(said, std::vector<std::string>{"brindlex: Brindlex is already open; its window was brought to the front"});
 }
 
 }  // namespace

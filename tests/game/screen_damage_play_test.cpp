@@ -23,7 +23,9 @@
 #include "platform/device/headless/event_script.h"
 #include "platform/device/host_input.h"
 #include "platform/display/display_backend.h"
+#include "platform/graphics/landscape_view.h"
 #include "promo/igp.h"
+#include "sprites/bxlib_player.h"
 #include "runtime/clock.h"
 #include "runtime/compiled.h"
 #include "tests/classlib/application_fixture.h"
@@ -34,6 +36,9 @@ namespace {
 using Image = javax_microedition_lcdui_Image;
 
 // The device's screen as the headless device keeps it; it counts the flushes of the changes alone.
+// With a window picture set it also does what the window does: each draw turns what it was told
+// was drawn into the upright picture, and a present uploads the parts turned since and presents,
+// or does nothing when none were.
 class TestScreen final : public DeviceScreen {
 public:
     int screenWidth() const override { return Application::kScreenWidth; }
@@ -50,13 +55,21 @@ public:
         keptDraws += kept;
         WrittenAreas drawn = wholeScreenDrawn(surface);
         draw(surface, kept, drawn);
+        if (window) window->turn({surface.pixels, surface.width, surface.height, surface.pitch}, drawn);
         return true;
     }
-    void present() override {}
+    void present() override {
+        std::lock_guard lock(m_lock);
+        if (!window || window->unchanged()) return;
+        window->takeTurned([&](const Rect&, const ConstSurface565&) { ++uploads; });
+        ++presents;
+    }
 
     std::vector<uint16_t> pixels =
         std::vector<uint16_t>(size_t{Application::kScreenWidth} * Application::kScreenHeight);
     int keptDraws = 0;
+    LandscapePicture* window = nullptr;
+    int uploads = 0, presents = 0;
 
 private:
     std::mutex m_lock;
@@ -68,7 +81,12 @@ public:
     explicit TestHost(DisplayBackend* display) : m_display(display) {}
     bool mayPaint() override { return true; }
     void flush() override { (void)m_display->flush(); }
-    bool flushChanged(const WrittenAreas& changed) override { return m_display->flushChanged(changed); }
+    bool flushChanged(const WrittenAreas& changed) override {
+        paintedFlushes += !changed.empty();
+        return m_display->flushChanged(changed);
+    }
+
+    int paintedFlushes = 0;  // of a frame that drew on the screen
 
 private:
     DisplayBackend* m_display;
@@ -123,6 +141,7 @@ protected:
 
     void step() {
         app.repaint();
+        screen.present();
         clock.advance(cGame::kFrameDuration);
         const uint16_t* bits = display->backBuffer();
         if (!std::equal(screen.pixels.begin(), screen.pixels.end(), bits)) ++unshownFrames;
@@ -331,6 +350,63 @@ TEST_F(ScreenDamagePlayTest, WhatTheDamageProvesIsOnTheScreenOnTheMovingLevels) 
         EXPECT_EQ(Image::s_failedProofs, 0);
         EXPECT_EQ(unshownFrames, 0);
     }
+}
+
+// The still dialog screens paint themselves whole every frame, the same pixels each time: from the
+// first frame after a screen has opened, 3 s of its frames upload and present nothing in the window.
+TEST_F(ScreenDamagePlayTest, StillScreensUploadAndPresentNothing) {
+    LandscapePicture window(Application::kScreenWidth, Application::kScreenHeight);
+    screen.window = &window;
+    // Until the screen is up, its opening half has played and, on the help pages, the page arrows'
+    // entrance has played out; then its first frame as it stands.
+    const auto settle = [&](jint state, bool dialog) {
+        const auto atRest = [&](const BXLibPlayer* arrow) {
+            return state != cGame::kStatePictureBrowser || !arrow || arrow->finished != 0;
+        };
+        const auto opened = [&] {
+            return cGame::s_state == state && !cGame::s_stateEntered && !cGame::s_stateChangePending &&
+                   cGame::s_dialogOpen == dialog && cGame::s_transitionPhase == 0 &&
+                   cGame::s_pendingAction == cGame::kActionNone && atRest(cGame::s_arrowUpPlayer) &&
+                   atRest(cGame::s_arrowDownPlayer);
+        };
+        for (int i = 0; i < 100 && !opened(); ++i) step();
+        ASSERT_TRUE(opened()) << "state " << cGame::s_state;
+        step();
+    };
+    const auto still = [&](const char* what) {
+        SCOPED_TRACE(what);
+        screen.uploads = screen.presents = 0;
+        const int painted = host->paintedFlushes;
+        int frames = 0;
+        for (int t = 0; t < 3000; t += cGame::kFrameDuration, ++frames) step();
+        EXPECT_EQ(host->paintedFlushes - painted, frames) << "the screen was not painted again every frame";
+        EXPECT_EQ(screen.uploads, 0);
+        EXPECT_EQ(screen.presents, 0);
+        EXPECT_EQ(unshownFrames, 0);
+    };
+    const auto key = [&](jint code) {
+        game->keyPressed(code);
+        step();
+        game->keyReleased(code);
+        step();
+    };
+    ASSERT_TRUE(playUntil(cGame::kStateSplash, 400));
+    settle(cGame::kStateSplash, true);
+    still("the sound question");
+    tap(239, 400);   // no sound
+    for (int f = 0; f < 20; ++f) step();
+    tap(440, 150);
+    ASSERT_TRUE(playUntil(cGame::kStateMainMenu, 20));
+    settle(cGame::kStateMainMenu, false);
+    tap(85, 400);    // the down arrow: MORE GAMES, SOUND, HELP
+    tap(125, 400);   // HELP
+    settle(cGame::kStatePictureBrowser, false);
+    still("the help pages");
+    key(-7);         // back
+    playLevel(0, 2000);
+    key(-6);         // pause
+    settle(cGame::kStatePauseMenu, false);
+    still("the pause menu");
 }
 
 }  // namespace

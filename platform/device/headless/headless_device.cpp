@@ -262,7 +262,8 @@ bool HeadlessDevice::drawScreenAgain(const void* drawer, const ScreenRedraw& dra
     if (!m_captureFolder.empty()) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(m_frames));
-        (void)writePng565(m_captureFolder + name, screenView());
+        if (std::string why; !writePng565(m_captureFolder + name, screenView(), &why))
+            Log::error("cannot write %s%s: %s", m_captureFolder.c_str(), name, why.c_str());
     }
     return true;
 }
@@ -277,9 +278,9 @@ std::vector<uint16_t> HeadlessDevice::screenPixels() const {
     return m_screen;
 }
 
-bool HeadlessDevice::captureScreen(const std::string& path) const {
+bool HeadlessDevice::captureScreen(const std::string& path, std::string* why) const {
     std::lock_guard lock(m_screenLock);
-    return writePng565(path, screenView());
+    return writePng565(path, screenView(), why);
 }
 
 void HeadlessDevice::setFrameCaptureFolder(std::string folder) {

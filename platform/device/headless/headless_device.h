@@ -46,7 +46,8 @@ public:
 
     [[nodiscard]] int64_t frameCount() const;
     [[nodiscard]] std::vector<uint16_t> screenPixels() const;
-    [[nodiscard]] bool captureScreen(const std::string& path) const;
+    // False when the file cannot be written, with the reason in *why when given.
+    [[nodiscard]] bool captureScreen(const std::string& path, std::string* why = nullptr) const;
     // After every draw the screen is also written to folder/frame_NNNNNN.png (empty: off).
     void setFrameCaptureFolder(std::string folder);
     [[nodiscard]] bool minimised() const { return m_window.minimised(); }

@@ -49,9 +49,7 @@ std::unique_ptr<SdlDevice> SdlDevice::open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<SdlDevice> device(new SdlDevice());
-    device->openAudio();
-    return device;
+    return std::unique_ptr<SdlDevice>(new SdlDevice());
 }
 
 void SdlDevice::openAudio() {
@@ -122,6 +120,8 @@ bool SdlDevice::createWindow(WindowProc& proc) {
         return false;
     }
     applyIcon();
+    // Sound with the window: a second start, which makes none, neither opens nor speaks of it.
+    openAudio();
     m_state.create(proc);
     return true;
 }
@@ -360,9 +360,9 @@ bool SdlDevice::drawScreenAgain(const void* drawer, const ScreenRedraw& draw) {
     return true;
 }
 
-bool SdlDevice::captureScreen(const std::string& path) {
+bool SdlDevice::captureScreen(const std::string& path, std::string* why) {
     std::lock_guard lock(m_screenLock);
-    return writePng565(path, {m_screen.data(), kScreenWidth, kScreenHeight, kScreenWidth});
+    return writePng565(path, {m_screen.data(), kScreenWidth, kScreenHeight, kScreenWidth}, why);
 }
 
 void SdlDevice::present() {

@@ -38,8 +38,9 @@ public:
     void pump();
     // Window thread: the window's client size in window units (a user may resize it too).
     void setWindowSize(int width, int height);
-    // The portrait screen as last drawn, to a PNG file.
-    [[nodiscard]] bool captureScreen(const std::string& path);
+    // The portrait screen as last drawn, to a PNG file; false when it cannot be written, with the
+    // reason in *why when given.
+    [[nodiscard]] bool captureScreen(const std::string& path, std::string* why = nullptr);
     // The window's icon from a PNG picture (the data file's icon.png), set now or when the window is
     // made. False, and the icon left as it was, when the bytes are no picture the PNG reader takes.
     [[nodiscard]] bool setIcon(const std::string& png);
@@ -81,7 +82,8 @@ public:
     void present() override;
     // Device
     ClockSource& clock() override;
-    // One SDL audio stream mixes every handle; without an audio device the handles play silently.
+    // One SDL audio stream, opened with the window, mixes every handle; until then, or without an
+    // audio device, the handles play silently.
     WaveDevice& waveDevice() override { return m_mixer; }
 
 private:

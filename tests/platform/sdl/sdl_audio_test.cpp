@@ -1,5 +1,6 @@
 // The sdl device's wave output on SDL's own audio thread (dummy drivers: no display or sound card
-// needed): a looped clip completes there, and close returns with its done already delivered.
+// needed): a looped clip completes there, and close returns with its done already delivered. The
+// sound device opens with the window, so a second start that makes none says nothing of sound.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,12 +17,23 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/log_capture.h"
 
+namespace {
+
+class NoWindowProc final : public WindowProc {
+public:
+    int32_t windowProc(const HostMessage&) override { return 0; }
+};
+
+}  // namespace
+
 TEST(SdlAudioTest, LoopedClipCompletesOnTheAudioThreadAndCloseEndsCallbacks) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     std::unique_ptr<SdlDevice> device = SdlDevice::open(error);
     ASSERT_NE(device, nullptr) << error;
+    NoWindowProc proc;
+    ASSERT_TRUE(device->createWindow(proc));
     WaveDevice& wave = device->waveDevice();
     std::atomic<int> done{0};
     const WaveHandle h = wave.open(WaveFormat{1, 1, 22050, 22050, 1, 8}, [&] { ++done; });
@@ -58,10 +70,16 @@ TEST(SdlAudioTest, NoSoundCardIsSaidOnceWithoutAlsasOwnLines) {
     ::close(errors);
     std::string error;
     std::unique_ptr<SdlDevice> device = SdlDevice::open(error);
+    int saidBeforeTheWindow = 0;
+    for (const std::string& line : log.lines) saidBeforeTheWindow += line.find("sound is off") != std::string::npos ? 1 : 0;
+    NoWindowProc proc;
+    const bool made = device && device->createWindow(proc);
     std::fflush(stderr);
     ::dup2(savedStderr, STDERR_FILENO);
     ::close(savedStderr);
     ASSERT_NE(device, nullptr) << error;
+    ASSERT_TRUE(made);
+    EXPECT_EQ(saidBeforeTheWindow, 0);
     device.reset();
     EXPECT_EQ(temp.read("stderr.txt").find("ALSA"), std::string::npos) << temp.read("stderr.txt");
     int said = 0;
