@@ -549,10 +549,26 @@ BX_MASKED_COPIER void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const 
     runBlit(src, dst, steps, keyed);
 }
 
-BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    blendPixels4444Within(src, dst, steps, nullptr, 0);
+}
+
+BX_COPIER void blendPixels4444Within(const uint16_t* src, uint16_t* dst, const BlitSteps& steps,
+                                     const RowExtent* extents, int column) {
+    // The part of row r to blend: all of it, or its extent moved to the drawn columns and cut to them.
+    const auto part = [&](int r, int& from, int& to) {
+        from = 0;
+        to = steps.width;
+        if (!extents) return;
+        from = std::max(int{extents[r].first} - column, 0);
+        to = std::min(int{extents[r].end} - column, steps.width);
+    };
     if (!steps.inOrder && steps.pixelStep == 1) {
-        for (int r = 0; r < steps.height; ++r)
-            blendRow4444(src + r * steps.sourceStride, dst + r * steps.rowStep, steps.width);
+        for (int r = 0; r < steps.height; ++r) {
+            int from, to;
+            part(r, from, to);
+            if (from < to) blendRow4444(src + r * steps.sourceStride + from, dst + r * steps.rowStep + from, to - from);
+        }
         return;
     }
     if (!steps.inOrder && (steps.rowStep == 1 || steps.rowStep == -1))
@@ -564,8 +580,10 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
         for (int r = 0; r < steps.height; ++r) {
             const uint16_t* in = src + r * steps.sourceStride;
             uint16_t* out = dst + r * steps.rowStep;
-            for (int c0 = 0; c0 < steps.width; c0 += kPiece) {
-                const int n = std::min(kPiece, steps.width - c0);
+            int from, to;
+            part(r, from, to);
+            for (int c0 = from; c0 < to; c0 += kPiece) {
+                const int n = std::min(kPiece, to - c0);
                 reverseRun(in + c0, reversed, n);
                 blendRow4444(reversed, out - c0 - (n - 1), n);
             }
@@ -573,6 +591,16 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
         return;
     }
     runBlit(src, dst, steps, [](uint16_t& d, uint16_t s) { d = blend4444(d, s); });
+}
+
+void findRowExtents4444(const uint16_t* src, int width, int height, ptrdiff_t stride, RowExtent* extents) {
+    for (int r = 0; r < height; ++r) {
+        const uint16_t* in = src + r * stride;
+        int first = 0, end = width;
+        while (first < end && (in[first] >> 12) == 0) ++first;
+        while (end > first && (in[end - 1] >> 12) == 0) --end;
+        extents[r] = first < end ? RowExtent{static_cast<uint16_t>(first), static_cast<uint16_t>(end)} : RowExtent{};
+    }
 }
 
 BX_COPIER void copyARGBOpaque(const uint32_t* src, uint16_t* dst, const BlitSteps& steps) {
