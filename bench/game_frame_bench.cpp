@@ -260,6 +260,10 @@ struct SceneTiming {
 };
 std::map<std::string, SceneTiming> g_timings;
 
+// One timed frame's repaint, kept out of line so that an instruction count can be taken of the timed
+// frames alone: valgrind --tool=callgrind --toggle-collect='*timedRepaint*'.
+[[gnu::noinline]] void timedRepaint(Application& app) { app.repaint(); }
+
 // Runs of timed frames: each frame's CPU on this thread, and what it drew, added to the scene's.
 class FrameTimer {
 public:
@@ -267,7 +271,7 @@ public:
     void frame(Game& g, jint period = cGame::kFrameDuration) {
         t_drawTally = &m_timing.drawn;
         const jlong started = threadCpuNs();
-        g.app.repaint();
+        timedRepaint(g.app);
         m_runNs += threadCpuNs() - started;
         t_drawTally = nullptr;
         g.clock.advance(period);
