@@ -356,8 +356,11 @@ Image* Image::createRGBImage(IntArray* rgb, jint width, jint height, jboolean pr
     }
     bool translucent = false;
     if (processAlpha) {
+        // Only the picture's own pixels say whether it is translucent: an array longer than the
+        // picture (a reused work buffer) holds whatever was left past it.
         const auto* p = static_cast<const uint32_t*>(rgb->data);
-        for (jint i = 0; i < rgb->length && !translucent; ++i) {
+        const jlong count = jlong{width} * rows;
+        for (jlong i = 0; i < count && !translucent; ++i) {
             const uint32_t alpha = p[i] >> 24;
             translucent = alpha >= 1 && alpha <= 254 && (p[i] & 0xFFFFFF) != 0xFF00FF;
         }
