@@ -122,11 +122,14 @@ void cActor::paintOnWheel() {
     // A stored image serves every actor of its type whichever way it faces: it is kept unmirrored
     // and a mirrored actor draws it mirrored.
     const jint flags = row ? player->flags & ~1 : player->flags;
-    IntArray* size = cGame::drawCachedFrameEffect(type, player->sprite, player->anim, player->frame, player->x,
-                                                  player->y, flags, scale);
+    // A stored image is drawn as it is: the frame is only sized, to draw nothing where the scaled
+    // frame would be nothing, never scaled again.
+    auto* image = row ? static_cast<Image*>(row->get(band)) : nullptr;
+    IntArray* size = image ? cGame::scaledFrameSize(type, player->sprite, player->anim, player->frame, scale)
+                           : cGame::drawCachedFrameEffect(type, player->sprite, player->anim, player->frame,
+                                                          player->x, player->y, flags, scale);
     BX_RETURN_IF_PENDING();
     if (!size || size->get(0) == 0 || size->get(1) == 0) return;
-    auto* image = row ? static_cast<Image*>(row->get(band)) : nullptr;
     if (!image) {
         image = cGame::createRGBImageAlpha(cGame::s_scaledFrame, size->get(0), size->get(1), true);
         BX_RETURN_IF_NULL(image);

@@ -163,24 +163,48 @@ cGameFrameCaches::CacheDependent::CacheDependent(void (*clear)()) : clear(clear)
     g_firstDependent = this;
 }
 
-IntArray* cGameFrameCaches::drawCachedFrameEffect(jint kind, ASprite* sprite, jint anim, jint frame, jint /*x*/,
-                                                  jint /*y*/, jint flags, jint scale) {
+namespace {
+
+// The source frame and the size it scales to, as drawCachedFrameEffect writes it: dw x dh are the
+// rows' width and count (each side at least 2). Null pixels when there is nothing to scale.
+struct ScaledFrame {
+    CachedFrame src;
+    jlong dw = 0, dh = 0;
+};
+
+ScaledFrame sizeScaledFrame(jint kind, ASprite* sprite, jint anim, jint frame, jint scale) {
     const CachedFrame src = sourceFrame(kind, sprite, anim, frame);
-    if (!src.pixels) return nullptr;
-    s_currentFrameInfo = src.info;
-    const jint key = src.info->get(0) & 0xFFFFFF, w = src.info->get(1), h = src.info->get(2);
-    if (w < 1 || h < 1) return nullptr;
+    if (!src.pixels) return {};
+    C::s_currentFrameInfo = src.info;
+    const jint w = src.info->get(1), h = src.info->get(2);
+    if (w < 1 || h < 1) return {};
     jlong dw = (jlong{w} * scale + 128) >> 8, dh = (jlong{h} * scale + 128) >> 8;
-    if (!s_scaledSize) s_scaledSize = Runtime::newIntArray(2);
-    BX_RETURN_IF_NULL(s_scaledSize, nullptr);
+    if (!C::s_scaledSize) C::s_scaledSize = Runtime::newIntArray(2);
+    BX_RETURN_IF_NULL(C::s_scaledSize, {});
     const jlong shownW = dw, shownH = dh;
     dw = std::max<jlong>(dw, 2);
     dh = std::max<jlong>(dh, 2);
-    if (dw * dh >= kFrameBufferLength) return nullptr;
+    if (dw * dh >= C::kFrameBufferLength) return {};
     // A side that rounds to nothing stays 0 (nothing is drawn); otherwise the size is the one the
-    // rows below are written at, so an image made from them reads them at their own width.
-    s_scaledSize->set(0, shownW == 0 ? 0 : static_cast<jint>(dw));
-    s_scaledSize->set(1, shownH == 0 ? 0 : static_cast<jint>(dh));
+    // rows are written at, so an image made from them reads them at their own width.
+    C::s_scaledSize->set(0, shownW == 0 ? 0 : static_cast<jint>(dw));
+    C::s_scaledSize->set(1, shownH == 0 ? 0 : static_cast<jint>(dh));
+    return {src, dw, dh};
+}
+
+}  // namespace
+
+IntArray* cGameFrameCaches::scaledFrameSize(jint kind, ASprite* sprite, jint anim, jint frame, jint scale) {
+    return sizeScaledFrame(kind, sprite, anim, frame, scale).src.pixels ? s_scaledSize : nullptr;
+}
+
+IntArray* cGameFrameCaches::drawCachedFrameEffect(jint kind, ASprite* sprite, jint anim, jint frame, jint /*x*/,
+                                                  jint /*y*/, jint flags, jint scale) {
+    const ScaledFrame sized = sizeScaledFrame(kind, sprite, anim, frame, scale);
+    const CachedFrame& src = sized.src;
+    if (!src.pixels) return nullptr;
+    const jint key = src.info->get(0) & 0xFFFFFF, w = src.info->get(1), h = src.info->get(2);
+    const jlong dw = sized.dw, dh = sized.dh;
     IntArray* out = frameBuffer(s_scaledFrame);
     BX_RETURN_IF_NULL(out, nullptr);
     const jlong xs = (jlong{w} << 8) / dw, ys = (jlong{h} << 8) / dh;

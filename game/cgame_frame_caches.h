@@ -40,6 +40,9 @@ struct cGameFrameCaches {
     // not fit. x and y are not used: the caller places the picture.
     [[nodiscard]] static IntArray* drawCachedFrameEffect(jint kind, ASprite* sprite, jint anim, jint frame, jint x,
                                                          jint y, jint flags, jint scale);
+    // What drawCachedFrameEffect answers for the same frame and scale, without scaling anything:
+    // for a caller that already holds the scaled picture.
+    [[nodiscard]] static IntArray* scaledFrameSize(jint kind, ASprite* sprite, jint anim, jint frame, jint scale);
 
     static ObjectArray* s_cacheFramesA;   // per frame of animation 0: int[w * h] or null
     static ObjectArray* s_cacheInfoA;     // per frame: int[3] {key, w, h} or null

@@ -11,6 +11,7 @@
 #include "platform/graphics/anchor.h"
 #include "platform/graphics/blit.h"
 #include "platform/graphics/region_blit.h"
+#include "platform/graphics/row_extents.h"
 #include "platform/graphics/shapes.h"
 #include "platform/graphics/system_font.h"
 #include "runtime/array.h"
@@ -337,7 +338,17 @@ void Graphics::drawRegion(javax_microedition_lcdui_Image* src, jint xSrc, jint y
     switch (src->m_pixelType) {
         case kPixelRGB565: copyPixels(from, to, plan.steps); break;
         case kPixelRGB565ColorKey: copyKeyedPixels(from, to, plan.steps); break;
-        default: blendPixels4444(from, to, plan.steps); break;
+        default: {
+            // Rows of at least two runs leave out their transparent ends, found once per picture.
+            constexpr int kExtentsFrom = 32;
+            const bool straight = !plan.steps.inOrder && (plan.steps.pixelStep == 1 || plan.steps.pixelStep == -1);
+            const RowExtent* extents =
+                straight && plan.steps.width >= kExtentsFrom
+                    ? rowExtentsOf(src->stamp(), source.pixels, source.width, source.height, source.pitch)
+                    : nullptr;
+            blendPixels4444Within(from, to, plan.steps, extents ? extents + plan.ySrc : nullptr, plan.xSrc);
+            break;
+        }
     }
     m_target->noteWrite(plan.area);
 }

@@ -9,6 +9,7 @@
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "platform/graphics/blit.h"
+#include "platform/graphics/draw_tally.h"
 #include "runtime/array.h"
 #include "runtime/class_record.h"
 #include "runtime/compiled.h"
@@ -120,6 +121,7 @@ void Image::letGo(size_t index, bool putBack) {
     ImageDamage::HeldPiece& piece = held[index];
     const Surface565 pixels = pixels565();
     if (putBack && pixels.pixels && piece.under.size() == static_cast<size_t>(piece.area.w) * piece.area.h) {
+        tallyDrawn(Copier::kCopy, int64_t{piece.area.w} * piece.area.h);
         for (int r = 0; r < piece.area.h; ++r)
             std::copy_n(piece.under.data() + static_cast<size_t>(r) * piece.area.w, piece.area.w,
                         pixels.row(piece.area.y + r) + piece.area.x);
@@ -354,8 +356,11 @@ Image* Image::createRGBImage(IntArray* rgb, jint width, jint height, jboolean pr
     }
     bool translucent = false;
     if (processAlpha) {
+        // Only the picture's own pixels say whether it is translucent: an array longer than the
+        // picture (a reused work buffer) holds whatever was left past it.
         const auto* p = static_cast<const uint32_t*>(rgb->data);
-        for (jint i = 0; i < rgb->length && !translucent; ++i) {
+        const jlong count = jlong{width} * rows;
+        for (jlong i = 0; i < count && !translucent; ++i) {
             const uint32_t alpha = p[i] >> 24;
             translucent = alpha >= 1 && alpha <= 254 && (p[i] & 0xFFFFFF) != 0xFF00FF;
         }

@@ -15,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/graphics/draw_tally.h"
 #include "platform/graphics/shapes.h"
 
 namespace {
@@ -510,6 +511,7 @@ BX_INLINE void blendARGB16(const uint32_t* __restrict from, Lanes16& d, bool opa
 #endif
 
 BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kCopy, int64_t{steps.width} * steps.height);
     if (!steps.inOrder && steps.pixelStep == 1 && steps.width > 0) {
         // Short rows (a cached module's) copy faster inline than through memcpy's calls.
         constexpr int kInlineRow = 256;
@@ -542,6 +544,7 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
 }
 
 BX_MASKED_COPIER void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kKeyedCopy, int64_t{steps.width} * steps.height);
     // Always a store (of d itself for the key), so rows vectorise.
     const auto keyed = [](uint16_t& d, uint16_t s) { d = s == kColorKey565 ? d : s; };
     if (!steps.inOrder && steps.pixelStep != 1 && (steps.rowStep == 1 || steps.rowStep == -1))
@@ -549,10 +552,27 @@ BX_MASKED_COPIER void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const 
     runBlit(src, dst, steps, keyed);
 }
 
-BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    blendPixels4444Within(src, dst, steps, nullptr, 0);
+}
+
+BX_COPIER void blendPixels4444Within(const uint16_t* src, uint16_t* dst, const BlitSteps& steps,
+                                     const RowExtent* extents, int column) {
+    tallyDrawn(Copier::kBlend, int64_t{steps.width} * steps.height);
+    // The part of row r to blend: all of it, or its extent moved to the drawn columns and cut to them.
+    const auto part = [&](int r, int& from, int& to) {
+        from = 0;
+        to = steps.width;
+        if (!extents) return;
+        from = std::max(int{extents[r].first} - column, 0);
+        to = std::min(int{extents[r].end} - column, steps.width);
+    };
     if (!steps.inOrder && steps.pixelStep == 1) {
-        for (int r = 0; r < steps.height; ++r)
-            blendRow4444(src + r * steps.sourceStride, dst + r * steps.rowStep, steps.width);
+        for (int r = 0; r < steps.height; ++r) {
+            int from, to;
+            part(r, from, to);
+            if (from < to) blendRow4444(src + r * steps.sourceStride + from, dst + r * steps.rowStep + from, to - from);
+        }
         return;
     }
     if (!steps.inOrder && (steps.rowStep == 1 || steps.rowStep == -1))
@@ -564,8 +584,10 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
         for (int r = 0; r < steps.height; ++r) {
             const uint16_t* in = src + r * steps.sourceStride;
             uint16_t* out = dst + r * steps.rowStep;
-            for (int c0 = 0; c0 < steps.width; c0 += kPiece) {
-                const int n = std::min(kPiece, steps.width - c0);
+            int from, to;
+            part(r, from, to);
+            for (int c0 = from; c0 < to; c0 += kPiece) {
+                const int n = std::min(kPiece, to - c0);
                 reverseRun(in + c0, reversed, n);
                 blendRow4444(reversed, out - c0 - (n - 1), n);
             }
@@ -575,11 +597,23 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
     runBlit(src, dst, steps, [](uint16_t& d, uint16_t s) { d = blend4444(d, s); });
 }
 
+void findRowExtents4444(const uint16_t* src, int width, int height, ptrdiff_t stride, RowExtent* extents) {
+    for (int r = 0; r < height; ++r) {
+        const uint16_t* in = src + r * stride;
+        int first = 0, end = width;
+        while (first < end && (in[first] >> 12) == 0) ++first;
+        while (end > first && (in[end - 1] >> 12) == 0) --end;
+        extents[r] = first < end ? RowExtent{static_cast<uint16_t>(first), static_cast<uint16_t>(end)} : RowExtent{};
+    }
+}
+
 BX_COPIER void copyARGBOpaque(const uint32_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kARGB, int64_t{steps.width} * steps.height);
     runBlit(src, dst, steps, [](uint16_t& d, uint32_t s) { d = argbTo565(s); });
 }
 
 BX_COPIER void blendARGB(const uint32_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kARGB, int64_t{steps.width} * steps.height);
     // Selects rather than branches, so rows vectorise.
     const auto blend = [](uint16_t& d, uint32_t s) {
         const uint32_t a = s >> 24;
@@ -593,6 +627,7 @@ BX_COPIER void blendARGB(const uint32_t* src, uint16_t* dst, const BlitSteps& st
 }
 
 BX_COPIER void storeARGB4444(const uint32_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kARGB, int64_t{steps.width} * steps.height);
     runBlit(src, dst, steps, [](uint16_t& d, uint32_t s) { d = argbTo4444(s); });
 }
 

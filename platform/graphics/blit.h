@@ -23,10 +23,23 @@ struct BlitSteps {
     bool inOrder = false;
 };
 
+// Where an ARGB4444 row shows anything: every pixel before `first` and from `end` on has alpha 0
+// (a row that shows nothing has first == end == 0).
+struct RowExtent {
+    uint16_t first = 0;
+    uint16_t end = 0;
+};
+
 // The three image copiers: every pixel; every pixel but the key; ARGB4444 blended into RGB565.
 void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps);
 void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps);
 void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSteps& steps);
+// The blend leaving out what lies outside each row's extent (which it would leave as it is): one
+// extent per source row, of rows whose column 0 is the picture's column `column`; null for none.
+void blendPixels4444Within(const uint16_t* src, uint16_t* dst, const BlitSteps& steps, const RowExtent* extents,
+                           int column);
+// The extents of `height` ARGB4444 rows of `width` pixels (width at most 65535), `stride` apart.
+void findRowExtents4444(const uint16_t* src, int width, int height, ptrdiff_t stride, RowExtent* extents);
 
 // The three copiers from 32-bit ARGB: RGB565 ignoring alpha; alpha-blended into RGB565 (255 writes,
 // 0 leaves); ARGB4444 keeping each byte's high nibble (alpha stored, nothing blended).

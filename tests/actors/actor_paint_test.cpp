@@ -344,6 +344,23 @@ TEST_F(ActorPaintTest, WheelDrawsByDepthAndKeepsImagesPerFrameAndBand) {
     ASSERT_GT(right, 0);
     ASSERT_GT(left, 0);
     EXPECT_NE(right, left);
+    // Each frame keeps its own images: at the band frame 0's image fills, frame 1 shows its own
+    // body, stored or not, and frame 0 its own again.
+    car->setFlipped(false);
+    for (const jint f : {0, 1, 0, 1}) {
+        clearScreen(0);
+        car->y = 122 << 8;
+        car->player->SetFrame(f);
+        car->paint();
+        int own = 0, other = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 800; ++x) {
+                own += at(x, y) == rgb565(0x2080E0u + 0x200000u * f);
+                other += at(x, y) == rgb565(0x2080E0u + 0x200000u * (1 - f));
+            }
+        EXPECT_GT(own, 0) << "frame " << f;
+        EXPECT_EQ(other, 0) << "frame " << f;
+    }
     // The next level's load drops the stored images with the caches they were made from.
     cGame::clearFrameCaches();
     EXPECT_EQ(cachedImageCount(), 0);

@@ -336,6 +336,11 @@ TEST_F(LcduiDrawingTest, RGBImagesChooseTheirTypeAndReadBack) {
     Image* magenta = Image::createRGBImage(intArray({0x80FF00FF, 0xFF000000}), 2, 1, 1);
     EXPECT_EQ(magenta->m_pixelType, kPixelRGB565ColorKey);
     EXPECT_EQ(at(magenta, 0, 0), 0xF81F);
+    // Only the picture's pixels choose: a translucent pixel left past them in a longer array (a
+    // reused work buffer) keeps the picture keyed, its colours whole.
+    Image* inBuffer = Image::createRGBImage(intArray({0x00000000, 0xFFFF0000, 0x80FFFFFF, 0x80FFFFFF}), 2, 1, 1);
+    EXPECT_EQ(inBuffer->m_pixelType, kPixelRGB565ColorKey);
+    EXPECT_EQ(at(inBuffer, 1, 0), 0xF800);
     // Without processAlpha nothing is keyed and alpha is ignored.
     Image* opaque = Image::createRGBImage(intArray({0x00FFFFFF, 0x80000000}), 2, 1, 0);
     EXPECT_EQ(opaque->m_pixelType, kPixelRGB565);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -402,6 +403,66 @@ TEST(BlitTest, MirroredBlendsOfLongRowsMatchTheReference) {
             blendPixels4444(src.data(), a.data() + t.first, t.steps);
             referenceBlit(src.data(), b.data() + t.first, t.steps, refBlend4444);
             EXPECT_EQ(a, b);
+        }
+    }
+}
+
+// Blends that leave out each row's transparent ends land as the whole row's blend: rows that show
+// nothing, are all opaque, mixed, show one pixel at either end, or show a run that ends at the row's
+// end or crosses a run of 16; each drawn whole, clipped on either side and down to one column,
+// straight and mirrored, from the picture's top and from a row inside it.
+TEST(BlitTest, BlendsWithinRowExtentsMatchTheWholeRowsBlend) {
+    constexpr int kWidth = 70;
+    std::mt19937 random(11);
+    const auto colour = [&] { return static_cast<uint16_t>(random() & 0x0FFF); };
+    // Each row: the alpha of each column, and its extent as the pattern makes it.
+    struct Row {
+        const char* name;
+        std::function<uint16_t(int)> alpha;
+        RowExtent extent;
+    };
+    const std::vector<Row> rows = {
+        {"nothing shown", [](int) { return 0; }, {0, 0}},
+        {"all opaque", [](int) { return 15; }, {0, kWidth}},
+        {"mixed, shown at both ends",
+         [&](int c) { return static_cast<uint16_t>(c == 0 || c == kWidth - 1 ? 1 + random() % 15 : random() % 16); },
+         {0, kWidth}},
+        {"opaque body, clear ends", [](int c) { return c >= 5 && c < 60 ? 15 : 0; }, {5, 60}},
+        {"first pixel only", [](int c) { return c == 0 ? 9 : 0; }, {0, 1}},
+        {"last pixel only", [](int c) { return c == kWidth - 1 ? 15 : 0; }, {kWidth - 1, kWidth}},
+        {"run to the row's end", [](int c) { return c >= 60 ? 7 : 0; }, {60, kWidth}},
+        {"run across a run of 16", [](int c) { return c >= 13 && c < 19 ? 15 : 0; }, {13, 19}},
+        {"holes inside", [](int c) { return c % 20 == 3 ? 4 : 0; }, {3, 64}},
+    };
+    std::vector<uint16_t> src;
+    for (const Row& row : rows) {
+        // Where alpha is 0 the colour still varies: a blend that read it would show.
+        for (int c = 0; c < kWidth; ++c) src.push_back(static_cast<uint16_t>(row.alpha(c) << 12 | colour()));
+    }
+    const int height = static_cast<int>(rows.size());
+    std::vector<RowExtent> extents(rows.size());
+    findRowExtents4444(src.data(), kWidth, height, kWidth, extents.data());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(rows[r].name);
+        EXPECT_EQ(extents[r].first, rows[r].extent.first);
+        EXPECT_EQ(extents[r].end, rows[r].extent.end);
+    }
+    constexpr std::pair<int, int> kColumns[] = {{0, kWidth}, {0, 40}, {3, 67}, {14, 3}, {60, 10}, {69, 1}, {20, 1}};
+    for (const auto& [column, width] : kColumns) {
+        for (const int top : {0, 2}) {
+            for (const int transform : {0, 1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "columns " << column << "+" << width << ", top " << top
+                                                << ", transform " << transform);
+                const int h = height - top, pitch = kWidth + 8;
+                const Transformed t = stepsFor(transform, width, h, pitch, 3, 1, kWidth);
+                const uint16_t* from = src.data() + static_cast<ptrdiff_t>(top) * kWidth + column;
+                std::vector<uint16_t> background(static_cast<size_t>(pitch) * (h + 2));
+                for (auto& p : background) p = static_cast<uint16_t>(random());
+                std::vector<uint16_t> within = background, whole = background;
+                blendPixels4444Within(from, within.data() + t.first, t.steps, extents.data() + top, column);
+                referenceBlit(from, whole.data() + t.first, t.steps, refBlend4444);
+                EXPECT_EQ(within, whole);
+            }
         }
     }
 }
