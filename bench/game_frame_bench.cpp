@@ -1,32 +1,34 @@
 // The frame the player gets: the game over the build's data.bar, one repaint at a time through the
 // Application's paint road (paint lock, the state's paint, the throttled collection) and the GDI
 // back end's flush onto a screen held like the headless device's. Each scene is reached as the
-// game reaches it (the game-start load, then the scene's way in), played until its opening has
-// settled on a clock moved 58 ms a frame and the music's renders have ended, then timed: the game
-// thread's CPU per frame against one
-// full-screen 480 x 800 RGB565 memcpy on the same thread, in the same run. A scene is one entry of
-// kScenes: the main menu, the promotion, level 0 in play from a new game. Then each level's busiest
-// moment (kBusiestMoments, found by bench/level_frame_cost.py): the level loaded and its opening
-// scripts played out, its player put where it stood then, and kMomentFrames frames timed; loaded
-// again for each further window.
-// Prints `<scene>: frame/copy ratio R (floor F)` per scene, the main menu's last: F is one full-screen
-// ARGB4444 blend per tile layer that moved while the scene was timed, plus one copy. Then the
-// window's turn to landscape of the whole screen and of a still level's frame against the copy.
+// game reaches it: the main menu, the promotion and level 0 in play from a new game, each settled on
+// a clock moved 58 ms a frame; then each level's busiest moment (kBusiestMoments, found by
+// bench/level_frame_cost.py), its walkthrough played from the level's load as the headless program
+// plays it, the camera moving. Each is timed over kRuns runs of kTimedFrames frames (a moment's run
+// from a new load): the game thread's CPU per frame against one full-screen 480 x 800 RGB565 memcpy
+// on the same thread, in the same run, while the thread's draw tally counts what the timed frames
+// drew. Prints `<scene>: frame/copy ratio R (floor F), N frames, spread LO–HI` per scene, the main
+// menu's last, with the floor's parts: F is 1 for the picture handed to the screen plus each
+// copier's pixels, in screens a frame, at that copier's full-screen cost in copies (a copy 1).
+// Then the window's turn to landscape of the whole screen and of a still level's frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +40,12 @@
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
 #include "platform/device/device.h"
+#include "platform/device/headless/event_script.h"
+#include "platform/device/host_input.h"
 #include "platform/display/display_backend.h"
 #include "platform/file_paths.h"
 #include "platform/graphics/blit.h"
+#include "platform/graphics/draw_tally.h"
 #include "platform/graphics/landscape_view.h"
 #include "platform/graphics/surface.h"
 #include "promo/igp.h"
@@ -143,10 +148,10 @@ struct Game {
         std::filesystem::remove_all(home, ignored);
     }
 
-    // One frame as the game thread makes it, then the clock moves on by the game's period.
-    void frame() {
+    // One frame as the game thread makes it, then the clock moves on by the frame's period.
+    void frame(jint period = cGame::kFrameDuration) {
         app.repaint();
-        clock.advance(cGame::kFrameDuration);
+        clock.advance(period);
     }
     // A tap on the portrait screen, held one frame, as the host thread hands it over.
     void tap(jint x, jint y) {
@@ -216,6 +221,7 @@ bool enterPlay(Game& g) {
     return cGame::s_state == cGame::kStatePlay;
 }
 
+
 struct Scene {
     const char* name;
     jint state;  // the game state that shows it
@@ -226,88 +232,144 @@ constexpr Scene kScenes[] = {{"main_menu", cGame::kStateMainMenu, enterMainMenu}
                               {"promotion", cGame::kStateIGP, enterPromotion},
                               {"play", cGame::kStatePlay, enterPlay}};
 
-// Where the player stood in each level's busiest 10-step window of its walkthrough, as
-// bench/level_frame_cost.py finds it (the racer's and the submarine's levels: that player's).
-constexpr struct {
-    jint level, x, y;
-} kBusiestMoments[] = {{0, 1928, 479}, {1, 500, 8967},   {2, 381, 479},    {3, 2423, 479}, {4, 500, 16399},
-                       {5, 286, 439},  {6, 2272, 344},   {7, 500, 28426},  {8, 4237, 199}, {9, 2540, 479}};
-constexpr int kMomentFrames = 10, kMomentWindows = 3;
-// Frames played at the moment's place before timing: the camera has arrived and the actors around
-// have woken.
-constexpr int kMomentSettleFrames = 20;
+// Each level's busiest 10-step window of its walkthrough, as bench/level_frame_cost.py finds it:
+// its time into play, and where the player (on the races and in the submarine: that player) stood.
+constexpr struct Moment {
+    jint level, intoPlay, x, y;
+} kBusiestMoments[] = {{0, 59700, 5808, 242}, {1, 14400, 500, 12625}, {2, 64620, 7405, 399}, {3, 22260, 3295, 242}, {4, 29400, 500, 15592}, {5, 26160, 2360, 456}, {6, 10260, 1599, 246}, {7, 15660, 236, 26617}, {8, 13080, 2290, 479}, {9, 20040, 2747, 479}};
+constexpr int kTimedFrames = 300, kRuns = 3;
+// The headless program's frame, by which the walkthroughs are timed: the run loop's 58 ms, taken at
+// its host's 10 ms tick.
+constexpr jint kWalkFrame = 60;
+// How far the player may stand from the walkthrough's place at the moment's time: a replay a second
+// behind the program's (a page closed a frame later) still plays the same stretch; one that strays
+// further is not the walkthrough's.
+constexpr jint kPlaceSlack = 256;
 
-// At least `frames` frames played, and on while `busy` holds, the level's information pages gone on
-// from as a tap does. False when play is left or does not settle.
-bool playUntilSettled(Game& g, int frames, const std::function<bool()>& busy) {
-    constexpr jint kInfoPage = cGame::kStateInfoPages;
-    for (int f = 0; f < frames || cGame::s_state == kInfoPage || busy(); ++f) {
-        if (f > 200) return false;
-        if (cGame::s_state == kInfoPage) g.tap(240, 400);
-        else g.frame();
-    }
-    return cGame::s_state == cGame::kStatePlay && !Runtime::pending();
+jlong threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return jlong{t.tv_sec} * 1000000000 + t.tv_nsec;
 }
 
-// The level loaded as the level select's choice loads it (every level reached, as the walkthroughs'
-// save says), its player put where it stood at the busiest moment and the camera sent there, the
-// level's information pages gone on from as a tap does. False when play is not reached.
-bool reachMoment(Game& g, jint level, jint x, jint y) {
-    cGame::clearKeys();
-    if (cGame::s_saveBuffer) cGame::s_saveBuffer->set(cGame::kSaveHighestLevelByte, 9);
-    cGame::transitionToLevel(level);
-    cGame::s_pendingAction = cGame::kActionNone;
-    cGame::setState(cGame::kStateLoading);
-    g.frame();
-    if (!g.playUntil(cGame::kStatePlay, 2000)) return false;
-    // The level's opening scripts play out first: on the races they hold both racers on the line while
-    // the camera looks up the road, which is not the moment the player raced through.
-    if (!playUntilSettled(g, 0, [] { return cGame::s_runningTriggers > 0; })) return false;
-    cActor* player = cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero;
-    if (!player) return false;
-    player->x = x << 8;
-    player->y = y << 8;
-    cGame::s_cameraSnap = 1;
-    return playUntilSettled(g, kMomentSettleFrames, [] { return false; }) && cGame::s_runningTriggers == 0;
-}
+// What a scene's timed frames cost and drew.
+struct SceneTiming {
+    std::vector<double> runNsPerFrame;  // each run's CPU per frame
+    int64_t frames = 0;
+    DrawTally drawn;
+};
+std::map<std::string, SceneTiming> g_timings;
 
-// Where each tile layer stands (its origin), for the layers the level shows; a layer the level
-// lacks stands nowhere.
-using LayerPlaces = std::array<std::pair<jint, jint>, BXLibPlayer::kTileLayers>;
-LayerPlaces layerPlaces() {
-    LayerPlaces places;
-    places.fill({INT32_MIN, INT32_MIN});
-    if (cGame::s_state != cGame::kStatePlay || !BXLibPlayer::s_layerRecords) return places;
-    for (jint layer = 0; layer < BXLibPlayer::kTileLayers; ++layer) {
-        auto* rec =
-            cGame::levelHasLayer(layer) ? static_cast<IntArray*>(BXLibPlayer::s_layerRecords->get(layer)) : nullptr;
-        if (rec && rec->length >= BXLibPlayer::kLayerRecordWords)
-            places[layer] = {rec->get(BXLibPlayer::kLayerOriginX), rec->get(BXLibPlayer::kLayerOriginY)};
-    }
-    return places;
-}
-
-// The layers that moved while a scene was timed, by scene: its floor is one full-screen blend for
-// each, plus one copy.
-std::map<std::string, unsigned> g_movedLayers;
-
-// Frames timed one after the other, noting which layers moved between them.
-class LayerWatch {
+// Runs of timed frames: each frame's CPU on this thread, and what it drew, added to the scene's.
+class FrameTimer {
 public:
-    explicit LayerWatch(const std::string& scene) : m_moved(g_movedLayers[scene]), m_last(layerPlaces()) {}
-    void afterFrame() {
-        const LayerPlaces now = layerPlaces();
-        for (size_t i = 0; i < now.size(); ++i)
-            if (now[i] != m_last[i] && now[i].first != INT32_MIN && m_last[i].first != INT32_MIN) m_moved |= 1u << i;
-        m_last = now;
+    explicit FrameTimer(SceneTiming& timing) : m_timing(timing) {}
+    void frame(Game& g, jint period = cGame::kFrameDuration) {
+        t_drawTally = &m_timing.drawn;
+        const jlong started = threadCpuNs();
+        g.app.repaint();
+        m_runNs += threadCpuNs() - started;
+        t_drawTally = nullptr;
+        g.clock.advance(period);
+        ++m_runFrames;
     }
-    // Frames from here on do not follow the last one watched (a new load).
-    void restart() { m_last = layerPlaces(); }
+    void endRun() {
+        if (m_runFrames > 0) m_timing.runNsPerFrame.push_back(static_cast<double>(m_runNs) / m_runFrames);
+        m_timing.frames += m_runFrames;
+        m_runNs = 0;
+        m_runFrames = 0;
+    }
 
 private:
-    unsigned& m_moved;
-    LayerPlaces m_last;
+    SceneTiming& m_timing;
+    jlong m_runNs = 0;
+    int m_runFrames = 0;
 };
+
+// A level's walkthrough events (its lines that start with a time), as the headless program reads them.
+std::vector<ScriptEvent> walkthroughEvents(jint level) {
+    std::ifstream in(std::string(BRINDLEX_SOURCE_DIR) + "/assets/level" + std::to_string(level) +
+                     ".pack/walkthrough.script");
+    std::string text, line;
+    while (std::getline(in, line))
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) text += line + '\n';
+    std::vector<ScriptEvent> events;
+    std::string error;
+    if (!parseEventScript(text, events, error)) {
+        std::fprintf(stderr, "level %d walkthrough: %s\n", level, error.c_str());
+        events.clear();
+    }
+    return events;
+}
+
+// A level's walkthrough played frame by frame from the level's first play frame: each frame first
+// takes the events due by its time, as the headless host hands them over.
+class WalkthroughReplay {
+public:
+    WalkthroughReplay(Game& g, jint level) : m_g(g), m_level(level), m_events(walkthroughEvents(level)) {}
+
+    // The level loaded as the level select's choice loads it (every level reached, as the
+    // walkthroughs' save says), up to its first play frame. False when play is not reached.
+    bool start() {
+        if (m_events.empty()) return false;
+        cGame::clearKeys();
+        if (cGame::s_saveBuffer) cGame::s_saveBuffer->set(cGame::kSaveHighestLevelByte, 9);
+        cGame::transitionToLevel(m_level);
+        cGame::s_pendingAction = cGame::kActionNone;
+        cGame::setState(cGame::kStateLoading);
+        m_g.frame();
+        for (int i = 0; i < 2000 && cGame::s_state != cGame::kStatePlay; ++i) m_g.frame(kWalkFrame);
+        m_next = 0;
+        m_began = m_g.clock.monotonicMillis() - kWalkFrame;
+        return cGame::s_state == cGame::kStatePlay && !Runtime::pending();
+    }
+    // Milliseconds into play of the next frame.
+    [[nodiscard]] jlong intoPlay() { return m_g.clock.monotonicMillis() - m_began; }
+    // The events due by the next frame handed over.
+    void takeEvents() {
+        const jlong now = intoPlay();
+        for (; m_next < m_events.size() && m_events[m_next].time <= now; ++m_next) {
+            const ScriptEvent& e = m_events[m_next];
+            cGame* game = m_g.game;
+            switch (e.kind) {
+                case ScriptEvent::Kind::KeyDown: game->keyPressed(Host::mapVirtualKey(e.a)); break;
+                case ScriptEvent::Kind::KeyUp: game->keyReleased(Host::mapVirtualKey(e.a)); break;
+                case ScriptEvent::Kind::StylusDown: game->pointerPressed(e.a, e.b); break;
+                case ScriptEvent::Kind::StylusMove: game->pointerDragged(e.a, e.b); break;
+                case ScriptEvent::Kind::StylusUp: game->pointerReleased(e.a, e.b); break;
+                default: break;
+            }
+        }
+    }
+    // Frames until `ms` into play. False when play is left on the way or an exception is pending.
+    bool playUntil(jlong ms) {
+        while (intoPlay() < ms) {
+            takeEvents();
+            m_g.frame(kWalkFrame);
+            if (!playing()) return false;
+        }
+        return true;
+    }
+    [[nodiscard]] static bool playing() {
+        return !Runtime::pending() && (cGame::s_state == cGame::kStatePlay || cGame::s_state == cGame::kStateInfoPages);
+    }
+
+private:
+    Game& m_g;
+    jint m_level;
+    std::vector<ScriptEvent> m_events;
+    size_t m_next = 0;
+    jlong m_began = 0;
+};
+
+std::string momentName(jint level) { return "level" + std::to_string(level) + "_busiest"; }
+
+// Where the level's player stands.
+std::optional<std::pair<jint, jint>> playerPlace() {
+    const cActor* player = cGame::s_altPlayerLevel ? cGame::s_altPlayer : cGame::s_hero;
+    if (!player) return std::nullopt;
+    return std::pair{player->x >> 8, player->y >> 8};
+}
 
 void BM_FullScreenCopy(benchmark::State& state) {
     static std::vector<uint16_t> from(kPixels, 0x5A5A), to(kPixels);
@@ -317,16 +379,78 @@ void BM_FullScreenCopy(benchmark::State& state) {
     }
 }
 
-// One full-screen pass of the game's ARGB4444 blend: an opaque layer over the screen.
-void BM_FullScreenBlend(benchmark::State& state) {
-    static std::vector<uint16_t> layer(kPixels), to(kPixels, 0x1234);
-    for (size_t i = 0; i < kPixels; ++i) layer[i] = static_cast<uint16_t>(0xF000 | ((i * 2654435761u) >> 20 & 0x0FFF));
-    const BlitSteps straight{kWidth, kHeight, kWidth, 1, kWidth, false};
+const BlitSteps kStraight{kWidth, kHeight, kWidth, 1, kWidth, false};
+
+// A picture of scattered colours, opaque (alpha 15 in ARGB4444).
+std::vector<uint16_t> scatteredPicture(uint16_t high) {
+    std::vector<uint16_t> picture(kPixels);
+    for (size_t i = 0; i < kPixels; ++i) picture[i] = static_cast<uint16_t>(high | ((i * 2654435761u) >> 20 & 0x0FFF));
+    return picture;
+}
+
+// The keyed copy of a full-screen picture, one pixel in four the key.
+void BM_FullScreenKeyedCopy(benchmark::State& state) {
+    static std::vector<uint16_t> picture = [] {
+        std::vector<uint16_t> p = scatteredPicture(0x1000);
+        for (size_t i = 0; i < kPixels; i += 4) p[i] = kColorKey565;
+        return p;
+    }();
+    static std::vector<uint16_t> to(kPixels, 0x1234);
     for (auto _ : state) {
-        blendPixels4444(layer.data(), to.data(), straight);
+        copyKeyedPixels(picture.data(), to.data(), kStraight);
         benchmark::ClobberMemory();
     }
 }
+
+// One full-screen pass of the game's ARGB4444 blend: an opaque layer over the screen.
+void BM_FullScreenBlend(benchmark::State& state) {
+    static std::vector<uint16_t> layer = scatteredPicture(0xF000), to(kPixels, 0x1234);
+    for (auto _ : state) {
+        blendPixels4444(layer.data(), to.data(), kStraight);
+        benchmark::ClobberMemory();
+    }
+}
+
+// One full-screen pass of the 32-bit ARGB blend (drawRGB with alpha): an opaque layer over the screen.
+void BM_FullScreenARGB(benchmark::State& state) {
+    static std::vector<uint32_t> layer = [] {
+        std::vector<uint32_t> p(kPixels);
+        for (size_t i = 0; i < kPixels; ++i) p[i] = 0xFF000000u | ((i * 2654435761u) >> 8 & 0xFFFFFF);
+        return p;
+    }();
+    static std::vector<uint16_t> to(kPixels, 0x1234);
+    for (auto _ : state) {
+        blendARGB(layer.data(), to.data(), kStraight);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_FullScreenFill(benchmark::State& state) {
+    static std::vector<uint16_t> to(kPixels);
+    const Surface565 screen{to.data(), kWidth, kHeight, kWidth};
+    for (auto _ : state) {
+        fillRect(screen, screen.bounds(), uint16_t{0x5A5A});
+        benchmark::ClobberMemory();
+    }
+}
+
+// A fill of a colour with alpha (fillRect in a colour below 0xFF alpha).
+void BM_FullScreenBlendedFill(benchmark::State& state) {
+    static std::vector<uint16_t> to(kPixels, 0x1234);
+    const Surface565 screen{to.data(), kWidth, kHeight, kWidth};
+    for (auto _ : state) {
+        blendRect565(screen, screen.bounds(), 0x80336699u);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The reference of each copier: the benchmark that times it over one full screen (a copy's is the
+// memcpy's, by definition 1).
+constexpr std::array<const char*, kCopierKinds> kCopierNames = {"copy", "keyed copy", "blend", "ARGB", "fill",
+                                                                 "blended fill"};
+constexpr std::array<const char*, kCopierKinds> kCopierReferences = {
+    "BM_FullScreenCopy", "BM_FullScreenKeyedCopy", "BM_FullScreenBlend",
+    "BM_FullScreenARGB", "BM_FullScreenFill",      "BM_FullScreenBlendedFill"};
 
 // The still level's frames as the game drew them (level 0 in play, the hero standing), each one's
 // written parts; the window's turn of them is timed.
@@ -355,63 +479,107 @@ void BM_LandscapeTurn(benchmark::State& state, bool whole) {
     }
 }
 
-void BM_Frame(benchmark::State& state, const Scene* scene) {
+// A scene of the menus or play: reached, settled, then kRuns runs of kTimedFrames frames one after
+// the other. Google Benchmark's own figure for it is the whole scene's and means nothing.
+void BM_Scene(benchmark::State& state, const Scene* scene) {
     Game& g = *g_game;
-    if (!scene->enter(g)) {
-        std::fprintf(stderr, "%s: state %d, pending %d\n", scene->name, cGame::s_state, Runtime::pending() ? 1 : 0);
-        state.SkipWithError("the scene was not reached");
-        return;
-    }
-    for (int i = 0; i < kSettleFrames; ++i) g.frame();
-    // Timed once the music's renders have ended, as a player's frames are after the first seconds:
-    // their threads would share the caches and the memory bus with the frames.
-    waitForMusicRenders();
-    const jint shown = cGame::s_state;
-    LayerWatch watch(scene->name);
     for (auto _ : state) {
-        g.frame();
-        watch.afterFrame();
-    }
-    if (Runtime::pending()) state.SkipWithError("an exception is pending");
-    else if (cGame::s_state != shown || shown != scene->state) {
-        std::fprintf(stderr, "%s: state %d, then %d\n", scene->name, shown, cGame::s_state);
-        state.SkipWithError("the scene changed while timed");
-    } else if (scene->state == cGame::kStatePlay) {
-        // What the window turns of a still level's frames.
-        g_stillFrames.clear();
-        g.screen.drawnLog = &g_stillFrames;
-        for (int f = 0; f < kStillFramesKept; ++f) g.frame();
-        g.screen.drawnLog = nullptr;
+        if (!scene->enter(g)) {
+            std::fprintf(stderr, "%s: state %d, pending %d\n", scene->name, cGame::s_state, Runtime::pending() ? 1 : 0);
+            state.SkipWithError("the scene was not reached");
+            return;
+        }
+        for (int i = 0; i < kSettleFrames; ++i) g.frame();
+        // Timed once the music's renders have ended, as a player's frames are after the first seconds:
+        // their threads would share the caches and the memory bus with the frames.
+        waitForMusicRenders();
+        const jint shown = cGame::s_state;
+        SceneTiming& timing = g_timings[scene->name] = SceneTiming{};
+        FrameTimer timer(timing);
+        for (int run = 0; run < kRuns; ++run) {
+            for (int f = 0; f < kTimedFrames; ++f) timer.frame(g);
+            timer.endRun();
+        }
+        if (Runtime::pending()) return state.SkipWithError("an exception is pending");
+        if (cGame::s_state != shown || shown != scene->state) {
+            std::fprintf(stderr, "%s: state %d, then %d\n", scene->name, shown, cGame::s_state);
+            g_timings.erase(scene->name);
+            return state.SkipWithError("the scene changed while timed");
+        }
+        if (scene->state == cGame::kStatePlay) {
+            // What the window turns of a still level's frames.
+            g_stillFrames.clear();
+            g.screen.drawnLog = &g_stillFrames;
+            for (int f = 0; f < kStillFramesKept; ++f) g.frame();
+            g.screen.drawnLog = nullptr;
+        }
     }
 }
 
-// The busiest moment of a level: kMomentWindows windows of kMomentFrames frames, each from the
-// level's load with the player put at the moment's place; the loads are not timed.
-void BM_Moment(benchmark::State& state, jint level, jint x, jint y) {
+// The busiest moment of a level: kRuns runs, each from the level's load, its walkthrough played to
+// kTimedFrames / 2 frames before the moment and timed from there for kTimedFrames frames (loads and
+// the way there untimed). The player must stand at the walkthrough's place at the moment's time.
+void BM_Moment(benchmark::State& state, const Moment* m) {
     Game& g = *g_game;
-    int frame = 0;
-    LayerWatch watch("level" + std::to_string(level) + "_busiest");
     for (auto _ : state) {
-        if (frame++ % kMomentFrames == 0) {
-            state.PauseTiming();
-            // Run alone, the game first goes as far as the main menu.
-            const bool reached =
-                (cGame::s_state > cGame::kStateSplash || enterMainMenu(g)) && reachMoment(g, level, x, y);
-            if (reached) waitForMusicRenders();
-            state.ResumeTiming();
-            if (!reached) {
-                std::fprintf(stderr, "level %d: state %d, pending %d\n", level, cGame::s_state,
+        // Run alone, the game first goes as far as the main menu.
+        if (cGame::s_state <= cGame::kStateSplash && !enterMainMenu(g)) return state.SkipWithError("no main menu");
+        SceneTiming& timing = g_timings[momentName(m->level)] = SceneTiming{};
+        FrameTimer timer(timing);
+        const jlong from = std::max<jlong>(0, m->intoPlay - jlong{kTimedFrames / 2} * kWalkFrame);
+        for (int run = 0; run < kRuns; ++run) {
+            WalkthroughReplay walk(g, m->level);
+            if (!walk.start() || !walk.playUntil(from)) {
+                std::fprintf(stderr, "level %d: state %d, pending %d\n", m->level, cGame::s_state,
                              Runtime::pending() ? 1 : 0);
-                state.SkipWithError("the moment was not reached");
-                return;
+                g_timings.erase(momentName(m->level));
+                return state.SkipWithError("the moment was not reached");
             }
-            watch.restart();
+            waitForMusicRenders();
+            std::optional<std::pair<jint, jint>> place;
+            for (int f = 0; f < kTimedFrames && WalkthroughReplay::playing(); ++f) {
+                if (!place && walk.intoPlay() >= m->intoPlay) place = playerPlace();
+                walk.takeEvents();
+                timer.frame(g, kWalkFrame);
+            }
+            timer.endRun();
+            if (!WalkthroughReplay::playing()) {
+                std::fprintf(stderr, "level %d: state %d at %lld ms into play\n", m->level, cGame::s_state,
+                             static_cast<long long>(walk.intoPlay()));
+                g_timings.erase(momentName(m->level));
+                return state.SkipWithError("play ended while timed");
+            }
+            if (!place || std::abs(place->first - m->x) > kPlaceSlack || std::abs(place->second - m->y) > kPlaceSlack) {
+                std::fprintf(stderr, "level %d: the player stood at (%d, %d) at %d ms into play, the walkthrough's at (%d, %d)\n",
+                             m->level, place ? place->first : -1, place ? place->second : -1, m->intoPlay, m->x, m->y);
+                g_timings.erase(momentName(m->level));
+                return state.SkipWithError("the replay strayed from the walkthrough");
+            }
         }
-        g.frame();
-        watch.afterFrame();
     }
-    if (Runtime::pending()) state.SkipWithError("an exception is pending");
-    else if (cGame::s_state != cGame::kStatePlay) state.SkipWithError("play ended while timed");
+}
+
+// `scene: frame/copy ratio R (floor F), N frames, spread LO–HI; floor = 1 picture + ...`: R the
+// median run's CPU per frame against the copy, LO and HI the fastest and slowest run's.
+void printScene(const std::string& name, const SceneTiming& t, double copyNs,
+                const std::array<double, kCopierKinds>& cost) {
+    if (t.runNsPerFrame.empty() || t.frames <= 0 || copyNs <= 0) return;
+    std::vector<double> runs = t.runNsPerFrame;
+    std::sort(runs.begin(), runs.end());
+    const double median = runs[runs.size() / 2];
+    double floor = 1.0;
+    std::string parts = "1 picture";
+    for (size_t k = 0; k < kCopierKinds; ++k) {
+        const double screens = static_cast<double>(t.drawn.pixels[k]) / static_cast<double>(t.frames) / kPixels;
+        if (screens <= 0) continue;
+        floor += screens * cost[k];
+        char part[96];
+        std::snprintf(part, sizeof part, " + %s %.3f screens x %.2f", kCopierNames[k], screens, cost[k]);
+        parts += part;
+    }
+    std::printf("%s: frame/copy ratio %.2f (floor %.2f), %lld frames, spread %.2f–%.2f; floor = %s\n", name.c_str(),
+                median / copyNs, floor, static_cast<long long>(t.frames), runs.front() / copyNs, runs.back() / copyNs,
+                parts.c_str());
 }
 
 }  // namespace
@@ -423,39 +591,38 @@ int main(int argc, char** argv) {
         std::fputs("game_frame_bench: the game did not start over the data file\n", stderr);
         return 1;
     }
-    // Scenes in their order, each timed once the one before has been; the copy and the blend beside them.
+    // The copiers' full-screen references, then the scenes in their order, each timed once the one
+    // before has been.
     benchmark::RegisterBenchmark("BM_FullScreenCopy", BM_FullScreenCopy);
+    benchmark::RegisterBenchmark("BM_FullScreenKeyedCopy", BM_FullScreenKeyedCopy);
     benchmark::RegisterBenchmark("BM_FullScreenBlend", BM_FullScreenBlend);
+    benchmark::RegisterBenchmark("BM_FullScreenARGB", BM_FullScreenARGB);
+    benchmark::RegisterBenchmark("BM_FullScreenFill", BM_FullScreenFill);
+    benchmark::RegisterBenchmark("BM_FullScreenBlendedFill", BM_FullScreenBlendedFill);
     std::vector<std::string> scenes;
     for (const Scene& scene : kScenes) {
-        benchmark::RegisterBenchmark((std::string("BM_Frame/") + scene.name).c_str(), BM_Frame, &scene);
+        benchmark::RegisterBenchmark((std::string("BM_Scene/") + scene.name).c_str(), BM_Scene, &scene)->Iterations(1);
         scenes.insert(scenes.begin(), scene.name);
     }
     std::vector<std::string> timed;
-    for (const auto& m : kBusiestMoments) {
-        const std::string scene = "level" + std::to_string(m.level) + "_busiest";
-        benchmark::RegisterBenchmark(("BM_Frame/" + scene).c_str(), BM_Moment, m.level, m.x, m.y)
-            ->Iterations(kMomentFrames * kMomentWindows);
-        timed.push_back(scene);
+    for (const Moment& m : kBusiestMoments) {
+        benchmark::RegisterBenchmark(("BM_Scene/" + momentName(m.level)).c_str(), BM_Moment, &m)->Iterations(1);
+        timed.push_back(momentName(m.level));
     }
     timed.insert(timed.end(), scenes.begin(), scenes.end());  // the main menu's last
     benchmark::RegisterBenchmark("BM_LandscapeTurn/whole_screen", BM_LandscapeTurn, true);
     benchmark::RegisterBenchmark("BM_LandscapeTurn/still_level_frame", BM_LandscapeTurn, false);
     RatioReporter reporter(RatioReporter::kCpuTime);
     if (!runBenchmarks(argc, argv, reporter)) return 1;
-    const double copy = reporter.timeOf("BM_FullScreenCopy"), blend = reporter.timeOf("BM_FullScreenBlend");
+    const double copy = reporter.timeOf("BM_FullScreenCopy");
+    std::array<double, kCopierKinds> cost{};
+    for (size_t k = 0; k < kCopierKinds; ++k) cost[k] = k == 0 ? 1.0 : copy > 0 ? reporter.timeOf(kCopierReferences[k]) / copy : 0;
+    for (const std::string& scene : timed)
+        if (const auto it = g_timings.find(scene); it != g_timings.end()) printScene(scene, it->second, copy, cost);
     const auto ratio = [&](const std::string& name) {
         const double t = reporter.timeOf(name);
         return t > 0 && copy > 0 ? t / copy : -1.0;
     };
-    for (const std::string& scene : timed) {
-        std::string name = "BM_Frame/" + scene;
-        if (reporter.timeOf(name) <= 0) name += "/iterations:" + std::to_string(kMomentFrames * kMomentWindows);
-        const double r = ratio(name);
-        if (r < 0 || blend <= 0) continue;
-        const int moved = std::popcount(g_movedLayers[scene]);
-        std::printf("%s: frame/copy ratio %.2f (floor %.2f)\n", scene.c_str(), r, moved * blend / copy + 1.0);
-    }
     if (const double r = ratio("BM_LandscapeTurn/whole_screen"); r >= 0)
         std::printf("landscape turn, whole screen: frame/copy ratio %.2f\n", r);
     if (const double r = ratio("BM_LandscapeTurn/still_level_frame"); r >= 0)

@@ -8,6 +8,7 @@
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
+#include "platform/graphics/draw_tally.h"
 #include "platform/graphics/surface.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
@@ -52,6 +53,7 @@ bool fitsIn(const Rect& area, const Surface565& s) {
 
 void saveArea(const Surface565& s, const Rect& area, std::vector<uint16_t>& to) {
     to.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    tallyDrawn(Copier::kCopy, int64_t{area.w} * area.h);
     for (int r = 0; r < area.h; ++r)
         std::copy_n(s.row(area.y + r) + area.x, area.w, to.data() + static_cast<size_t>(r) * area.w);
 }
@@ -80,6 +82,7 @@ bool shownSettledHolds(const Image* target, const Surface565& s, const Rect& are
 }
 
 void putArea(Image* target, const Surface565& s, const Rect& area, const std::vector<uint16_t>& pixels) {
+    tallyDrawn(Copier::kCopy, int64_t{area.w} * area.h);
     for (int r = 0; r < area.h; ++r)
         std::copy_n(pixels.data() + static_cast<size_t>(r) * area.w, area.w, s.row(area.y + r) + area.x);
     target->noteWrite(area);

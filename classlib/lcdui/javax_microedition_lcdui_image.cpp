@@ -9,6 +9,7 @@
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "platform/graphics/blit.h"
+#include "platform/graphics/draw_tally.h"
 #include "runtime/array.h"
 #include "runtime/class_record.h"
 #include "runtime/compiled.h"
@@ -120,6 +121,7 @@ void Image::letGo(size_t index, bool putBack) {
     ImageDamage::HeldPiece& piece = held[index];
     const Surface565 pixels = pixels565();
     if (putBack && pixels.pixels && piece.under.size() == static_cast<size_t>(piece.area.w) * piece.area.h) {
+        tallyDrawn(Copier::kCopy, int64_t{piece.area.w} * piece.area.h);
         for (int r = 0; r < piece.area.h; ++r)
             std::copy_n(piece.under.data() + static_cast<size_t>(r) * piece.area.w, piece.area.w,
                         pixels.row(piece.area.y + r) + piece.area.x);

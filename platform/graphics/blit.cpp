@@ -15,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/graphics/draw_tally.h"
 #include "platform/graphics/shapes.h"
 
 namespace {
@@ -510,6 +511,7 @@ BX_INLINE void blendARGB16(const uint32_t* __restrict from, Lanes16& d, bool opa
 #endif
 
 BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kCopy, int64_t{steps.width} * steps.height);
     if (!steps.inOrder && steps.pixelStep == 1 && steps.width > 0) {
         // Short rows (a cached module's) copy faster inline than through memcpy's calls.
         constexpr int kInlineRow = 256;
@@ -542,6 +544,7 @@ BX_COPIER void copyPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& s
 }
 
 BX_MASKED_COPIER void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kKeyedCopy, int64_t{steps.width} * steps.height);
     // Always a store (of d itself for the key), so rows vectorise.
     const auto keyed = [](uint16_t& d, uint16_t s) { d = s == kColorKey565 ? d : s; };
     if (!steps.inOrder && steps.pixelStep != 1 && (steps.rowStep == 1 || steps.rowStep == -1))
@@ -550,6 +553,7 @@ BX_MASKED_COPIER void copyKeyedPixels(const uint16_t* src, uint16_t* dst, const 
 }
 
 BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kBlend, int64_t{steps.width} * steps.height);
     if (!steps.inOrder && steps.pixelStep == 1) {
         for (int r = 0; r < steps.height; ++r)
             blendRow4444(src + r * steps.sourceStride, dst + r * steps.rowStep, steps.width);
@@ -576,10 +580,12 @@ BX_COPIER void blendPixels4444(const uint16_t* src, uint16_t* dst, const BlitSte
 }
 
 BX_COPIER void copyARGBOpaque(const uint32_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kARGB, int64_t{steps.width} * steps.height);
     runBlit(src, dst, steps, [](uint16_t& d, uint32_t s) { d = argbTo565(s); });
 }
 
 BX_COPIER void blendARGB(const uint32_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kARGB, int64_t{steps.width} * steps.height);
     // Selects rather than branches, so rows vectorise.
     const auto blend = [](uint16_t& d, uint32_t s) {
         const uint32_t a = s >> 24;
@@ -593,6 +599,7 @@ BX_COPIER void blendARGB(const uint32_t* src, uint16_t* dst, const BlitSteps& st
 }
 
 BX_COPIER void storeARGB4444(const uint32_t* src, uint16_t* dst, const BlitSteps& steps) {
+    tallyDrawn(Copier::kARGB, int64_t{steps.width} * steps.height);
     runBlit(src, dst, steps, [](uint16_t& d, uint32_t s) { d = argbTo4444(s); });
 }
 

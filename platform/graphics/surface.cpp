@@ -6,6 +6,7 @@
 #include <cstring>
 
 void blendRect565(const Surface565& surface, const Rect& area, uint32_t argb) {
+    tallyDrawn(Copier::kBlendedFill, int64_t{area.w} * area.h);
     const uint32_t a = argb >> 24;
     const uint32_t ia = 256 - a;
     const uint32_t red = (((argb >> 16) & 0xFF) * a) >> 11;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/graphics/draw_tally.h"
 #include "platform/graphics/rect.h"
 
 template <class Pixel>
@@ -32,6 +33,7 @@ using ConstSurfaceARGB = SurfaceView<const uint32_t>;
 template <class Pixel>
 void fillRect(const SurfaceView<Pixel>& surface, const Rect& area, Pixel colour) {
     if (area.empty()) return;
+    tallyDrawn(Copier::kFill, int64_t{area.w} * area.h);
     for (int y = area.y; y < area.bottom(); ++y) std::fill_n(surface.row(y) + area.x, area.w, colour);
 }
 
@@ -44,6 +46,7 @@ void SurfaceView<Pixel>::fill(std::remove_const_t<Pixel> colour) const {
 template <class Pixel>
 void copyRect(const SurfaceView<const Pixel>& src, Point from, const SurfaceView<Pixel>& dst, const Rect& area) {
     if (area.empty()) return;
+    tallyDrawn(Copier::kCopy, int64_t{area.w} * area.h);
     // Whole rows of both, back to back: one copy.
     if (area.w == src.pitch && area.w == dst.pitch) {
         std::memmove(dst.row(area.y), src.row(from.y), sizeof(Pixel) * area.w * static_cast<size_t>(area.h));
