@@ -90,7 +90,7 @@ double steady(const Work& work) {
     for (int round = 0; round < g_rounds; ++round) {
         const double start = processCpuMillis();
         work();
-                times.push_back(processCpuMillis() - start);
+        times.push_back(processCpuMillis() - start);
     }
     std::sort(times.begin() + g_rounds / 2, times.end());
     return times[g_rounds / 2 + (g_rounds - g_rounds / 2) / 2];

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) {
             const double start = processCpuMillis();
             totals = runRound(item, name, suffix, comma, needle);
-                        times.push_back(processCpuMillis() - start);
+            times.push_back(processCpuMillis() - start);
         }
         std::printf("collections %llu\n", static_cast<unsigned long long>(collector.statistics().collections));
         for (String** root : {&item, &name, &suffix, &comma, &needle}) collector.removeRoot(reinterpret_cast<Object**>(root));
