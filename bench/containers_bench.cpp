@@ -6,7 +6,7 @@
 // values, so the two sides provably did the same work, and one `part NAME MS` line a part, whose
 // ratios the script reports beside the total's.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +22,13 @@
 #include "runtime/string.h"
 
 namespace {
+
+// The process's CPU time, as the JVM side takes it: run pinned to one core.
+double processCpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 constexpr jint kKeys = 20000;
 constexpr jint kFrontRemovals = 1000;
@@ -81,10 +88,9 @@ template <class Work>
 double steady(const Work& work) {
     std::vector<double> times;
     for (int round = 0; round < g_rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = processCpuMillis();
         work();
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        times.push_back(elapsed.count());
+        times.push_back(processCpuMillis() - start);
     }
     std::sort(times.begin() + g_rounds / 2, times.end());
     return times[g_rounds / 2 + (g_rounds - g_rounds / 2) / 2];

@@ -2,11 +2,12 @@
 // garbage scattered through the live data (so the sweep frees blocks between survivors, as a game
 // heap has them). Two heaps: small objects held through arrays from one root, and a game-like
 // graph (hash tables with entry chains, vectors of boxed ints, arrays of strings with their
-// characters, linked chains of entries). Each case is built afresh and collected kRepeats times;
-// the median pause is printed per case, and the 50%-garbage graph pause last, beside the 58 ms
-// frame budget.
+// characters, linked chains of entries). One collector and one pair of heaps serve the whole run,
+// as the game's live as long as the program: each case is built kRepeats times, collected (timed:
+// the thread's CPU, so run it pinned) and emptied by an untimed collection. Prints each case's
+// median pause with its spread against the 2 ms goal, and the 50%-garbage graph pause last.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr double kFrameBudgetMillis = 58.0;
+constexpr double kGoalMillis = 2.0;
 constexpr int kRepeats = 11;
 constexpr jint kPerArray = 1024;
 constexpr jint kGroups = 4096;  // root slots of the graph heap
@@ -118,47 +120,59 @@ struct Pause {
     size_t survivors;
 };
 
-Pause collectOnce(bool graph, int garbagePercent) {
-    Pause pause{};
-    if (!Runtime::initHeaps()) return pause;
-    {
-        ObjectManager om;
-        om.setStress(false);
-        om.addRoot(&g_root);
-        if (graph) fillGraph(garbagePercent);
-        else fillSmall(garbagePercent);
-        const auto start = std::chrono::steady_clock::now();
-        om.gc(1);
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        pause = {elapsed.count(), om.statistics().lastFreed, om.statistics().lastSurvivors};
-        om.removeRoot(&g_root);
-        g_root = nullptr;
-        Runtime::destroyHeaps();
-    }
+double threadCpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+Pause collectOnce(ObjectManager& om, bool graph, int garbagePercent) {
+    if (graph) fillGraph(garbagePercent);
+    else fillSmall(garbagePercent);
+    const double started = threadCpuMillis();
+    om.gc(1);
+    const Pause pause{threadCpuMillis() - started, om.statistics().lastFreed, om.statistics().lastSurvivors};
+    // Emptied whole for the next build (a stack word could keep a case's root): the heap is the same
+    // one, as the game's is.
+    g_root = nullptr;
+    om.gc(ObjectManager::kFreeAll);
     return pause;
 }
 
-double medianPause(bool graph, int garbagePercent) {
+// Every case's median against the goal; answers the last case's median.
+double medianPause(ObjectManager& om, bool graph, int garbagePercent) {
     std::vector<double> pauses;
     Pause last{};
     for (int i = 0; i < kRepeats; ++i) {
-        last = collectOnce(graph, garbagePercent);
+        last = collectOnce(om, graph, garbagePercent);
         pauses.push_back(last.millis);
     }
     std::sort(pauses.begin(), pauses.end());
     const double median = pauses[pauses.size() / 2];
-    std::printf("%-13s 75%% full, %2d%% garbage: median pause %.3f ms (min %.3f, max %.3f; %zu freed, %zu kept)\n",
+    std::printf("%-14s 75%% full, %2d%% garbage: median pause %.3f ms, spread %.3f–%.3f (%zu freed, %zu kept): %s the "
+                "%.0f ms goal\n",
                 graph ? "graph heap," : "small objects,", garbagePercent, median, pauses.front(), pauses.back(),
-                last.freed, last.survivors);
+                last.freed, last.survivors, median <= kGoalMillis ? "within" : "OVER", kGoalMillis);
     return median;
 }
 
 }  // namespace
 
 int main() {
+    if (!Runtime::initHeaps()) {
+        std::fputs("gc_bench: cannot create the heaps\n", stderr);
+        return 1;
+    }
     double headline = 0;
-    for (const bool graph : {false, true})
-        for (const int garbage : {0, 25, 50}) headline = medianPause(graph, garbage);
+    {
+        ObjectManager om;
+        om.setStress(false);
+        om.addRoot(&g_root);
+        for (const bool graph : {false, true})
+            for (const int garbage : {0, 25, 50}) headline = medianPause(om, graph, garbage);
+        om.removeRoot(&g_root);
+        Runtime::destroyHeaps();
+    }
     std::printf("gc pause, graph heap 75%% full, half garbage: %.3f ms median (%.3f of the %.0f ms frame)\n", headline,
                 headline / kFrameBudgetMillis, kFrameBudgetMillis);
     return 0;

@@ -1,14 +1,17 @@
 // Small-object traffic in the object heap against malloc/free doing the same work in the same run:
 // 10,000 live blocks of 16..128 bytes; each iteration frees one at random and allocates a
-// replacement of a random size. Prints heap time / malloc time at the end (of the medians when
-// repeated).
+// replacement of a random size. Both sides' thread CPU time (run it pinned: `taskset -c N`), 7
+// repetitions interleaved unless the command line says otherwise; prints heap time / malloc time of
+// the medians at the end, with the spread of the repetitions' ratios.
 #include "runtime/memory_manager.h"
 
 #include <benchmark/benchmark.h>
 
 #include "bench/ratio_reporter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -70,8 +73,13 @@ BENCHMARK(BM_MallocSmallObjects);
 }  // namespace
 
 int main(int argc, char** argv) {
-    RatioReporter reporter;
-    if (!runBenchmarks(argc, argv, reporter)) return 1;
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=7", interleaved[] = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::strstr(a, "repetitions"); }))
+        args.insert(args.begin() + 1, {repetitions, interleaved});
+    int count = static_cast<int>(args.size());
+    RatioReporter reporter(RatioReporter::kCpuTime);
+    if (!runBenchmarks(count, args.data(), reporter)) return 1;
     reporter.printRatio("heap/malloc", "BM_HeapSmallObjects", "BM_MallocSmallObjects");
     return 0;
 }

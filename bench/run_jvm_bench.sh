@@ -1,11 +1,13 @@
 #!/bin/sh
-# Runs one of our benchmarks and its JVM twin as alternating pairs, each side pinned to a core of
-# its own, and prints every pair's times and ratio, then the median ratio last as "ratio: X".
+# Runs one of our benchmarks and its JVM twin as alternating pairs, each side pinned to one core
+# (the same one by default: the pairs take turns), both timed on their process's CPU time, and
+# prints every pair's times and ratio, then the median ratio and its spread last as "ratio: X".
 # Usage: bench/run_jvm_bench.sh NAME [path/to/NAME_bench]  with NAME strings or containers:
 # bench/NAME_bench.cpp against bench/jvm/<Name>Bench.java (default binary: the release build, made
 # if missing). Needs javac and java (OpenJDK 17) on the PATH, and taskset.
 # Environment: PAIRS (default 5), ROUNDS (both sides; default: each bench's own), OURS_CPU and
-# JVM_CPU (default 2 and 3: distinct cores, so neither side's threads steal from the other).
+# JVM_CPU (default 6 both: one core, so the JVM's collector and compiler threads share it with its
+# work as ours shares it with our collector).
 # Odd pairs run ours first, even pairs the JVM first, so a drift in the machine's load hits both.
 # A bench that prints `part NAME MS` lines (both sides the same names) also gets each part's median
 # ratio, as "part NAME ratio: X", before the total's.
@@ -17,12 +19,8 @@ bench=${2:-$root/build/release/bench/${name}_bench}
 class=$(echo "$name" | awk '{ print toupper(substr($0, 1, 1)) substr($0, 2) }')Bench
 pairs=${PAIRS:-5}
 rounds=${ROUNDS:-}
-ours_cpu=${OURS_CPU:-2}
-jvm_cpu=${JVM_CPU:-3}
-if [ "$ours_cpu" = "$jvm_cpu" ]; then
-    echo "OURS_CPU and JVM_CPU must differ" >&2
-    exit 2
-fi
+ours_cpu=${OURS_CPU:-6}
+jvm_cpu=${JVM_CPU:-6}
 if [ ! -x "$bench" ]; then
     (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target "${name}_bench" >/dev/null)
 fi
@@ -68,9 +66,9 @@ echo "$theirs" | grep -v '^jvm:' | grep -v '^part '
 echo "$part_ratios" | grep . | sort -k1,1 -k2,2n |
     awk '{ if ($1 != name) { if (name != "") report(); name = $1; n = 0 } r[++n] = $2 }
          function report() { m = (n % 2) ? r[(n + 1) / 2] : (r[n / 2] + r[n / 2 + 1]) / 2
-                             printf "part %s ratio: %.2f (brindlex/jvm, median of %d pairs)\n", name, m, n }
+                             printf "part %s ratio: %.2f, spread %.2f–%.2f (brindlex/jvm, median of %d pairs)\n", name, m, r[1], r[n], n }
          END { if (name != "") report() }'
 # Below 1: faster than the JVM.
 echo "$ratios" | tr ' ' '\n' | grep . | sort -n |
     awk '{ r[NR] = $1 } END { m = (NR % 2) ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2;
-                             printf "ratio: %.2f (brindlex/jvm, median of %d pairs, min %.2f, max %.2f)\n", m, NR, r[1], r[NR] }'
+                             printf "ratio: %.2f, spread %.2f–%.2f (brindlex/jvm CPU time, median of %d pairs)\n", m, r[1], r[NR], NR }'

@@ -7,7 +7,7 @@
 // of the second half, collections included. Both print the same check values (our hash is 31 times
 // Java's), so the two sides provably did the same work.
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -18,6 +18,13 @@
 #include "runtime/string_buffer.h"
 
 namespace {
+
+// The process's CPU time, as the JVM side takes it: run pinned to one core.
+double processCpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 constexpr int kIterations = 200000;
 constexpr int kRounds = 30;
@@ -69,10 +76,9 @@ int main(int argc, char** argv) {
         for (String** root : {&item, &name, &suffix, &comma, &needle}) collector.addRoot(reinterpret_cast<Object**>(root));
 
         for (int round = 0; round < rounds; ++round) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = processCpuMillis();
             totals = runRound(item, name, suffix, comma, needle);
-            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-            times.push_back(elapsed.count());
+            times.push_back(processCpuMillis() - start);
         }
         std::printf("collections %llu\n", static_cast<unsigned long long>(collector.statistics().collections));
         for (String** root : {&item, &name, &suffix, &comma, &needle}) collector.removeRoot(reinterpret_cast<Object**>(root));

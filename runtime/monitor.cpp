@@ -345,19 +345,18 @@ void MonitorTable::releaseMonitor(Object* object) {
     t.overflowUsed.store(!list.empty());
 }
 
-void MonitorTable::releaseMonitors(Object* const* objects, size_t count) {
+void MonitorTable::releaseMonitors(bool (*freed)(const Object* object, const void* context), const void* context) {
     Table& t = table();
-    if (count == 0 || (t.used.load() == 0 && !t.overflowUsed.load())) return;
-    // The records and the overflow list are few beside the freed objects: each looks itself up.
-    auto freed = [objects, count](const Object* object) { return std::binary_search(objects, objects + count, object); };
+    if (t.used.load() == 0 && !t.overflowUsed.load()) return;
     std::lock_guard guard(t.lock);
     for (MonitorRecord& record : t.records) {
         Object* object = record.object.load(std::memory_order_relaxed);
-        if (object != nullptr && freed(object)) freeRecord(t, &record);
+        if (object != nullptr && freed(object, context)) freeRecord(t, &record);
     }
     if (!t.overflowUsed.load()) return;
     auto& list = t.overflowObjects;
-    list.erase(std::remove_if(list.begin(), list.end(), freed), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Object* object) { return freed(object, context); }),
+               list.end());
     t.overflowUsed.store(!list.empty());
 }
 

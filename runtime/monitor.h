@@ -65,9 +65,9 @@ struct MonitorTable {
     [[nodiscard]] static MonitorRecord* getMonitor(Object* object, bool create);
     // Frees the object's record, if it has one.
     static void releaseMonitor(Object* object);
-    // The same for `count` objects in ascending address order, in one pass under one lock: the
-    // collector's sweep calls it with everything it frees.
-    static void releaseMonitors(Object* const* objects, size_t count);
+    // Frees the records of every object `freed(object, context)` names, in one pass over the records
+    // and the overflow list under one lock: the collector's sweep asks its dead bitmap.
+    static void releaseMonitors(bool (*freed)(const Object* object, const void* context), const void* context);
     [[nodiscard]] static int usedRecords();
     // Objects ever given the overflow record in this process. The overflow is logged once only: a
     // program that keeps the table full would otherwise say so for every object.

@@ -34,6 +34,8 @@ thread_local bool t_collecting = false;
 
 constexpr size_t kGranule = MemoryManager::kGranule;
 constexpr size_t kInitialMarkDepth = 2000;
+// The sweep hands the object heap this many dead blocks at a time (on the stack: nothing grows).
+constexpr size_t kFreeBatch = 256;
 // What stress mode collects at: a full collection that keeps the object made last.
 constexpr int kStressLevel = ObjectManager::kKeepLast | 1;
 
@@ -83,8 +85,9 @@ void ObjectManager::bindHeaps() {
         m_lastRegistered = nullptr;
         m_arenaBegin = reinterpret_cast<uintptr_t>(objects.arenaBegin());
         m_arenaEnd = reinterpret_cast<uintptr_t>(objects.arenaEnd());
-        const size_t granules = (m_arenaEnd - m_arenaBegin) / kGranule;
-        m_starts.assign((granules + 63) / 64, 0);
+        const size_t words = ((m_arenaEnd - m_arenaBegin) / kGranule + 63) / 64;
+        m_starts.assign(words, 0);
+        m_dead.assign(words, 0);
     }
     objects.setExhaustedHook(&ObjectManager::onHeapExhausted, this);
     Runtime::nativeHeap().setExhaustedHook(&ObjectManager::onHeapExhausted, this);
@@ -95,6 +98,7 @@ void ObjectManager::forgetEverything() {
     m_objectCount = 0;
     m_lastRegistered = nullptr;
     m_starts.clear();
+    m_dead.clear();
     m_arenaBegin = m_arenaEnd = 0;
 }
 
@@ -118,6 +122,13 @@ void ObjectManager::setObjectStart(uintptr_t address, bool on) {
     const uint64_t bit = uint64_t{1} << (granule % 64);
     if (on) m_starts[granule / 64] |= bit;
     else m_starts[granule / 64] &= ~bit;
+}
+
+bool ObjectManager::isDead(const Object* object) const {
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    if (address - m_arenaBegin >= m_arenaEnd - m_arenaBegin || (address & (kGranule - 1)) != 0) return false;
+    const size_t granule = (address - m_arenaBegin) / kGranule;
+    return (m_dead[granule / 64] >> (granule % 64)) & 1;
 }
 
 // Before the block is taken: the collection must not meet it registered and not yet constructed.
@@ -325,34 +336,61 @@ Object* ObjectManager::nextChild(MarkFrame& frame) {
     return nullptr;
 }
 
-// In address order: the dead leave the registry first (a destroy slot that allocates registers
-// objects the sweep must not meet), then each is destroyed and stamped, their monitors are
-// released in one pass (by address only), and the object heap frees them all under one lock.
+// In address order, one word of the registry at a time: the word's dead leave the registry and are
+// destroyed and stamped (an object a destroy slot makes meanwhile carries its header constructor's
+// mark, so the sweep keeps it wherever it lies). Then their monitors are released in one pass over the monitor table, and the
+// object heap frees them.
 void ObjectManager::sweep(size_t& freed) {
-    m_dead.clear();
+    size_t count = 0;
     for (size_t word = 0; word < m_starts.size(); ++word) {
+        const uint64_t candidates = m_starts[word];
+        if (candidates == 0) continue;
+        const uintptr_t base = m_arenaBegin + word * 64 * kGranule;
         uint64_t dead = 0;
-        for (uint64_t bits = m_starts[word]; bits != 0; bits &= bits - 1) {
+        for (uint64_t bits = candidates; bits != 0; bits &= bits - 1) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
-            auto* object = reinterpret_cast<Object*>(m_arenaBegin + (word * 64 + bit) * kGranule);
-            if (object->markBits() != 0 || !object->isCollectable()) continue;
-            dead |= uint64_t{1} << bit;
-            m_dead.push_back(object);
+            auto* object = reinterpret_cast<Object*>(base + bit * kGranule);
+            if (object->markBits() == 0 && object->isCollectable()) dead |= uint64_t{1} << bit;
         }
+        if (dead == 0) continue;
         m_starts[word] &= ~dead;
+        m_dead[word] = dead;
+        for (uint64_t bits = dead; bits != 0; bits &= bits - 1) {
+            auto* object = reinterpret_cast<Object*>(base + static_cast<unsigned>(std::countr_zero(bits)) * kGranule);
+            if (hasTable(object)) object->destroy();
+            object->stampCollected();
+            ++count;
+        }
     }
-    m_objectCount -= m_dead.size();
+    m_objectCount -= count;
     if (m_lastRegistered && !isObjectStart(reinterpret_cast<uintptr_t>(m_lastRegistered))) m_lastRegistered = nullptr;
-    for (Object* object : m_dead) {
-        if (hasTable(object)) object->destroy();
-        object->stampCollected();
-    }
     // Here, not in Object's destroy, the monitors: overrides of destroy need not chain to it.
-    MonitorTable::releaseMonitors(m_dead.data(), m_dead.size());
-    Runtime::objectHeap().freeAscending(reinterpret_cast<void* const*>(m_dead.data()), m_dead.size());
-    freed = m_dead.size();
-    // A shutdown's sweep frees everything: the list's memory goes too.
-    if (m_objectCount == 0) std::vector<Object*>().swap(m_dead);
+    if (count > 0)
+        MonitorTable::releaseMonitors(
+            [](const Object* object, const void* self) { return static_cast<const ObjectManager*>(self)->isDead(object); },
+            this);
+    freeDead();
+    freed = count;
+}
+
+// The dead blocks to the object heap in address order, a batch under each lock; the dead bitmap is
+// left zero.
+void ObjectManager::freeDead() {
+    MemoryManager& heap = Runtime::objectHeap();
+    void* batch[kFreeBatch];
+    size_t queued = 0;
+    for (size_t word = 0; word < m_dead.size(); ++word) {
+        const uintptr_t base = m_arenaBegin + word * 64 * kGranule;
+        for (uint64_t bits = m_dead[word]; bits != 0; bits &= bits - 1) {
+            batch[queued++] = reinterpret_cast<void*>(base + static_cast<unsigned>(std::countr_zero(bits)) * kGranule);
+            if (queued == kFreeBatch) {
+                heap.freeAscending(batch, queued);
+                queued = 0;
+            }
+        }
+        m_dead[word] = 0;
+    }
+    if (queued > 0) heap.freeAscending(batch, queued);
 }
 
 // Registration audit: a word of a live object's body that is the start of an object about to be

@@ -4,7 +4,9 @@
 // conservatively for exact object starts) and sweeps the rest: destroy slot, stamp 0xFEEE, free.
 // The registry is the object-start bitmap (one bit per registered object, in address order) and a
 // count, written under the object heap's lock as the heap hands the block out, so registration
-// takes no lock of its own; a collection reads them with the world stopped.
+// takes no lock of its own; a collection reads them with the world stopped. Marks live in the
+// headers; the sweep's dead wait in a bitmap of the registry's shape, made with it, so a
+// collection's storage never grows (no list of the dead).
 #pragma once
 
 #include <cstddef>
@@ -99,6 +101,7 @@ private:
     void scanThreadStacks();
     void audit();
     void sweep(size_t& freed);
+    void freeDead();
     [[nodiscard]] bool hasReferences(const Object* object) const;
     // Every registered object in address order. Caller holds the heap lock or has the world stopped,
     // and `visit` registers nothing.
@@ -115,15 +118,16 @@ private:
     // Object-start bitmap: one bit per 8-byte granule of the object arena.
     [[nodiscard]] bool isObjectStart(uintptr_t address) const;
     void setObjectStart(uintptr_t address, bool on);
+    [[nodiscard]] bool isDead(const Object* object) const;
 
     RecursiveShortLock m_registryLock;  // roots and statistics; held through a collection
     // Under the object heap's lock (or the stopped world): the registry.
     size_t m_objectCount = 0;
     Object* m_lastRegistered = nullptr;
-    std::vector<Object*> m_dead;  // the sweep's, in address order
     std::vector<Object**> m_roots;
     std::vector<MarkFrame> m_markStack;
     std::vector<uint64_t> m_starts;
+    std::vector<uint64_t> m_dead;  // the starts' shape: the sweep's destroyed, not yet freed; else zero
     uintptr_t m_arenaBegin = 0;
     uintptr_t m_arenaEnd = 0;
     const ClassRecord* m_records = nullptr;

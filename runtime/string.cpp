@@ -180,9 +180,17 @@ bool String::equals(Object* other) {
     if (other == this) return true;
     auto* s = static_cast<String*>(other);
     if (s->count != count) return false;
-    // Short texts (the usual table keys) unit by unit: cheaper than the call into memcmp.
+    // Short texts (the usual table keys) four units at a time, then unit by unit: cheaper than the
+    // call into memcmp.
     if (count <= kInlineUnits) {
-        for (jint i = 0; i < count; ++i)
+        jint i = 0;
+        for (; i + 4 <= count; i += 4) {
+            uint64_t mine, theirs;
+            std::memcpy(&mine, chars + i, sizeof mine);
+            std::memcpy(&theirs, s->chars + i, sizeof theirs);
+            if (mine != theirs) return false;
+        }
+        for (; i < count; ++i)
             if (s->chars[i] != chars[i]) return false;
         return true;
     }

@@ -7,6 +7,16 @@ import java.util.Vector;
 
 @SuppressWarnings("removal")
 public final class ContainersBench {
+    // The work's cost: this thread's CPU time (nanoseconds; the process's is counted in 10 ms steps)
+    // plus the time the collectors took (milliseconds), as ours collects on the thread that
+    // allocates. The compiler's threads are not counted: the second half of the rounds is compiled.
+    static long cpuNanos() {
+        long collecting = 0;
+        for (java.lang.management.GarbageCollectorMXBean gc : java.lang.management.ManagementFactory.getGarbageCollectorMXBeans())
+            collecting += Math.max(0, gc.getCollectionTime());
+        return java.lang.management.ManagementFactory.getThreadMXBean().getCurrentThreadCpuTime() + collecting * 1000000L;
+    }
+
     static final int KEYS = 20000;
     static final int FRONT_REMOVALS = 1000;
     static final int DRAWS = 200000;
@@ -49,9 +59,9 @@ public final class ContainersBench {
     static double steady(Runnable work) {
         double[] times = new double[rounds];
         for (int round = 0; round < rounds; ++round) {
-            long start = System.nanoTime();
+            long start = cpuNanos();
             work.run();
-            times[round] = (System.nanoTime() - start) / 1e6;
+            times[round] = (cpuNanos() - start) / 1e6;
         }
         java.util.Arrays.sort(times, rounds / 2, rounds);
         return times[rounds / 2 + (rounds - rounds / 2) / 2];

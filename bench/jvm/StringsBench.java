@@ -2,6 +2,16 @@
 // hash covers the terminator (31 times Java's), so the check prints 31 * the hash sum. The same
 // rounds as the C++ side (first argument), the median of the second half reported.
 public final class StringsBench {
+    // The work's cost: this thread's CPU time (nanoseconds; the process's is counted in 10 ms steps)
+    // plus the time the collectors took (milliseconds), as ours collects on the thread that
+    // allocates. The compiler's threads are not counted: the second half of the rounds is compiled.
+    static long cpuNanos() {
+        long collecting = 0;
+        for (java.lang.management.GarbageCollectorMXBean gc : java.lang.management.ManagementFactory.getGarbageCollectorMXBeans())
+            collecting += Math.max(0, gc.getCollectionTime());
+        return java.lang.management.ManagementFactory.getThreadMXBean().getCurrentThreadCpuTime() + collecting * 1000000L;
+    }
+
     static final int ITERATIONS = 200000;
     static final int ROUNDS = 30;
 
@@ -36,9 +46,9 @@ public final class StringsBench {
         String needle = new String(",1");
         double[] times = new double[rounds];
         for (int round = 0; round < rounds; ++round) {
-            long start = System.nanoTime();
+            long start = cpuNanos();
             runRound(item, name, suffix, comma, needle);
-            times[round] = (System.nanoTime() - start) / 1e6;
+            times[round] = (cpuNanos() - start) / 1e6;
         }
         StringBuilder line = new StringBuilder("rounds ms:");
         for (double t : times) line.append(String.format(" %.1f", t));

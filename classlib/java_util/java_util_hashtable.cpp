@@ -102,9 +102,11 @@ void java_util_Hashtable::init(jint initialCapacity) {
     threshold = thresholdFor(initialCapacity);
 }
 
-jint java_util_Hashtable::bucketOf(jint hash) const {
+jint java_util_Hashtable::bucketOf(jint hash) {
     const jint capacity = capacityOf(table);
-    return capacity > 0 ? (hash & 0x7FFFFFFF) % capacity : -1;
+    if (capacity <= 0) return -1;
+    if (m_divisor.capacity() != capacity) m_divisor = BucketDivisor(capacity);
+    return m_divisor.bucketOf(hash);
 }
 
 java_util_HashtableEntry* java_util_Hashtable::find(Object* key, jint hash) {
@@ -172,7 +174,8 @@ void java_util_Hashtable::rehash() {
     // Nothing below allocates, so both element blocks stay where they are.
     Object** from = oldCapacity > 0 ? old->elements() : nullptr;
     Object** to = grown->elements();
-    const BucketDivisor divisor(newCapacity);
+    m_divisor = BucketDivisor(newCapacity);
+    const BucketDivisor divisor = m_divisor;
     for (jint i = oldCapacity - 1; i >= 0; --i) {
         // The entries lie anywhere in the heap: a later bucket's head is fetched while this one
         // moves, so the misses overlap rather than each waiting for the chain before it.

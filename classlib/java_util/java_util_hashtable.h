@@ -111,7 +111,11 @@ public:
     jint threshold;
 
 private:
-    [[nodiscard]] jint bucketOf(jint hash) const;
+    // Made again whenever the bucket array's capacity is not the one it was made for: every lookup
+    // would otherwise pay a division.
+    BucketDivisor m_divisor;
+
+    [[nodiscard]] jint bucketOf(jint hash);
     // The entry for key, whose hashCode is hash; null when absent.
     java_util_HashtableEntry* find(Object* key, jint hash);
     // find within a bucket already worked out by bucketOf.
