@@ -174,10 +174,11 @@ std::set<std::string> fileStateAndFunctionStatics() {
     return out;
 }
 
-// The statics named in the StaticStartValues registrations of the linked folders' sources, one
-// entry per registered slot ("Class::name" or a file's own "g_name").
-std::multiset<std::string> registeredStatics() {
-    std::multiset<std::string> out;
+// Calls visit(name, lifetime) for every slot named in the StaticStartValues registrations of the
+// linked folders' sources: name as "Class::name" or a file's own "g_name", lifetime as the
+// registration spells it ("kProgram", "kGame" or "kLevel"; empty where none is named).
+template <typename Visit>
+void forEachRegisteredStatic(Visit visit) {
     for (const char* folder : kLinkedFolders) {
         for (const fs::path& source : filesIn(folder, ".cpp")) {
             const std::string text = readText(source);
@@ -193,6 +194,11 @@ std::multiset<std::string> registeredStatics() {
                 const size_t open = text.find('(', at);
                 const size_t close = text.find(");", open);
                 const std::string args = text.substr(open + 1, close - open - 1);
+                const size_t named = args.find("StaticLifetime::");
+                const std::string lifetime =
+                    named == std::string::npos
+                        ? std::string()
+                        : args.substr(named + 16, args.find_first_of(", \n", named) - named - 16);
                 std::stringstream items(args);
                 for (std::string item; std::getline(items, item, ',');) {
                     item = trimmed(item);
@@ -200,47 +206,26 @@ std::multiset<std::string> registeredStatics() {
                     std::string name = item.substr(1, item.find('[') - 1);
                     for (const auto& [alias, full] : aliases)
                         if (name.rfind(alias + "::", 0) == 0) name = full + name.substr(alias.size());
-                    out.insert(name);
+                    visit(name, lifetime);
                 }
             }
         }
     }
+}
+
+// The statics registered, one entry per registered slot.
+std::multiset<std::string> registeredStatics() {
+    std::multiset<std::string> out;
+    forEachRegisteredStatic([&](const std::string& name, const std::string&) { out.insert(name); });
     return out;
 }
 
-// The lifetime each registered static is given in the sources ("kProgram", "kGame" or "kLevel"),
-// by the names registeredStatics() reads.
+// The lifetime each registered static is given where the registration names one.
 std::map<std::string, std::string> registeredLifetimes() {
     std::map<std::string, std::string> out;
-    for (const char* folder : kLinkedFolders) {
-        for (const fs::path& source : filesIn(folder, ".cpp")) {
-            const std::string text = readText(source);
-            std::vector<std::pair<std::string, std::string>> aliases;
-            for (size_t u = text.find("using "); u != std::string::npos; u = text.find("using ", u + 1)) {
-                const size_t eq = text.find(" = ", u), end = text.find(';', u);
-                if (eq == std::string::npos || eq > end) continue;
-                aliases.emplace_back(text.substr(u + 6, eq - u - 6), text.substr(eq + 3, end - eq - 3));
-            }
-            for (size_t at = text.find("StaticStartValues k"); at != std::string::npos;
-                 at = text.find("StaticStartValues k", at + 1)) {
-                const size_t open = text.find('(', at);
-                const size_t close = text.find(");", open);
-                const std::string args = text.substr(open + 1, close - open - 1);
-                const size_t named = args.find("StaticLifetime::");
-                if (named == std::string::npos) continue;
-                const std::string lifetime = args.substr(named + 16, args.find_first_of(", \n", named) - named - 16);
-                std::stringstream items(args);
-                for (std::string item; std::getline(items, item, ',');) {
-                    item = trimmed(item);
-                    if (item.empty() || item[0] != '&') continue;
-                    std::string name = item.substr(1, item.find('[') - 1);
-                    for (const auto& [alias, full] : aliases)
-                        if (name.rfind(alias + "::", 0) == 0) name = full + name.substr(alias.size());
-                    out[name] = lifetime;
-                }
-            }
-        }
-    }
+    forEachRegisteredStatic([&](const std::string& name, const std::string& lifetime) {
+        if (!lifetime.empty()) out[name] = lifetime;
+    });
     return out;
 }
 
