@@ -96,8 +96,6 @@ public:
     void initByType();
     // Element k of the record, 0 when there is no record or it is shorter.
     [[nodiscard]] jint param(jint k) const;
-    // The bit of `type` in a 64-bit type mask (Java's shift: types 64 and up wrap; negative: none).
-    [[nodiscard]] static bool typeInMask(jlong mask, jint type);
 
     // --- Virtual slots 6..16 ---
     virtual void update();
