@@ -213,10 +213,10 @@ void cActor::initByType() {
         }
         case kTypeZone:
             // A track switch finds its two platforms and a grab edge the ledge it stands the hero on.
-            if (param(8) == 5) {
+            if (param(8) == kZoneTrackSwitch) {
                 typeData = intArray(5);
                 findSwitchPlatforms();
-            } else if (param(8) == 2) {
+            } else if (param(8) == kZoneGrabEdge) {
                 typeData = intArray(2);
                 findZoneSegment();
             }
