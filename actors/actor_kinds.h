@@ -19,7 +19,7 @@ enum class ActorClass : unsigned char { kNoClass, kActor, kHero, kEnemy, kSubmar
 using enum ActorClass;
 
 // How an actor of the kind meets the level from the start: gravity (flag 4096) and ground contact
-// with the platforms (flag 1024), given through the set-up's two type masks (kGravityTypes below).
+// with the platforms (flag 1024), which the set-up gives from the row at any type number.
 enum class Motion : unsigned char {
     kUnsaid,       // the row does not say: only for type 0, which makes nothing
     kFree,         // neither: it goes where its routine moves it, through the platforms
@@ -175,28 +175,6 @@ static_assert([] {
 
 constexpr bool hasGravity(Motion m) { return m == kFalls; }
 constexpr bool hasGround(Motion m) { return m == kFalls || m == kGroundOnly; }
-// The set-up's two 64-bit type masks, bit t for type t; a type past 63 has bit t - 64, shared with
-// that type (the shift wraps at 64), so its motion must be that type's: see kNoMaskClash.
-constexpr long long typeMask(bool (*has)(Motion)) {
-    unsigned long long mask = 0;
-    for (const ActorKind& k : kActorKinds)
-        if (has(k.setUp.motion)) mask |= 1ULL << (k.type & 63);
-    return static_cast<long long>(mask);
-}
-inline constexpr long long kGravityTypes = typeMask(hasGravity);
-inline constexpr long long kGroundTypes = typeMask(hasGround);
-// Every row gets from the masks what its motion says: a row past 63 whose motion differs from that of
-// type - 64 would give its gravity or ground to that type too. A kind that needs them all the same
-// takes them as flags (as type 64 does).
-inline constexpr bool kNoMaskClash = [] {
-    for (const ActorKind& k : kActorKinds) {
-        const bool gravity = (static_cast<unsigned long long>(kGravityTypes) >> (k.type & 63)) & 1;
-        const bool ground = (static_cast<unsigned long long>(kGroundTypes) >> (k.type & 63)) & 1;
-        if (gravity != hasGravity(k.setUp.motion) || ground != hasGround(k.setUp.motion)) return false;
-    }
-    return true;
-}();
-static_assert(kNoMaskClash, "a type past 63 shares its mask bits with type - 64: give it that type's motion");
 // The rows with a pair in the update-order table (Z::s_updateOrders).
 inline constexpr int kUpdateOrderPairs = [] {
     int n = 0;

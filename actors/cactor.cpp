@@ -167,11 +167,6 @@ jint cActor::param(jint k) const {
     return params->get(k);
 }
 
-bool cActor::typeInMask(jlong mask, jint type) {
-    if (type < 0) return false;
-    return (jt::ushr(mask, type) & 1) != 0;   // the shift count wraps at 64, as Java's does
-}
-
 void cActor::initFromParams(jint t, ShortArray* p) {
     type = t;
     params = p;
@@ -191,8 +186,8 @@ void cActor::initFromParams(jint t, ShortArray* p) {
 void cActor::initByType() {
     // What the kind's row gives; its case below does what depends on the record, level or game.
     const actor_kinds::SetUp& kind = actor_kinds::setUpOf(type);
-    if (typeInMask(actor_kinds::kGravityTypes, type)) flags |= kFlagGravity;
-    if (typeInMask(actor_kinds::kGroundTypes, type)) flags |= kFlagGround;
+    if (actor_kinds::hasGravity(kind.motion)) flags |= kFlagGravity;
+    if (actor_kinds::hasGround(kind.motion)) flags |= kFlagGround;
     flags |= kind.flags;
     if (kind.typeData > 0) typeData = intArray(kind.typeData);
     const bool levelGoesOn = cGame::s_prevState == cGame::kStateLevelEnd;
@@ -218,10 +213,10 @@ void cActor::initByType() {
         }
         case kTypeZone:
             // A track switch finds its two platforms and a grab edge the ledge it stands the hero on.
-            if (param(8) == 5) {
+            if (param(8) == kZoneTrackSwitch) {
                 typeData = intArray(5);
                 findSwitchPlatforms();
-            } else if (param(8) == 2) {
+            } else if (param(8) == kZoneGrabEdge) {
                 typeData = intArray(2);
                 findZoneSegment();
             }

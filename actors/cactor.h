@@ -57,6 +57,26 @@ public:
     };
     enum ZoneState : jint { kZoneRunning = 1, kTitleSinking = 3 };  // type 5: a trigger kind's steps
     enum CameraZoneState : jint { kCameraZoneHolding = 194 };       // type 11: it holds the camera
+    // Record modes that more than one file reads. Type 5's kind (value 8):
+    enum ZoneKind : jint {
+        kZoneExit = 0,
+        kZoneCheckpoint,
+        kZoneGrabEdge,
+        kZoneLanding,
+        kZoneLift,
+        kZoneTrackSwitch,
+        kZoneOverdraw,
+        kZoneBarrier,
+        kZoneBlackout,
+        kZoneBouncePad,
+        kZoneVehicleExit,
+        kZoneRemoteSwitch,
+        kZoneScrollText,
+        kZoneInfoScreen,
+        kZoneTitleText,
+    };
+    enum CameraZoneMode : jint { kCameraZoneLocking = 4 };  // type 11's mode (value 8): it keeps the camera
+    enum LiftMode : jint { kLiftTipping = 0, kLiftRelease = 1, kLiftPair = 2 };  // type 29's mode (value 8)
     // Type 24: a timed hazard counting down; a dropper watching for the hero.
     enum HazardState : jint { kHazardTimedWait = 214, kHazardDropWatch = 218 };
     // Type 30, the gate and its lever: the gate opens as the lever enters kLeverPulled and closes as
@@ -96,8 +116,6 @@ public:
     void initByType();
     // Element k of the record, 0 when there is no record or it is shorter.
     [[nodiscard]] jint param(jint k) const;
-    // The bit of `type` in a 64-bit type mask (Java's shift: types 64 and up wrap; negative: none).
-    [[nodiscard]] static bool typeInMask(jlong mask, jint type);
 
     // --- Virtual slots 6..16 ---
     virtual void update();

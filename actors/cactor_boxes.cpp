@@ -110,7 +110,7 @@ void cActor::updateBoxes() {
         case kTypeZone:
         case kTypeSwitch:
         case kTypeCameraZone: setRect(b, 0, 0, px(param(6)), px(param(7))); break;
-        case kTypeLift: setRect(b, px(-40), px(-80), px(param(8) == 2 ? 30 : 40), 0); break;
+        case kTypeLift: setRect(b, px(-40), px(-80), px(param(8) == kLiftPair ? 30 : 40), 0); break;
         case kTypeDropper:
             // Without an animation the box stays as it was, not grown again.
             if (getAnimRect(b)) {

@@ -132,7 +132,7 @@ void cActor::activate() {
 }
 
 void cActor::deactivate(bool kill) {
-    const bool kept = type == kTypeZone && (param(8) == 2 || (param(8) == 0 && cGame::s_level == 9));
+    const bool kept = type == kTypeZone && (param(8) == kZoneGrabEdge || (param(8) == kZoneExit && cGame::s_level == 9));
     const bool wasActive = (flags & kFlagActive) != 0;
     if (wasActive) {
         onMessage(this, kMsgDeactivated, 0, 0, 0);

@@ -14,7 +14,6 @@
 
 namespace {
 
-enum Mode : jint { kTipping = 0, kRelease = 1, kLiftPair = 2 };
 constexpr jint kRest = 229, kTip = 230, kReleased = 231, kTipped = 232, kLiftWait = 233, kLiftUp = 234, kLiftDown = 235;
 constexpr jint kHeldByMechanism = cActor::kFlagWaiting;
 constexpr jint kPartnerHeld = 0x8000008;
@@ -39,7 +38,7 @@ void tip(cActor* p, IntArray* v) {
     const jint step = cActor::scaleBySpeedFactor(kTiltRate);
     const jint tilt = p->isFlipped() ? std::min(v->get(0) + step, kTiltEnd) : std::max(v->get(0) - step, -kTiltEnd);
     v->set(0, tilt);
-    if (tilt == kTiltEnd || tilt == -kTiltEnd) p->setState(p->param(8) == kTipping ? kTipped : kReleased);
+    if (tilt == kTiltEnd || tilt == -kTiltEnd) p->setState(p->param(8) == cActor::kLiftTipping ? kTipped : kReleased);
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ void cActor::updateType29() {
     const jint mode = param(8);
     switch (state) {
         case kStateIdle:
-            if (mode == kTipping && partner) partner->setFlag(kPartnerHeld);
+            if (mode == kLiftTipping && partner) partner->setFlag(kPartnerHeld);
             setState(mode == kLiftPair ? kLiftWait : kRest);
             return;
         case kRest:

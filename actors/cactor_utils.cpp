@@ -122,7 +122,7 @@ void cActor::snapTo(cActor* other, bool alignOwnTop, bool useTopBox) {
 
 bool cActor::clampToCameraZone() {
     cActor* zone = cGame::s_cameraZone;
-    if (!zone || zone->param(8) != 4 || !zone->collisionRect || !collisionRect) return false;
+    if (!zone || zone->param(8) != kCameraZoneLocking || !zone->collisionRect || !collisionRect) return false;
     const jint sides = zone->param(12);
     IntArray* z = zone->collisionRect;
     IntArray* o = collisionRect;

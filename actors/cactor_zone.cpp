@@ -20,25 +20,7 @@ using enum cActor::ZoneState;
 
 namespace {
 
-enum Kind : jint {
-    kExit = 0,
-    kCheckpoint,
-    kGrabEdge,
-    kLanding,
-    kLift,
-    kTrackSwitch,
-    kOverdraw,
-    kBarrier,
-    kBlackout,
-    kBouncePad,
-    kVehicleExit,
-    kRemoteSwitch,
-    kScrollText,
-    kInfoScreen,
-    kTitleText
-};
-
-constexpr jint kLockingZone = 4, kCameraFollowMode = 2;
+constexpr jint kCameraFollowMode = 2;
 constexpr jint kInfoPageBase = 102, kTitleTextBase = 130;
 constexpr jint kScrollTextId = 81, kScrollPropertyLiteral = 70, kScrollFont = 1, kScrollWidth = 780;
 constexpr jint kScrollStartY = 448, kScrollStep = 2;
@@ -165,7 +147,7 @@ void cActor::updateTrigger() {
     const Box box = worldBox(this);
     const bool heroInside = hero && box.contains(hero->x, hero->y);
     switch (param(8)) {
-        case kExit: {
+        case kZoneExit: {
             bool reached;
             if (cGame::s_altPlayerLevel) {
                 cActor* alt = cGame::s_altPlayer;
@@ -181,13 +163,13 @@ void cActor::updateTrigger() {
             setState(kStateDead);
             return;
         }
-        case kCheckpoint:
+        case kZoneCheckpoint:
             if (!heroInside || hero->hasFlag(kFlagWaiting)) return;
             deactivate(true);
             BX_RETURN_IF_PENDING();
             cGame::writeSaveBuffer(id);
             return;
-        case kGrabEdge: {
+        case kZoneGrabEdge: {
             if (!hero || hero->classId() != CID_cHero) return;
             const bool leftSide = param(9) == 0;
             IntArray* r = scratchRect;
@@ -195,13 +177,13 @@ void cActor::updateTrigger() {
             hero->onMessage(this, kMsgGrabPoint, leftSide ? box.l : box.r, box.t, 0);
             return;
         }
-        case kLanding:
+        case kZoneLanding:
             if (heroInside) hero->onMessage(this, kMsgLandingSpeed, 0, 0, 0);
             return;
-        case kLift:
+        case kZoneLift:
             if (heroInside) hero->onMessage(this, kMsgLiftZone, 0, box.t, 0);
             return;
-        case kTrackSwitch: {
+        case kZoneTrackSwitch: {
             IntArray* v = typeData;
             if (!v || v->length < 5) return;
             if (!box.overlaps(heroBox(hero))) {
@@ -214,7 +196,7 @@ void cActor::updateTrigger() {
             runTrackSwitch(this, hero);
             return;
         }
-        case kOverdraw:
+        case kZoneOverdraw:
             if (!box.overlaps(heroBox(hero))) {
                 cGame::s_overdrawActive = 0;
                 return;
@@ -225,37 +207,37 @@ void cActor::updateTrigger() {
                                          cGame::fixedToInt(box.b)});
             cGame::s_overdrawActive = 1;
             return;
-        case kBarrier:
+        case kZoneBarrier:
             if (state == kStateIdle) {
                 if (heroInside) setState(kZoneRunning);
             } else if (state == kZoneRunning && hero && hero->x > box.r) {
                 hero->x = box.r;
             }
             return;
-        case kBlackout:
+        case kZoneBlackout:
             if (heroInside) cGame::s_blackout = 1;
             return;
-        case kBouncePad:
+        case kZoneBouncePad:
             if (box.overlaps(heroBox(hero))) hero->onMessage(this, kMsgBouncePad, 0, 0, 0);
             return;
-        case kVehicleExit: {
+        case kZoneVehicleExit: {
             cActor* vehicle = drivenVehicle();
             IntArray* vb = vehicle ? heroBox(vehicle) : nullptr;
             if (!box.overlaps(vb)) return;
             if (vb->get(0) > box.l && vb->get(2) < box.r) vehicle->setState(cSubmarine::kStateLeaving);
             return;
         }
-        case kRemoteSwitch: {
+        case kZoneRemoteSwitch: {
             if (!box.overlaps(heroBox(hero))) return;
             cActor* target = cGame::findActorById(param(9));
-            if (target && target->type == kTypeZone && target->param(8) == kTrackSwitch) target->findSwitchPlatforms();
+            if (target && target->type == kTypeZone && target->param(8) == kZoneTrackSwitch) target->findSwitchPlatforms();
             return;
         }
-        case kScrollText:
+        case kZoneScrollText:
             if (state == kStateIdle) startScrollText(this);
             else if (state == kZoneRunning) stepScrollText(this);
             return;
-        case kInfoScreen:
+        case kZoneInfoScreen:
             if (state != kStateIdle) return;
             if (cGame::s_difficulty != 2) {
                 cGame::s_infoPage = param(9) + kInfoPageBase;
@@ -264,7 +246,7 @@ void cActor::updateTrigger() {
             }
             setState(kStateDead);
             return;
-        case kTitleText:
+        case kZoneTitleText:
             stepTitleText(this);
             return;
         default:
@@ -290,7 +272,7 @@ void cActor::updateCameraZone() {
     }
     if (state != kCameraZoneHolding) return;
     cActor* hero = cGame::s_hero;
-    if (param(8) != kLockingZone && !(hero && box.contains(hero->x, hero->y))) {
+    if (param(8) != kCameraZoneLocking && !(hero && box.contains(hero->x, hero->y))) {
         if (cGame::s_cameraZone == this) {
             cGame::s_cameraLock = kCameraFollowMode;
             cGame::s_cameraZone = nullptr;

@@ -457,7 +457,7 @@ void cGameActors::collectVisibleActors() {
             IntArray* r = a->toWorldRect(a->getAnimRect(cActor::s_searchRect));
             visible = cGame::s_altPlayerLevel ? cGame::isRectNearView(r) : cGame::isRectInView(r);
         }
-        if (visible || (a->type == actor_names::kTypeZone && (a->param(8) == 12 || a->param(8) == 14)))
+        if (visible || (a->type == actor_names::kTypeZone && (a->param(8) == cActor::kZoneScrollText || a->param(8) == cActor::kZoneTitleText)))
             drawn.push_back({a->getDrawDepth(), static_cast<jint>(drawn.size()), a});
     }
     std::sort(drawn.begin(), drawn.end(),

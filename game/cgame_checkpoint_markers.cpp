@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr jint kCheckpointKind = 1, kFixedShift = 8;   // actors' places are pixels << 8
+constexpr jint kFixedShift = 8;   // actors' places are pixels << 8
 constexpr jint kHudSprite = 2, kPostFrame = 22, kTakenPostFrame = 23;
 // How far a post reaches from its foot: it is drawn while any of that is on the screen.
 constexpr jint kPostLeft = 30, kPostRight = 50, kPostHeight = 100, kViewW = 800, kViewH = 480;
@@ -49,7 +49,7 @@ bool forEachPost(F&& f) {
     const jint count = std::min(cGameActors::s_actorCount, table->length);
     for (jint i = 0; i < count; ++i) {
         auto* a = static_cast<cActor*>(table->get(i));
-        if (!a || a->type != actor_names::kTypeZone || a->param(8) != kCheckpointKind) continue;
+        if (!a || a->type != actor_names::kTypeZone || a->param(8) != cActor::kZoneCheckpoint) continue;
         IntArray* box = a->toWorldRect(a->localBox);
         BX_RETURN_IF_PENDING(false);
         if (!box || box->length < 4) continue;

@@ -1,8 +1,8 @@
 // cGame's state machine: one handler per screen state, the messages each gets in a frame, the
 // change requested during a frame applied at its end, and the per-state frame and time counters.
-// The states of the screens not built yet have no handler in the table; such a
-// state logs that it has none when it is entered and ignores its messages.
-#include <iterator>
+// Each screen is one line of one table (state, handler, name); a state without a handler (a number
+// no screen has) logs that it has none when it is entered and ignores its messages.
+#include <array>
 
 #include "game/cgame.h"
 #include "runtime/compiled.h"
@@ -23,69 +23,52 @@ jint cGameStateMachine::s_loadKind = 0;
 
 namespace {
 
-struct StateName {
+// The game's screens, one line each: a screen is added whole, its state, its handler and the name its
+// log lines give. A state number without a line has no screen.
+struct Screen {
     jint state;
+    cGame::StateHandler handler;
     const char* name;
 };
-constexpr StateName kStateNames[] = {
-    {cGame::kStateBoot, "cGame::stateBoot"},
-    {cGame::kStateInit, "cGame::stateInit"},
-    {cGame::kStateSplash, "cGame::stateSplash"},
-    {cGame::kStateLoading, "cGame::stateLoading"},
-    {cGame::kStateMainMenu, "cGame::stateMainMenu"},
-    {cGame::kStateSoundMenu, "cGame::stateSoundMenu"},
-    {cGame::kStatePauseMenu, "cGame::statePauseMenu"},
-    {cGame::kStateSoundMenuInGame, "cGame::stateSoundMenuInGame"},
-    {cGame::kStatePlay, "cGame::statePlay"},
-    {cGame::kStateHeroLost, "cGame::stateHeroLost"},
-    {cGame::kStateLossMenu, "cGame::stateLossMenu"},
-    {cGame::kStateScrollingText, "cGame::stateScrollingText"},
-    {cGame::kStateLevelEnd, "cGame::stateLevelEnd"},
-    {cGame::kStateLevelSelect, "cGame::stateLevelSelect"},
-    {cGame::kStateInfoPages, "cGame::stateInfoPages"},
-    {cGame::kStateDifficultyMenu, "cGame::stateDifficultyMenu"},
-    {cGame::kStateIntro, "cGame::stateIntro"},
-    {cGame::kStatePictureBrowser, "cGame::statePictureBrowser"},
-    {cGame::kStatePromotionQuestion, "cGame::statePromotionQuestion"},
-    {cGame::kStateIGP, "cGame::stateIGP"},
+constexpr Screen kScreens[] = {
+    {cGame::kStateBoot, &cGame::stateBoot, "cGame::stateBoot"},
+    {cGame::kStateInit, &cGame::stateInit, "cGame::stateInit"},
+    {cGame::kStateSplash, &cGame::stateSplash, "cGame::stateSplash"},
+    {cGame::kStateLoading, &cGame::stateLoading, "cGame::stateLoading"},
+    {cGame::kStateMainMenu, &cGame::stateMainMenu, "cGame::stateMainMenu"},
+    {cGame::kStateSoundMenu, &cGame::stateSoundMenu, "cGame::stateSoundMenu"},
+    {cGame::kStatePauseMenu, &cGame::statePauseMenu, "cGame::statePauseMenu"},
+    {cGame::kStateSoundMenuInGame, &cGame::stateSoundMenuInGame, "cGame::stateSoundMenuInGame"},
+    {cGame::kStatePlay, &cGame::statePlay, "cGame::statePlay"},
+    {cGame::kStateHeroLost, &cGame::stateHeroLost, "cGame::stateHeroLost"},
+    {cGame::kStateLossMenu, &cGame::stateLossMenu, "cGame::stateLossMenu"},
+    {cGame::kStateScrollingText, &cGame::stateScrollingText, "cGame::stateScrollingText"},
+    {cGame::kStateLevelEnd, &cGame::stateLevelEnd, "cGame::stateLevelEnd"},
+    {cGame::kStateLevelSelect, &cGame::stateLevelSelect, "cGame::stateLevelSelect"},
+    {cGame::kStateInfoPages, &cGame::stateInfoPages, "cGame::stateInfoPages"},
+    {cGame::kStateDifficultyMenu, &cGame::stateDifficultyMenu, "cGame::stateDifficultyMenu"},
+    {cGame::kStateIntro, &cGame::stateIntro, "cGame::stateIntro"},
+    {cGame::kStatePictureBrowser, &cGame::statePictureBrowser, "cGame::statePictureBrowser"},
+    {cGame::kStatePromotionQuestion, &cGame::statePromotionQuestion, "cGame::statePromotionQuestion"},
+    {cGame::kStateIGP, &cGame::stateIGP, "cGame::stateIGP"},
 };
-static_assert(std::size(kStateNames) == 20, "the game has 20 screen states");
+static_assert([] {
+    bool seen[cGame::kStateCount] = {};
+    for (const Screen& s : kScreens) {
+        if (s.state < 0 || s.state >= cGame::kStateCount || seen[s.state]) return false;
+        seen[s.state] = true;
+    }
+    return true;
+}(), "each screen has a state of its own inside the table");
 
-// Indexed by state number, one line a state: a screen's handler goes on its line when it is built.
-cGame::StateHandler g_handlers[cGame::kStateCount] = {
-    nullptr,  // 0
-    &cGame::stateBoot,  // 1
-    &cGame::stateInit,  // 2
-    &cGame::stateSplash,  // 3 splash
-    &cGame::stateLoading,  // 4 loading
-    nullptr,  // 5
-    &cGame::stateMainMenu,  // 6 main menu
-    nullptr,  // 7
-    &cGame::stateSoundMenu,  // 8 sound menu
-    nullptr,  // 9
-    nullptr,  // 10
-    &cGame::statePauseMenu,  // 11 pause menu
-    &cGame::stateSoundMenuInGame,  // 12 in-game sound menu
-    nullptr,  // 13
-    &cGame::statePlay,  // 14 play
-    &cGame::stateHeroLost,  // 15 hero lost
-    &cGame::stateLossMenu,  // 16 loss menu
-    nullptr,  // 17
-    &cGame::stateScrollingText,  // 18 scrolling text
-    &cGame::stateLevelEnd,  // 19 level end
-    nullptr,  // 20
-    &cGame::stateLevelSelect,  // 21 level select
-    nullptr,  // 22
-    nullptr,  // 23
-    nullptr,  // 24
-    nullptr,  // 25
-    &cGame::stateInfoPages,  // 26 info pages
-    &cGame::stateDifficultyMenu,  // 27 difficulty menu
-    &cGame::stateIntro,  // 28 intro
-    &cGame::statePictureBrowser,  // 29 picture browser
-    &cGame::statePromotionQuestion,  // 30 promotion question
-    &cGame::stateIGP,  // 31 promotion screen
-};
+using HandlerTable = std::array<cGame::StateHandler, cGame::kStateCount>;
+constexpr HandlerTable handlersOf() {
+    HandlerTable table{};
+    for (const Screen& s : kScreens) table[s.state] = s.handler;
+    return table;
+}
+// Indexed by state number, made from kScreens; tests put their own handlers in it.
+constinit HandlerTable g_handlers = handlersOf();
 
 bool validState(jint state) { return state >= 0 && state < cGame::kStateCount; }
 
@@ -125,7 +108,7 @@ void stepScreen(cGame* game) {
 }  // namespace
 
 const char* cGame::stateName(jint state) {
-    for (const StateName& s : kStateNames)
+    for (const Screen& s : kScreens)
         if (s.state == state) return s.name;
     return nullptr;
 }

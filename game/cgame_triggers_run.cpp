@@ -239,6 +239,9 @@ void cGameTriggers::releaseTrigger(jint i) {
                 a->onMessage(a, cActor::kMsgScriptReleased, 0, 0, 0);
             }
         } else if (op == kOpSpawned) {
+            // The slot stays in byte 1 (a second firing spawns the same picture); the id is cleared,
+            // not overwritten with the slot, so it never names another actor, and only an actor
+            // spawned in play dies here, never a level actor that holds the id.
             cActor* a = cGame::findActorById(subjectOf(cmd));
             (void)cGame::putShortLE(cmd, 2, 0);
             if (a && (a->flags & cActor::kFlagSpawned)) a->deactivate(true);

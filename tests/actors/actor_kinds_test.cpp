@@ -77,13 +77,27 @@ TEST(ActorKindsTest, EveryKindIsWhole) {
     }
 }
 
-// The set-up's two type masks, as the rows' motions make them: gravity for 8, 9, 26, 31, 32, 38, 41,
-// 58, ground contact for those and 1 and 27. A row past 63 shares the bit of type - 64.
+// The game gave gravity and ground contact through two 64-bit type masks, bit t & 63 for type t (a
+// type past 63 shared the bit of type - 64): gravity for 8, 9, 26, 31, 32, 38, 41, 58, ground contact
+// for those and 1 and 27. The set-up now reads each row's motion; the game's 66 rows, made into the
+// masks as the game made them, give its masks back, and each of them (64 and 65 through their wrapped
+// bits) reads from its row what it read from them.
 TEST(ActorKindsTest, SetUpMasksAreTheGameOnes) {
-    EXPECT_EQ(actor_kinds::kGravityTypes, 0x0400024184000300LL);
-    EXPECT_EQ(actor_kinds::kGroundTypes, 0x040002418C000302LL);
-    EXPECT_TRUE(actor_kinds::kNoMaskClash);
-    EXPECT_EQ(kActorKinds[65].setUp.motion, kActorKinds[1].setUp.motion) << "65 has the hero's bit";
+    constexpr int kGameTypes = 66;
+    constexpr unsigned long long kGravityTypes = 0x0400024184000300ULL, kGroundTypes = 0x040002418C000302ULL;
+    ASSERT_GE(actor_kinds::kActorKindCount, kGameTypes);
+    unsigned long long gravity = 0, ground = 0;
+    for (int t = 0; t < kGameTypes; ++t) {
+        SCOPED_TRACE(what(kActorKinds[t]));
+        const actor_kinds::Motion motion = kActorKinds[t].setUp.motion;
+        const unsigned long long bit = 1ULL << (t & 63);
+        if (actor_kinds::hasGravity(motion)) gravity |= bit;
+        if (actor_kinds::hasGround(motion)) ground |= bit;
+        EXPECT_EQ(actor_kinds::hasGravity(motion), (kGravityTypes & bit) != 0);
+        EXPECT_EQ(actor_kinds::hasGround(motion), (kGroundTypes & bit) != 0);
+    }
+    EXPECT_EQ(gravity, kGravityTypes);
+    EXPECT_EQ(ground, kGroundTypes);
 }
 
 // The numbers the game was built with: a row edited by mistake shows here.

@@ -297,16 +297,23 @@ TEST_F(ActorTableTest, FullTableRefusesTheSpawnOnceLogged) {
     EXPECT_EQ(cGame::s_actorCount, cGame::kActorTableSize);
 }
 
-TEST_F(ActorTableTest, TypeMasksFollowJavasShiftAndNegativeTypesGetNoBit) {
+// The set-up gives gravity and ground contact as the type's row says: 72 has no row (it no longer
+// shares type 8's bit), and a negative type gets nothing.
+TEST_F(ActorTableTest, SetUpTakesGravityAndGroundFromTheRowAndNegativeTypesGetNone) {
+    startLevel("");
     struct Case {
         jint type;
-        bool gravity;
+        bool gravity, ground;
     };
-    const jlong gravityTypes = 0x0400024184000300LL;
-    for (Case c : {Case{8, true}, Case{72, true}, Case{58, true}, Case{64 + 58, true}, Case{1, false}, Case{-1, false},
-                   Case{-56, false}}) {
+    for (Case c : {Case{8, true, true}, Case{58, true, true}, Case{27, false, true}, Case{65, false, true},
+                   Case{62, false, false}, Case{72, false, false}, Case{-1, false, false}, Case{-56, false, false}}) {
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(cActor::typeInMask(gravityTypes, c.type), c.gravity);
+        cActor* a = Runtime::make<cActor>();
+        ASSERT_NE(a, nullptr);
+        a->type = c.type;
+        a->initByType();
+        EXPECT_EQ((a->flags & cActor::kFlagGravity) != 0, c.gravity);
+        EXPECT_EQ((a->flags & cActor::kFlagGround) != 0, c.ground);
     }
 }
 

@@ -4,6 +4,7 @@
 // state without a handler.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,18 +153,25 @@ TEST_F(StateMachineTest, AStateWithoutAHandlerSaysSoAndIgnoresItsMessages) {
     EXPECT_EQ(cGame::setStateHandler(-1, &scripted), nullptr);
 }
 
-// The game's own table: the boot and logo states are built, the 18 other screens come later.
+// The game's own table: 20 screens, each with its handler and its name; every other number has
+// neither, and is one a new screen may take, or 0, or the unused screen 17 (which the touch input and
+// the soft keys know as a screen). A screen added without its handler, or given a number taken off
+// the free list without its line, fails here.
 TEST_F(StateMachineTest, TheGameKnowsItsTwentyStates) {
-    int named = 0;
-    for (jint s = 0; s < cGame::kStateCount; ++s)
-        if (cGame::stateName(s)) ++named;
-    EXPECT_EQ(named, 20);
+    const std::set<jint> freeNumbers = {5, 7, 9, 10, 13, 20, 22, 23, 24, 25};
+    int screens = 0;
+    for (jint s = 0; s < cGame::kStateCount; ++s) {
+        SCOPED_TRACE(s);
+        const bool named = cGame::stateName(s) != nullptr;
+        EXPECT_EQ(saved[s] != nullptr, named) << "a screen's handler and its name go together";
+        screens += named;
+        const bool noScreen = freeNumbers.count(s) || s == 0 || s == cGame::kStateUnusedScreen;
+        EXPECT_NE(named, noScreen) << "a number is either a screen's or free";
+    }
+    EXPECT_EQ(screens, 20);
     EXPECT_EQ(saved[1], &cGame::stateBoot);
     EXPECT_EQ(saved[2], &cGame::stateInit);
-    // The free numbers a new screen may take.
-    for (jint s : {5, 7, 9, 10, 13, 20, 22, 23, 24, 25}) EXPECT_EQ(cGame::stateName(s), nullptr) << s;
-    // Without a handler but not free: the touch input and the soft keys know it as a screen.
-    EXPECT_EQ(cGame::stateName(cGame::kStateUnusedScreen), nullptr);
+    EXPECT_EQ(saved[cGame::kStateIGP], &cGame::stateIGP);
 }
 
 }  // namespace
