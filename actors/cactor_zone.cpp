@@ -8,6 +8,7 @@
 
 #include "actors/chero.h"
 #include "actors/csubmarine.h"
+#include "actors/record_rules/record_rules.h"
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
 #include "runtime/array.h"
@@ -17,6 +18,10 @@
 #include "sprites/bsprite.h"
 
 using enum cActor::ZoneState;
+
+// A level passes the record rules only with kinds and modes these routines name.
+static_assert(cActor::kZoneTitleText + 1 == record_rules::kZoneKinds);
+static_assert(cActor::kLiftPair + 1 == record_rules::kLiftModes);
 
 namespace {
 

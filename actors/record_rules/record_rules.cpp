@@ -52,10 +52,8 @@ const TypeInfo* findType(int type) {
 const char* const kHeadFields[] = {"type", "id", "x", "y", "flags", "param-flags", "anim"};
 
 // The kinds and modes each type's routine knows (docs/level_source.md lists their meanings).
-constexpr int kZoneKinds = 15;  // 0 exit ... 14 title text
 constexpr int kZoneExit = 0, kZoneRemoteSwitch = 11, kZoneScrollText = 12;
 constexpr int kSwitchConditions[] = {0, 1, 4, 7};
-constexpr int kLiftModes = 3;  // tipping, release, lift pair
 constexpr int kHazardKinds = 5;
 constexpr int kPickupKinds = 5;  // a life, energy, full energy, the gun meter, a special shot
 

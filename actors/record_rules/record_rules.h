@@ -14,6 +14,11 @@
 
 namespace record_rules {
 
+// How many kinds or modes each type's routine knows: a record's value must be below its count. The
+// routines name each value (cActor's ZoneKind and LiftMode); cactor_zone.cpp holds the two together.
+constexpr int kZoneKinds = 15;  // 0 exit ... 14 title text
+constexpr int kLiftModes = 3;   // tipping, release, lift pair
+
 // One record as the level's actor item holds it: 16-bit values, sign-extended (x and y are read
 // unsigned). Values past the end read as 0, as the game reads a record cut short.
 struct Record {
