@@ -14,11 +14,12 @@ build: deps
 run: build
 	./build/release/app/brindlex $(ARGS)
 
-# CONFIGURE adds cache settings to the debug configure (CI's lighter debug information).
+# CONFIGURE adds cache settings to the debug configure (CI's lighter debug information), CTEST_ARGS
+# arguments to its ctest (CI leaves the `long` cases to the optimised build).
 test: deps
 	cmake --preset debug $(CONFIGURE)
 	cmake --build --preset debug -j $(JOBS)
-	ctest --preset debug --output-on-failure -j $(JOBS)
+	ctest --preset debug --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 clean:
 	rm -rf build
