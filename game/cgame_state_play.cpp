@@ -90,8 +90,7 @@ void paintTouchButtons() {
     Graphics* g = cGame::s_g;
     if (!sprite || !g) return;
     const bool hideFire = raceFireHidden();
-    g_pad.beginFrame(cGameLevel::sceneDrawnWhole() && cGameDraw::s_drawEffects == 0 && g->m_translateX == 0 &&
-                     g->m_translateY == 0);
+    g_pad.beginFrame(cGameDraw::s_drawEffects == 0 && g->m_translateX == 0 && g->m_translateY == 0);
     size_t piece = 0;
     if (IntArray* images = layoutRows(cGame::s_touchLayoutImages, cGame::s_touchLayout)) {
         for (jint i = 0; i + kImageRow <= images->length; i += kImageRow) {
