@@ -81,7 +81,8 @@ bool raceFireHidden() {
     return !values || values->length < 2 || values->get(1) == 0;
 }
 
-// The pad stands still on the screen: its pieces are kept.
+// The pad stands still on the screen: its pieces are kept over a scene drawn whole. Under a moving
+// scene few of its wide rows stay as they were, and keeping them costs more time than it saves.
 KeptPieces g_pad;
 
 // The idle pad of the current layout, then the held button in its pressed frame.
@@ -90,7 +91,8 @@ void paintTouchButtons() {
     Graphics* g = cGame::s_g;
     if (!sprite || !g) return;
     const bool hideFire = raceFireHidden();
-    g_pad.beginFrame(cGameDraw::s_drawEffects == 0 && g->m_translateX == 0 && g->m_translateY == 0);
+    g_pad.beginFrame(cGameLevel::sceneDrawnWhole() && cGameDraw::s_drawEffects == 0 && g->m_translateX == 0 &&
+                     g->m_translateY == 0);
     size_t piece = 0;
     if (IntArray* images = layoutRows(cGame::s_touchLayoutImages, cGame::s_touchLayout)) {
         for (jint i = 0; i + kImageRow <= images->length; i += kImageRow) {
