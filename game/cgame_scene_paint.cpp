@@ -34,15 +34,12 @@ constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 
 // The last frame's layers behind the actors came from the scene image whole.
 bool g_sceneDrawnWhole = false;
-// The scene painter is drawing the heads-up display.
-bool g_paintingHud = false;
 using SceneKey = std::array<jint, cGame::kSceneCacheKeyWords>;
 constexpr size_t kPostsCount = 4, kFirstPost = 5;
 // This frame's scene key (see sceneKey), and whether the scene on the screen holds its posts already.
 SceneKey g_key{};
 bool g_postsShown = false;
-const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_sceneDrawnWhole, &g_paintingHud, &g_key,
-                                     &g_postsShown);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_sceneDrawnWhole, &g_key, &g_postsShown);
 
 // The alternate-player levels redraw their background every frame: the race scrolls it on every one.
 bool cachesBackground() { return !cGame::s_altPlayerLevel; }
@@ -305,14 +302,10 @@ void cGameLevel::paintGameScene() {
     drawLayer(g, 4);
     BX_RETURN_IF_PENDING();
     if (cGame::s_state == cGame::kStateInfoPages) return;
-    g_paintingHud = true;
     cGame::paintHud();
-    g_paintingHud = false;
 }
 
 bool cGameLevel::sceneDrawnWhole() { return g_sceneDrawnWhole; }
-
-bool cGameLevel::hudOverSceneDrawnWhole() { return g_paintingHud && g_sceneDrawnWhole; }
 
 void cGame::redrawSceneCache() { s_sceneCacheRedraw = 1; }
 

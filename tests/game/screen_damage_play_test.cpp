@@ -308,9 +308,9 @@ TEST_F(ScreenDamagePlayTest, ThePromotionsFramesAreThePictureTurnedWhole) {
 }
 
 // A level's frames as the game draws them from its kept pieces (the touch pad's and the heads-up
-// display's, put back or found held while the pixels under them are those they were kept over) are
-// the frames with every piece drawn anew, byte for byte, as the walkthrough's actors pass under the
-// pad.
+// display's, found held, or put back on the rows whose pixels are those they were kept over and
+// drawn again on the others) are the frames with every piece drawn anew, byte for byte, as the
+// walkthrough's actors pass under the pad and the scene moves under the display.
 TEST_F(ScreenDamagePlayTest, TheKeptPiecesFramesAreTheFramesDrawnWhole) {
     const auto run = [&](bool kept) {
         std::vector<std::vector<uint16_t>> frames;
