@@ -711,7 +711,9 @@ TEST(HeapTest, CrowdsOfNewLengthsKeepTheLowestAddressAsTheIndexRepacks) {
         }
         expectWalks(heap);
         for (void* block : blocks) {
-            if (block != nullptr) ASSERT_EQ(heap.free(block), 1);
+            if (block != nullptr) {
+                ASSERT_EQ(heap.free(block), 1);
+            }
         }
         ASSERT_EQ(heap.freeBlockCount(), 1u);
     }
