@@ -15,6 +15,7 @@
 #include "runtime/static_class.h"
 #include "runtime/static_start_values.h"
 #include "sprites/asprite.h"
+#include "sprites/cgame_draw.h"
 
 ObjectArray* cGameFrameCaches::s_cacheFramesA = nullptr;
 ObjectArray* cGameFrameCaches::s_cacheInfoA = nullptr;
@@ -23,6 +24,8 @@ ObjectArray* cGameFrameCaches::s_cacheInfoB = nullptr;
 IntArray* cGameFrameCaches::s_scaledFrame = nullptr;
 IntArray* cGameFrameCaches::s_scaledSize = nullptr;
 IntArray* cGameFrameCaches::s_currentFrameInfo = nullptr;
+ObjectArray* cGameFrameCaches::s_keptFrames = nullptr;
+jint cGameFrameCaches::s_keptFramesNext = 0;
 
 namespace {
 
@@ -30,7 +33,8 @@ using Image = javax_microedition_lcdui_Image;
 using C = cGameFrameCaches;
 
 const StaticRefRegistration kStatics(CID_cGame, &C::s_cacheFramesA, &C::s_cacheInfoA, &C::s_cacheFramesB,
-                                     &C::s_cacheInfoB, &C::s_scaledFrame, &C::s_scaledSize, &C::s_currentFrameInfo);
+                                     &C::s_cacheInfoB, &C::s_scaledFrame, &C::s_scaledSize, &C::s_currentFrameInfo,
+                                     &C::s_keptFrames);
 
 // The registered CacheDependents, the last registered first.
 const cGameFrameCaches::CacheDependent* g_firstDependent = nullptr;
@@ -84,6 +88,76 @@ CachedFrame cachedFrame(ObjectArray* frames, ObjectArray* infos, jint frame) {
     return {pixels, info};
 }
 
+// What rendering a frame reads of its sprite besides the frame's own tables.
+struct RenderKey {
+    jint v[5];
+    RenderKey(const ASprite* s, jint anim, jint frame)
+        : v{anim, frame, s->currentPalette, s->currentModuleMap, s->paletteVersion} {}
+    bool operator==(IntArray* kept) const {
+        return kept && kept->length == 5 && std::equal(v, v + 5, kept->elements());
+    }
+};
+
+// Whether the frame's rendering is all inside its own image and the same each time: no draw effect
+// is on, and no module is an outline, which the module painter draws on the game's screen.
+bool rendersTheSameAlone(const ASprite* sprite, jint anim, jint aframe) {
+    if (cGameDraw::s_drawEffects != 0) return false;
+    const ASprite::AFrame af = sprite->GetAFrame(anim, aframe);
+    const ByteArray* kinds = sprite->moduleKinds;
+    if (!af.valid || !kinds) return false;
+    for (jint i = 0, n = sprite->GetFModules(af.frame); i < n; ++i) {
+        const jint m = sprite->MapModule(sprite->GetFrameModule(af.frame, i));
+        if (m < 0 || m >= kinds->length || kinds->get(m) == ASprite::kModuleRect) return false;
+    }
+    return true;
+}
+
+CachedFrame keptFrame(const ASprite* sprite, const RenderKey& key) {
+    ObjectArray* kept = C::s_keptFrames;
+    for (jint e = 0; kept && e + 3 < kept->length; e += 4) {
+        if (kept->get(e) != sprite || !(key == static_cast<IntArray*>(kept->get(e + 1)))) continue;
+        auto* pixels = static_cast<IntArray*>(kept->get(e + 3));
+        auto* info = static_cast<IntArray*>(kept->get(e + 2));
+        if (pixels && info && info->length >= 3 && jlong{info->get(1)} * info->get(2) <= pixels->length)
+            return {pixels, info};
+        return {};
+    }
+    return {};
+}
+
+// The frame just rendered into the work buffer copied into the next entry. Memory running out
+// only leaves the frame unkept.
+void keepFrame(ASprite* sprite, const RenderKey& key, IntArray* info) {
+    if (!C::s_keptFrames) C::s_keptFrames = Runtime::newObjectArray(CID_Object, 4 * C::kKeptFrames);
+    const jint size = info->get(1) * info->get(2);
+    IntArray* keys = Runtime::newIntArray(5);
+    IntArray* pixels = Runtime::newIntArray(size);
+    ObjectArray* kept = C::s_keptFrames;
+    IntArray* work = cGame::s_workBuffer;   // re-read: the allocations may have moved its pixels
+    if (!kept || !keys || !pixels || !work || work->length < size) return;
+    std::copy_n(key.v, 5, keys->elements());
+    std::copy_n(work->elements(), size, pixels->elements());
+    const jint e = 4 * (C::s_keptFramesNext % C::kKeptFrames);
+    C::s_keptFramesNext = (C::s_keptFramesNext + 1) % C::kKeptFrames;
+    kept->set(e, sprite);
+    kept->set(e + 1, keys);
+    kept->set(e + 2, info);
+    kept->set(e + 3, pixels);
+}
+
+// A frame of another kind: the kept one, else rendered now (and kept when it renders the same
+// each time).
+CachedFrame renderedFrame(jint kind, ASprite* sprite, jint anim, jint frame) {
+    if (!sprite) return {};
+    const RenderKey key(sprite, anim, frame);
+    const bool keep = rendersTheSameAlone(sprite, anim, frame);
+    if (const CachedFrame kept = keep ? keptFrame(sprite, key) : CachedFrame{}; kept.pixels) return kept;
+    IntArray* info = C::renderFrameToImage(kind, sprite, anim, frame);
+    if (!info) return {};
+    if (keep) keepFrame(sprite, key, info);
+    return {cGame::s_workBuffer, info};
+}
+
 CachedFrame sourceFrame(jint kind, ASprite* sprite, jint anim, jint frame) {
     if (kind == C::kCacheKindA) return cachedFrame(C::s_cacheFramesA, C::s_cacheInfoA, frame);
     if (kind == C::kCacheKindB) {
@@ -93,8 +167,7 @@ CachedFrame sourceFrame(jint kind, ASprite* sprite, jint anim, jint frame) {
         return cachedFrame(static_cast<ObjectArray*>(frames->get(anim)), static_cast<ObjectArray*>(infos->get(anim)),
                            frame);
     }
-    IntArray* info = C::renderFrameToImage(kind, sprite, anim, frame);
-    return info ? CachedFrame{cGame::s_workBuffer, info} : CachedFrame{};
+    return renderedFrame(kind, sprite, anim, frame);
 }
 
 }  // namespace
@@ -155,6 +228,8 @@ void cGameFrameCaches::buildFrameCaches() {
 void cGameFrameCaches::clearFrameCaches() {
     s_cacheFramesA = s_cacheInfoA = s_cacheFramesB = s_cacheInfoB = nullptr;
     s_currentFrameInfo = nullptr;
+    s_keptFrames = nullptr;
+    s_keptFramesNext = 0;
     // What was made from a level's sprites goes with its frame caches.
     for (const CacheDependent* d = g_firstDependent; d; d = d->next) d->clear();
 }
@@ -233,7 +308,8 @@ IntArray* cGameFrameCaches::drawCachedFrameEffect(jint kind, ASprite* sprite, ji
 namespace {
 
 const StaticStartValues kStartValues(StaticLifetime::kProgram, &C::s_cacheFramesA, &C::s_cacheInfoA, &C::s_cacheFramesB,
-                                     &C::s_cacheInfoB, &C::s_scaledFrame, &C::s_scaledSize, &C::s_currentFrameInfo);
+                                     &C::s_cacheInfoB, &C::s_scaledFrame, &C::s_scaledSize, &C::s_currentFrameInfo,
+                                     &C::s_keptFrames, &C::s_keptFramesNext);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // and the scaled copy of one frame that the actor painter turns into an image. cGame derives from
 // cGameFrameCaches, so `cGame::s_x` names them.
 // Invariant: s_cacheInfoA[f] is {key, w, h} exactly when s_cacheFramesA[f] holds w x h pixels (the
-// same for each animation of cache B); a frame that could not be rendered has neither.
+// same for each animation of cache B); a frame that could not be rendered has neither. A kept
+// rendered frame is exactly what renderFrameToImage makes for its sprite, animation, frame, palette,
+// module map and palette version.
 #pragma once
 
 #include "runtime/jtypes.h"
@@ -16,6 +18,8 @@ struct cGameFrameCaches {
     static constexpr jint kCacheKindA = 19, kCacheKindB = 20;
     static constexpr jint kCacheSpriteA = 14, kCacheSpriteB = 16, kCacheAnimsB = 3;
     static constexpr jint kTransparentKey = 0x00FF00FF;
+    // Frames of the other kinds (the rivals') kept once rendered, the oldest given up first.
+    static constexpr jint kKeptFrames = 16;
 
     // The frame painted into a fresh image over 0xFF00FF and read into s_workBuffer (made on demand)
     // with rows packed at its width: {key, w, h}, the key being that fill as the display keeps it.
@@ -51,4 +55,8 @@ struct cGameFrameCaches {
     static IntArray* s_scaledFrame;       // int[kFrameBufferLength], made on first use
     static IntArray* s_scaledSize;        // {w, h} of the last scaled frame
     static IntArray* s_currentFrameInfo;  // {key, w, h} of the frame last scaled
+    // Per kept frame 4 entries: its sprite, int[5] {anim, frame, palette, module map, palette
+    // version}, int[3] {key, w, h} and int[w * h] pixels; made on first use, dropped with the caches.
+    static ObjectArray* s_keptFrames;
+    static jint s_keptFramesNext;         // the entry the next frame kept replaces
 };

@@ -35,8 +35,7 @@ Bsprite* spriteIn(ObjectArray* table, jint slot) {
 // Three painted frames on, three off.
 bool blinkShown() { return jt::rem(cGame::s_hudClock, 6) < 3; }
 
-// The panels and marks stand in their places frame after frame: over a still scene they are kept,
-// each in its own slot.
+// The panels and marks stand in their places frame after frame: they are kept, each in its own slot.
 KeptPieces g_pieces;
 enum Slot : size_t {
     kPanelSlot,
@@ -105,8 +104,7 @@ void cGame::paintHud() {
     Bsprite* hud = spriteIn(s_sprites, kHudSprite);
     if (Bsprite* font = fontSprite(kHudFont)) font->SetCurrentPalette(0);
     const Graphics* g = s_g;
-    g_pieces.beginFrame(g && cGameLevel::hudOverSceneDrawnWhole() && cGameDraw::s_drawEffects == 0 &&
-                        g->m_translateX == 0 && g->m_translateY == 0);
+    g_pieces.beginFrame(g && cGameDraw::s_drawEffects == 0 && g->m_translateX == 0 && g->m_translateY == 0);
     paintFrame(kPanelSlot, hud, 0, 6, 30);
     text(kLivesText, count(v.lives), 116, 34);
     BX_RETURN_IF_PENDING();

@@ -31,8 +31,6 @@ struct cGameLevel {
     // Whether the last paintGameScene drew what lies behind the actors from the scene image whole:
     // nothing there moved since the frame before.
     [[nodiscard]] static bool sceneDrawnWhole();
-    // Whether the heads-up display is being drawn by paintGameScene over a scene drawn whole.
-    [[nodiscard]] static bool hudOverSceneDrawnWhole();
     // The heads-up display's kept pieces forgotten (play entered: its sprites may be others).
     static void forgetHudPieces();
     // The touch pad's kept pieces forgotten: each is drawn whole the next time.

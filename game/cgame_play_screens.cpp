@@ -26,13 +26,17 @@ javax_microedition_lcdui_Graphics* cGamePlayScreens::s_sceneCacheGraphics = null
 jbyte cGamePlayScreens::s_sceneCacheStale = 2;
 std::array<jint, cGamePlayScreens::kSceneCacheKeyWords> cGamePlayScreens::s_sceneCacheKey = {};
 jbyte cGamePlayScreens::s_sceneCachePosts = 0;
+javax_microedition_lcdui_Image* cGamePlayScreens::s_sceneCacheSpare = nullptr;
+javax_microedition_lcdui_Graphics* cGamePlayScreens::s_sceneCacheSpareGraphics = nullptr;
 
 namespace {
 
 const StaticRefRegistration kStatics(CID_cGame, &cGamePlayScreens::s_infoTitle, &cGamePlayScreens::s_infoBody,
                                      &cGamePlayScreens::s_sceneCache, &cGamePlayScreens::s_sceneCacheGraphics,
                                      &cGamePlayScreens::s_backgroundCache,
-                                     &cGamePlayScreens::s_backgroundCacheGraphics);
+                                     &cGamePlayScreens::s_backgroundCacheGraphics,
+                                     &cGamePlayScreens::s_sceneCacheSpare,
+                                     &cGamePlayScreens::s_sceneCacheSpareGraphics);
 
 const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGamePlayScreens::s_infoPage,
                                      &cGamePlayScreens::s_infoPageArg, &cGamePlayScreens::s_pauseInProgress,
@@ -43,7 +47,8 @@ const StaticStartValues kStartValues(StaticLifetime::kProgram, &cGamePlayScreens
                                      &cGamePlayScreens::s_sceneCacheGraphics, &cGamePlayScreens::s_sceneCacheRedraw,
                                      &cGamePlayScreens::s_backgroundCache, &cGamePlayScreens::s_backgroundCacheGraphics,
                                      &cGamePlayScreens::s_sceneCacheStale, &cGamePlayScreens::s_sceneCacheKey,
-                                     &cGamePlayScreens::s_sceneCachePosts);
+                                     &cGamePlayScreens::s_sceneCachePosts, &cGamePlayScreens::s_sceneCacheSpare,
+                                     &cGamePlayScreens::s_sceneCacheSpareGraphics);
 // The last level's win is not the next one's, nor a restart's: the night king asks for the level end
 // once; an information page the pause menu interrupted is not shown over the level started anew.
 const StaticStartValues kLevelStartValues(StaticLifetime::kLevel, &cGamePlayScreens::s_levelComplete,

@@ -42,4 +42,7 @@ struct cGamePlayScreens {
     static jbyte s_sceneCacheStale;   // still frames to go before the image is drawn again (0: it is current)
     static std::array<jint, kSceneCacheKeyWords> s_sceneCacheKey;
     static jbyte s_sceneCachePosts;  // the image holds the posts of its key
+    // Where the background is one colour, the image the scene is scrolled into (the two swap).
+    static javax_microedition_lcdui_Image* s_sceneCacheSpare;
+    static javax_microedition_lcdui_Graphics* s_sceneCacheSpareGraphics;
 };

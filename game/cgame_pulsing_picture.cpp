@@ -50,13 +50,15 @@ Image* buildFrame(jint colour) {
         cGame::s_workBuffer = Runtime::newIntArray(cGame::kWorkBufferLength);
         if (!cGame::s_workBuffer) return nullptr;
     }
-    IntArray* pixels = cGame::s_workBuffer;
-    for (jint i = 0; i < n; ++i) {
-        jint alpha = static_cast<jint>(static_cast<uint32_t>(mask->get(i)) >> 24);
-        if (alpha != 0) alpha = arcs->get(wrap(jt::add(cGame::s_pulsePhase, alpha), cGame::kPulsePeriod));
-        pixels->set(i, colour | jt::shl(alpha, 24));
-    }
-    return Image::createRGBImage(pixels, w, h, true);
+    // Each of the 256 mask alphas turned into its pixel once, rather than once per pixel.
+    jint byAlpha[256];
+    byAlpha[0] = colour;
+    for (jint a = 1; a < 256; ++a)
+        byAlpha[a] = colour | jt::shl(arcs->get(wrap(jt::add(cGame::s_pulsePhase, a), cGame::kPulsePeriod)), 24);
+    const jint* in = mask->elements();
+    jint* out = cGame::s_workBuffer->elements();
+    for (jlong i = 0; i < n; ++i) out[i] = byAlpha[static_cast<uint32_t>(in[i]) >> 24];
+    return Image::createRGBImage(cGame::s_workBuffer, w, h, true);
 }
 
 }  // namespace

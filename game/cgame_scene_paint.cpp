@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
+#include <utility>
 
 #include "actors/cactor.h"
 #include "actors/cenemy.h"
@@ -32,15 +34,12 @@ constexpr jint kRaceTextFont = 2, kRaceTextX = 400, kRaceTextY = 240;
 
 // The last frame's layers behind the actors came from the scene image whole.
 bool g_sceneDrawnWhole = false;
-// The scene painter is drawing the heads-up display.
-bool g_paintingHud = false;
 using SceneKey = std::array<jint, cGame::kSceneCacheKeyWords>;
 constexpr size_t kPostsCount = 4, kFirstPost = 5;
 // This frame's scene key (see sceneKey), and whether the scene on the screen holds its posts already.
 SceneKey g_key{};
 bool g_postsShown = false;
-const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_sceneDrawnWhole, &g_paintingHud, &g_key,
-                                     &g_postsShown);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_sceneDrawnWhole, &g_key, &g_postsShown);
 
 // The alternate-player levels redraw their background every frame: the race scrolls it on every one.
 bool cachesBackground() { return !cGame::s_altPlayerLevel; }
@@ -104,6 +103,108 @@ std::span<const jint> postsOf(const SceneKey& key) {
     return std::span<const jint>(key).subspan(kFirstPost, n > 0 ? static_cast<size_t>(n) * cGame::kPostWords : 0);
 }
 
+// The background holds one colour (the level has no layer 0): the scene is the same picture
+// wherever the camera stands, so a moved one is the last one scrolled.
+bool backgroundIsOneColour() { return !cGame::levelHasLayer(0); }
+
+// The scene's pixels under the clip drawn anew into the scene cache: the background, the middle
+// layers and the posts when the image holds them; s_g is the cache's Graphics meanwhile, as the
+// layers' painters take it for the frame's target.
+void drawSceneUnderClip(const SceneKey& key) {
+    Graphics* g = cGame::s_sceneCacheGraphics;
+    Graphics* screen = cGame::s_g;
+    g->drawImage(cGame::s_backgroundCache, 0, 0, kTopLeft);
+    cGame::s_g = g;
+    drawLayer(g, 2);
+    drawLayer(g, 3);
+    if (cGame::s_sceneCachePosts) cGame::paintCheckpointPosts(postsOf(key));
+    cGame::s_g = screen;
+}
+
+// How far (landscape pixels) the middle layers moved from `from` to `to` when that is all that
+// changed: both layers by the same amount, less than the view, and the posts the same ones moved
+// with them.
+bool scrolledBy(const SceneKey& from, const SceneKey& to, jint* dx, jint* dy) {
+    bool placed = false;
+    for (size_t i = 0; i < kPostsCount; i += 2) {
+        if ((from[i] == INT32_MIN) != (to[i] == INT32_MIN)) return false;
+        if (from[i] == INT32_MIN) continue;
+        const jlong mx = jlong{to[i]} - from[i], my = jlong{to[i + 1]} - from[i + 1];
+        if (placed && (mx != *dx || my != *dy)) return false;
+        if (mx <= -cGame::kPortraitHeight || mx >= cGame::kPortraitHeight || my <= -cGame::kPortraitWidth ||
+            my >= cGame::kPortraitWidth)
+            return false;
+        *dx = static_cast<jint>(mx), *dy = static_cast<jint>(my);
+        placed = true;
+    }
+    if (!placed || from[kPostsCount] != to[kPostsCount]) return false;
+    const std::span<const jint> a = postsOf(from), b = postsOf(to);
+    for (size_t i = 0; i < a.size(); i += cGame::kPostWords) {
+        if (a[i] != b[i] || jlong{a[i + 1]} - *dx != b[i + 1] || jlong{a[i + 2]} - *dy != b[i + 2]) return false;
+    }
+    return true;
+}
+
+// The scene cache, which holds the scene at `from`, scrolled into the spare image to the scene at
+// `to`: the pixels still in view copied across, the strips that came into view drawn anew. The
+// images swap. False when there is no spare image.
+bool scrollSceneCache(const SceneKey& to, jint dx, jint dy) {
+    if (!makeCache(cGame::s_sceneCacheSpare, cGame::s_sceneCacheSpareGraphics)) return false;
+    std::swap(cGame::s_sceneCache, cGame::s_sceneCacheSpare);
+    std::swap(cGame::s_sceneCacheGraphics, cGame::s_sceneCacheSpareGraphics);
+    Graphics* g = cGame::s_sceneCacheGraphics;
+    // Landscape (x, y) is portrait (W - 1 - y, x): the picture moves dy across and -dx down.
+    const jint w = cGame::kPortraitWidth, h = cGame::kPortraitHeight;
+    const jint keptX = std::max(dy, 0), keptW = w - std::abs(dy);
+    const jint keptY = std::max(-dx, 0), keptH = h - std::abs(dx);
+    g->setClip(keptX, keptY, keptW, keptH);
+    g->drawImage(cGame::s_sceneCacheSpare, dy, -dx, kTopLeft);
+    if (dy != 0) {
+        g->setClip(dy > 0 ? 0 : w + dy, 0, std::abs(dy), h);
+        drawSceneUnderClip(to);
+    }
+    if (dx != 0) {
+        g->setClip(keptX, dx > 0 ? h - dx : 0, keptW, std::abs(dx));
+        drawSceneUnderClip(to);
+    }
+    return true;
+}
+
+// The background and the middle layers onto the screen where the background is one colour: the
+// scene cache is kept at the scene of every frame drawn without a draw effect (some read the screen
+// back) and copied whole; a camera that moved scrolls it, so only the strips that came into view are
+// drawn. A frame with a draw effect on draws the layers onto the screen, and the next one without
+// draws the image anew.
+void paintOneColourScene(Graphics* screen, bool redraw) {
+    const SceneKey& key = g_key;
+    const SceneKey held = cGame::s_sceneCacheKey;
+    cGame::s_sceneCacheKey = key;
+    if (cGameDraw::s_drawEffects != 0 || !makeCache(cGame::s_sceneCache, cGame::s_sceneCacheGraphics)) {
+        cGame::s_sceneCacheStale = kStillFramesBeforeRedraw;
+        copyWhole(screen, cGame::s_backgroundCache);
+        drawLayer(screen, 2);
+        drawLayer(screen, 3);
+        return;
+    }
+    const bool current = !redraw && cGame::s_sceneCacheStale == 0;
+    if (current && key == held) {
+        g_sceneDrawnWhole = true;
+        g_postsShown = cGame::s_sceneCachePosts;
+        return copyWhole(screen, cGame::s_sceneCache);
+    }
+    cGame::s_sceneCacheStale = kStillFramesBeforeRedraw;
+    jint dx = 0, dy = 0;
+    if (!current || !scrolledBy(held, key, &dx, &dy) || !scrollSceneCache(key, dx, dy)) {
+        cGame::s_sceneCachePosts = key[kPostsCount] >= 0;
+        cGame::s_sceneCacheGraphics->setClip(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
+        drawSceneUnderClip(key);
+    }
+    BX_RETURN_IF_PENDING();
+    cGame::s_sceneCacheStale = 0;
+    g_postsShown = cGame::s_sceneCachePosts;
+    copyWhole(screen, cGame::s_sceneCache);
+}
+
 // The background and the middle layers onto the screen. Where the background is cached: while the
 // layers and the checkpoint posts stay still the scene cache holds all of them and is copied whole;
 // a frame whose layers or posts moved, or that paints with a draw effect on (some read the screen
@@ -130,6 +231,7 @@ void paintBackgroundAndMiddle(Graphics* screen) {
         if (redraw) drawLayer(background, 0);
         BX_RETURN_IF_PENDING();
         cGame::s_sceneCacheRedraw = 0;
+        if (backgroundIsOneColour()) return paintOneColourScene(screen, redraw);
         const SceneKey& key = g_key;
         const bool still = key == cGame::s_sceneCacheKey && cGameDraw::s_drawEffects == 0;
         cGame::s_sceneCacheKey = key;
@@ -200,19 +302,16 @@ void cGameLevel::paintGameScene() {
     drawLayer(g, 4);
     BX_RETURN_IF_PENDING();
     if (cGame::s_state == cGame::kStateInfoPages) return;
-    g_paintingHud = true;
     cGame::paintHud();
-    g_paintingHud = false;
 }
 
 bool cGameLevel::sceneDrawnWhole() { return g_sceneDrawnWhole; }
 
-bool cGameLevel::hudOverSceneDrawnWhole() { return g_paintingHud && g_sceneDrawnWhole; }
-
 void cGame::redrawSceneCache() { s_sceneCacheRedraw = 1; }
 
 void cGame::makeSceneCaches() {
-    if (cachesBackground() && backgroundGraphics()) (void)makeCache(s_sceneCache, s_sceneCacheGraphics);
+    if (!cachesBackground() || !backgroundGraphics() || !makeCache(s_sceneCache, s_sceneCacheGraphics)) return;
+    if (backgroundIsOneColour()) (void)makeCache(s_sceneCacheSpare, s_sceneCacheSpareGraphics);
 }
 
 void cGame::dropSceneCache() {
@@ -220,4 +319,6 @@ void cGame::dropSceneCache() {
     s_backgroundCacheGraphics = nullptr;
     s_sceneCache = nullptr;
     s_sceneCacheGraphics = nullptr;
+    s_sceneCacheSpare = nullptr;
+    s_sceneCacheSpareGraphics = nullptr;
 }

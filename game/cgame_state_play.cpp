@@ -81,7 +81,8 @@ bool raceFireHidden() {
     return !values || values->length < 2 || values->get(1) == 0;
 }
 
-// The pad stands still on the screen: its pieces are kept.
+// The pad stands still on the screen: its pieces are kept over a scene drawn whole. Under a moving
+// scene few of its wide rows stay as they were, and keeping them costs more time than it saves.
 KeptPieces g_pad;
 
 // The idle pad of the current layout, then the held button in its pressed frame.

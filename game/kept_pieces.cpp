@@ -21,6 +21,14 @@ namespace {
 using Graphics = javax_microedition_lcdui_Graphics;
 
 constexpr jint kMissesBeforeRest = 2, kRetrySpan = 8;
+// Fewer unchanged rows than 1 / kHitShare of the area's is a miss: keeping the drawn rows costs
+// more than putting back the few saves.
+constexpr int kHitShare = 4;
+// Unchanged rows between two changed ones are drawn with them while fewer than this many pixels:
+// one more drawing of the piece costs more than blending them again.
+constexpr int kBandGapPixels = 2048;
+// And a piece is drawn at most this many times a frame: the last band takes in the rest.
+constexpr size_t kMostBands = 6;
 
 // The screen rectangle the frame's modules cover at (x, y), inside the clip; empty when a module is
 // not a picture (a shape's extent is not its box) or the frame covers nothing.
@@ -88,6 +96,19 @@ void putArea(Image* target, const Surface565& s, const Rect& area, const std::ve
     target->noteWrite(area);
 }
 
+// Rows [first, end) of an area, counted from its top.
+void copyRows(const Surface565& from, const Rect& area, int first, int end, std::vector<uint16_t>& to) {
+    tallyDrawn(Copier::kCopy, int64_t{area.w} * (end - first));
+    for (int r = first; r < end; ++r)
+        std::copy_n(from.row(area.y + r) + area.x, area.w, to.data() + static_cast<size_t>(r) * area.w);
+}
+
+void putRows(const Surface565& s, const Rect& area, int first, int end, const std::vector<uint16_t>& pixels) {
+    tallyDrawn(Copier::kCopy, int64_t{area.w} * (end - first));
+    for (int r = first; r < end; ++r)
+        std::copy_n(pixels.data() + static_cast<size_t>(r) * area.w, area.w, s.row(area.y + r) + area.x);
+}
+
 // Characters that change how the rest of a text is drawn (codes, escapes).
 bool plainText(String* text) {
     for (jint i = 0; i < text->length(); ++i) {
@@ -119,8 +140,8 @@ KeptPieces::Piece KeptPieces::pieceAt(const Bsprite* sprite, jint frame, jint x,
     return piece;
 }
 
-void KeptPieces::beginFrame(bool still) {
-    m_still = still;
+void KeptPieces::beginFrame(bool steady) {
+    m_steady = steady;
     ++m_frames;
 }
 
@@ -131,7 +152,7 @@ uint64_t KeptPieces::keyOf(std::initializer_list<uint64_t> words) { return DrawL
 void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y) {
     Graphics* g = cGame::s_g;
     if (!sprite) return;
-    if (!g || !m_still) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
+    if (!g || !m_steady || Graphics::s_drawLog) return sprite->PaintFrame(g, frame, x, y, 0, 0, 0);
     const Piece piece = pieceAt(sprite, frame, x, y);
     paintPiece(
         slot, piece, [&] { return pieceArea(sprite, frame, x, y, piece.clip); },
@@ -140,7 +161,7 @@ void KeptPieces::paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y)
 
 void KeptPieces::paint(size_t slot, uint64_t key, const std::function<void()>& draw) {
     Graphics* g = cGame::s_g;
-    if (!g || !m_still || Graphics::s_drawLog) return draw();
+    if (!g || !m_steady || Graphics::s_drawLog) return draw();
     Piece piece = pieceAt(nullptr, -1, 0, 0);
     piece.key = key;
     paintLogged(slot, piece, draw);
@@ -152,7 +173,7 @@ void KeptPieces::paintText(size_t slot, Bsprite* font, String* text, jint x, jin
     const auto draw = [&] { font->DrawString(cGame::s_g, text, nullptr, x, y, 0, true); };
     // Only the whole text: a part or a limit is set by its drawer for one drawing.
     const bool whole = ASprite::s_substringStart < 0 && ASprite::s_substringEnd < 0 && ASprite::s_charLimit < 0;
-    if (!g || !m_still || Graphics::s_drawLog || !whole || !plainText(text)) return draw();
+    if (!g || !m_steady || Graphics::s_drawLog || !whole || !plainText(text)) return draw();
     Piece piece = pieceAt(font, -1, x, y);
     piece.text.assign(text->chars, text->chars + text->length());
     piece.scale = font->textScale;
@@ -194,11 +215,15 @@ void KeptPieces::paintPiece(size_t slot, const Piece& piece, const std::function
     Kept& kept = m_kept[slot];
     Image* target = g->m_target;
     if (!(kept.piece == piece)) {
+        // A new piece is drawn whole and kept only when the next frame shows it again: a slot whose
+        // piece changes every frame (an animation) keeps nothing.
         target->releaseHeld(this, slot);
-        kept = Kept{};
         kept.piece = piece;
         kept.area = area();
+        kept.valid = false;
+        kept.misses = 0;
         BX_RETURN_IF_PENDING();
+        return draw();
     }
     Surface565 screen = screenPixels();
     if (!fitsIn(kept.area, screen)) return draw();
@@ -210,6 +235,8 @@ void KeptPieces::paintPiece(size_t slot, const Piece& piece, const std::function
         kept.misses = 0;
         return;
     }
+    // Resting after misses, it is drawn straight but now and then.
+    if (!kept.valid && kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0) return draw();
     // Inside a held piece shown this frame (a panel's marks and texts), the area shows that piece's
     // pixels: this one is put back or drawn over them and held inside it. Elsewhere the area is
     // settled first.
@@ -220,32 +247,86 @@ void KeptPieces::paintPiece(size_t slot, const Piece& piece, const std::function
     // compare them.
     const uint64_t underCopy = target->copiedUnder(kept.area);
     const bool proven = kept.valid && underCopy != 0 && underCopy == kept.underCopy;
-    // Over the copy's own pixels, or inside a piece shown this frame, the piece is held: until
-    // something else touches the area, the next frames find it there.
-    const auto hold = [&] {
-        if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
-        else if (inside) target->holdInside(this, slot, kept.area, kept.under, before);
-    };
     if (proven && Image::s_damageProofs == Image::kProofsChecked)
         Image::checkedProof(areaHolds(screen, kept.area, kept.under));
-    if (kept.valid && (proven || areaHolds(screen, kept.area, kept.under))) {
-        kept.misses = 0;
-        kept.underCopy = underCopy;
-        putArea(target, screen, kept.area, kept.over);
-        hold();
-        return;
+    // The rows whose pixels are still those it was kept over get back what it left there; the
+    // others are drawn again. Kept over too few rows too often, it rests.
+    if (!kept.valid) {
+        m_bands.assign(1, {0, kept.area.h});
+        kept.under.resize(static_cast<size_t>(kept.area.w) * static_cast<size_t>(kept.area.h));
+        kept.over.resize(kept.under.size());
+    } else if (!proven) {
+        const int unchanged = changedBands(screen, kept.area, kept.under);
+        kept.misses = unchanged * kHitShare >= kept.area.h ? 0 : kept.misses + 1;
+        if (kept.misses >= kMissesBeforeRest) {
+            kept.valid = false;
+            return draw();
+        }
     }
-    if (kept.valid) ++kept.misses;
-    kept.valid = false;
-    if (kept.misses >= kMissesBeforeRest && m_frames % kRetrySpan != 0) return draw();
-    saveArea(screen, kept.area, kept.under);
     kept.underCopy = underCopy;
-    draw();
-    BX_RETURN_IF_PENDING();
+    if (kept.valid && (proven || m_bands.empty())) {
+        kept.misses = 0;
+        putArea(target, screen, kept.area, kept.over);
+    } else {
+        kept.valid = drawBands(kept, draw);
+        if (!kept.valid) return;
+    }
+    // Over the copy's own pixels, or inside a piece shown this frame, the piece is held: until
+    // something else touches the area, the next frames find it there.
+    if (underCopy != 0) target->holdPiece(this, slot, kept.area, kept.under, before);
+    else if (inside) target->holdInside(this, slot, kept.area, kept.under, before);
+}
+
+int KeptPieces::changedBands(const Surface565& screen, const Rect& area, const std::vector<uint16_t>& under) {
+    m_bands.clear();
+    const int gap = std::max(kBandGapPixels / area.w, 1);
+    const auto row = [&](int r) { return screen.row(area.y + r) + area.x; };
+    int unchanged = 0;
+    for (int r = 0; r < area.h; ++r) {
+        if (std::memcmp(row(r), under.data() + static_cast<size_t>(r) * area.w,
+                        sizeof(uint16_t) * static_cast<size_t>(area.w)) == 0) {
+            ++unchanged;
+            continue;
+        }
+        if (!m_bands.empty() && (r - m_bands.back().end < gap || m_bands.size() == kMostBands)) {
+            unchanged -= r - m_bands.back().end;
+            m_bands.back().end = r + 1;
+        } else {
+            m_bands.push_back({r, r + 1});
+        }
+    }
+    return unchanged;
+}
+
+bool KeptPieces::drawBands(Kept& kept, const std::function<void()>& draw) {
+    Graphics* g = cGame::s_g;
+    Image* target = g->m_target;
+    const Rect& area = kept.area;
+    Surface565 screen = screenPixels();
+    // Between the bands the rows are as they were under it: they get back what it left there.
+    int next = 0;
+    for (const Band& b : m_bands) {
+        putRows(screen, area, next, b.first, kept.over);
+        next = b.end;
+    }
+    putRows(screen, area, next, area.h, kept.over);
+    const bool whole = m_bands.size() == 1 && m_bands.front().first == 0 && m_bands.front().end == area.h;
+    if (!whole) target->noteWrite(area);
+    for (const Band& b : m_bands) copyRows(screen, area, b.first, b.end, kept.under);
+    // Each band drawn with the clip cut to its rows: its pixels depend only on the pixels under them.
+    const jint clip[4] = {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2};
+    for (const Band& b : m_bands) {
+        if (!whole) g->clipRect(area.x, area.y + b.first, area.w, b.end - b.first);
+        draw();
+        g->m_clipX1 = clip[0];
+        g->m_clipY1 = clip[1];
+        g->m_clipX2 = clip[2];
+        g->m_clipY2 = clip[3];
+        BX_RETURN_IF_PENDING(false);
+    }
     // Drawing may have moved the heap's arrays: the screen is looked up again.
     screen = screenPixels();
-    if (!fitsIn(kept.area, screen)) return;
-    saveArea(screen, kept.area, kept.over);
-    kept.valid = true;
-    hold();
+    if (!fitsIn(area, screen)) return false;
+    for (const Band& b : m_bands) copyRows(screen, area, b.first, b.end, kept.over);
+    return true;
 }

@@ -1,9 +1,10 @@
 // Kept pieces: sprite frames drawn in the same place frame after frame (the touch pad, the heads-up
-// display's panels). What a piece leaves on the screen depends only on the piece and the pixels
-// under it: while those are the ones it was last drawn over, the pixels it left then are put back
-// instead of blending its translucent modules again (the same pixels, at a fraction of the blend's
-// cost). A piece that keeps finding other pixels under it (an actor passing) is kept again only now
-// and then. Each piece has its slot, numbered by its drawer.
+// display's panels). What a piece leaves on a row of the screen depends only on the piece and the
+// pixels under it there: on the rows whose pixels are the ones it was last drawn over, the pixels it
+// left then are put back instead of blending its translucent modules again (the same pixels, at a
+// fraction of the blend's cost), and it is drawn again, clipped, on the others. A piece that keeps
+// finding other pixels under most rows (the scene scrolling) is kept again only now and then. Each
+// piece has its slot, numbered by its drawer.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/graphics/rect.h"
+#include "platform/graphics/surface.h"
 #include "runtime/jtypes.h"
 
 class Bsprite;
@@ -22,9 +24,9 @@ class String;
 
 class KeptPieces {
 public:
-    // One frame's pieces begin: `still` when what lies under them may be as it was (the scene drawn
-    // whole, no draw effect on, no translation); otherwise every piece is drawn.
-    void beginFrame(bool still);
+    // One frame's pieces begin: `steady` when what a piece leaves depends only on the piece and the
+    // pixels under it (no draw effect on, no translation); otherwise every piece is drawn.
+    void beginFrame(bool steady);
     // The piece of `slot`, frame `frame` of `sprite` at (x, y) on cGame::s_g with flags 0: put back or
     // drawn.
     void paint(size_t slot, Bsprite* sprite, jint frame, jint x, jint y);
@@ -61,6 +63,19 @@ private:
     // Puts the piece back, finds it held, or draws it with `draw` and keeps what it left.
     void paintPiece(size_t slot, const Piece& piece, const std::function<Rect()>& area,
                     const std::function<void()>& draw);
+    struct Kept;
+    // Rows [first, end) of a piece's area, counted from its top.
+    struct Band {
+        int first, end;
+    };
+    // Finds the rows of the screen's `area` whose pixels are not `under`'s, as bands (rows that did
+    // not change between two that did joined to them when few), in m_bands; returns the rows left
+    // out of every band.
+    int changedBands(const Surface565& screen, const Rect& area, const std::vector<uint16_t>& under);
+    // Puts `over` back on the rows outside m_bands, and keeps what the bands show under the piece
+    // and after drawing it there with the clip cut to them; false when nothing could be kept (a
+    // pending exception, the screen gone).
+    bool drawBands(Kept& kept, const std::function<void()>& draw);
     struct Kept {
         Piece piece;
         Rect area;                    // the screen rectangle the piece covers: its modules inside the clip, or
@@ -72,6 +87,7 @@ private:
         jint misses = 0;              // frames in a row the pixels under it were others
     };
     std::vector<Kept> m_kept;
-    bool m_still = false;
+    std::vector<Band> m_bands;
+    bool m_steady = false;
     jint m_frames = 0;
 };

@@ -75,7 +75,7 @@ bool MemoryManager::init(size_t size, bool keepOwners) {
     m_freeCount = 1;
     m_used = 0;
     m_peak = 0;
-    m_index->reset(m_arena);
+    m_index->reset(m_arena, m_size);
     linkFree(m_arena, m_size, false);
     return true;
 }
@@ -89,7 +89,7 @@ void MemoryManager::destroy() {
     m_freeCount = 0;
     m_used = 0;
     m_peak = 0;
-    m_index->reset(nullptr);
+    m_index->reset(nullptr, 0);
 }
 
 size_t MemoryManager::blockNeed(size_t size) const {
@@ -480,7 +480,7 @@ void MemoryManager::compactForAllocation(size_t need) {
 
 void MemoryManager::rebuildFreeList() {
     std::lock_guard guard(m_lock);
-    m_index->reset(m_arena);
+    m_index->reset(m_arena, m_size);
     bool belowIsFree = false;
     for (uint8_t* block = m_arena; block < m_arena + m_size; block += lengthOf(block)) {
         sizeWord(block) = (sizeWord(block) & ~kPrevFree) | (belowIsFree ? kPrevFree : 0);

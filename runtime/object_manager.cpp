@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "runtime/array.h"
 #include "runtime/class_record.h"
@@ -44,7 +45,21 @@ bool envFlag(const char* name, const char* value) {
     return set && std::strcmp(set, value) == 0;
 }
 
-bool hasTable(const Object* object) { return *reinterpret_cast<void* const*>(object) != nullptr; }
+// Object's own destroy, as its virtual table holds it: a class that does not override it releases
+// nothing, and the sweep skips the call.
+void* objectsDestroy() {
+    alignas(Object) unsigned char place[sizeof(Object)];
+    const Object* plain = new (place) Object();
+    return (*reinterpret_cast<void* const* const*>(plain))[0];
+}
+
+// Whether the object has a virtual table (a block registered but not yet constructed has none) whose
+// destroy is its class's own.
+bool hasOwnDestroy(const Object* object) {
+    static void* const inherited = objectsDestroy();
+    void* const* table = *reinterpret_cast<void* const* const*>(object);
+    return table != nullptr && table[0] != inherited;
+}
 
 }  // namespace
 
@@ -357,7 +372,7 @@ void ObjectManager::sweep(size_t& freed) {
         m_dead[word] = dead;
         for (uint64_t bits = dead; bits != 0; bits &= bits - 1) {
             auto* object = reinterpret_cast<Object*>(base + static_cast<unsigned>(std::countr_zero(bits)) * kGranule);
-            if (hasTable(object)) object->destroy();
+            if (hasOwnDestroy(object)) object->destroy();
             object->stampCollected();
             ++count;
         }

@@ -40,7 +40,7 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
     jint W = w, H = h;
     if (flags & 4) std::swap(W, H);
     const bool scale = cGameDraw::hasDrawEffect(cGameDraw::kEffectScale);
-    const jint percent = cGameDraw::drawEffectParam(cGameDraw::kEffectScale, 1, 100);
+    const jint percent = scale ? cGameDraw::drawEffectParam(cGameDraw::kEffectScale, 1, 100) : 100;
     const jint kind = moduleKinds->get(m);
 
     if (kind != kModuleImage && g) {
@@ -213,9 +213,9 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
                                           cGameDraw::s_resultHeight, cGameDraw::s_resultProcessAlpha, true, 0);
         }
         return;
-    } else {
-        CacheStoreImage(m, img);
     }
+    // A module found in the cache is drawn as it is: storing it again would find it there and
+    // leave the pool as it was.
     const jint transform = transformAfter(kTransformTable[flags & 7], kCacheTurn);
     if (transform != 0) {
         g->drawRegion(img, 0, 0, img->m_width, img->m_height, transform, X, Y, 0);

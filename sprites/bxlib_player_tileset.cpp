@@ -10,6 +10,7 @@
 // tile painted at landscape (x, y) of the buffer lands at (BH - H - y, x) of the image, and copies from
 // it go to the screen without a turn.
 #include <algorithm>
+#include <array>
 
 #include "classlib/application.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
@@ -20,8 +21,10 @@
 #include "runtime/jtypes.h"
 #include "runtime/log.h"
 #include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "sprites/bsprite.h"
 #include "sprites/bxlib_player.h"
+#include "sprites/cgame_draw.h"
 
 bool BXLibPlayer::s_tilesEnabled;
 IntArray* BXLibPlayer::s_tileParams;
@@ -42,6 +45,11 @@ using Image = javax_microedition_lcdui_Image;
 
 const StaticRefRegistration kTileStatics(CID_BXLibPlayer, &B::s_tileParams, &B::s_layerRecords, &B::s_layerPlanes,
                                          &B::s_layerImages, &B::s_layerGraphics, &B::s_layerSprites);
+
+// Per layer, how far (pixels) its sprite's tiles reach out of their cells, -1 when not known: an
+// unbuffered layer drawn under a clip paints only the cells whose tiles can reach it.
+std::array<jint, B::kTileLayers> g_layerReach{-1, -1, -1, -1, -1};
+const StaticStartValues kReachStartValues(StaticLifetime::kProgram, &g_layerReach);
 
 // The landscape picture is the portrait screen turned: its width is the screen's height.
 constexpr jint kPortraitWidth = Bsprite::kScreenWidth;
@@ -135,6 +143,38 @@ void newPart(jint first, jint last, jint oldFirst, jint oldLast, jint* from, jin
     }
 }
 
+// How far the sprite's tiles, painted in a cell as paintTile paints them (any flips), reach out of it.
+jint tileReach(ASprite* sprite) {
+    const jint tw = tileW(), th = tileH();
+    jint reach = 0;
+    if (sprite->frameCount <= 0) {
+        for (jint m = 0; m < sprite->moduleCount; ++m) {
+            const jint w = sprite->GetModuleWidth(m), h = sprite->GetModuleHeight(m);
+            reach = std::max({reach, w - std::min(tw, th), h - std::min(tw, th)});
+        }
+        return reach;
+    }
+    IntArray* rect = Runtime::newIntArray(4);
+    if (!rect) return -1;
+    // A cell at landscape (0, 0) is the portrait rectangle (480 - th, 0, th, tw).
+    const jint left = kPortraitWidth - th, right = kPortraitWidth, bottom = tw;
+    for (jint id = 0; id < sprite->frameCount; ++id) {
+        for (jint f = 0; f < 4; ++f) {
+            sprite->GetFrameRect(rect, id, (f & 1) ? tw : 0, (f & 2) ? th : 0, f);
+            if (rect->get(0) > rect->get(2) || rect->get(1) > rect->get(3)) continue;   // paints nothing
+            reach = std::max({reach, left - rect->get(0), rect->get(2) - right, -rect->get(1), rect->get(3) - bottom});
+        }
+    }
+    return reach;
+}
+
+// The cells i in [0, count) of a line of cells from `start` on (`size` pixels each) whose tiles,
+// reaching `reach` beyond them, may touch [from, to): [*first, *last], empty when *first > *last.
+void cellsTouching(jint start, jint size, jint count, jint reach, jint from, jint to, jint* first, jint* last) {
+    *first = std::max(0, floorDiv(from - start - reach, size));
+    *last = std::min(count - 1, floorDiv(to - start + reach - 1, size));
+}
+
 void drawLayer(Graphics* g, jint x, jint y, jint layer) {
     IntArray* rec = record(layer);
     if (!rec || rec->get(B::kLayerShown) != 1 || rec->get(B::kLayerShown2) != 1) return;
@@ -150,7 +190,18 @@ void drawLayer(Graphics* g, jint x, jint y, jint layer) {
         const jint cols = (ox - c0 * tw + vw + tw - 1) / tw, rows = (oy - r0 * th + vh + th - 1) / th;
         const PortraitRect view = turned(x, y, vw, vh, kPortraitWidth);
         g->clipRect(view.x, view.y, view.w, view.h);
-        B::TilesetRefreshBuffer(g, layer, c0, r0, cols - 1, rows - 1, tw * c0 - ox + x, th * r0 - oy + y);
+        const jint px = tw * c0 - ox + x, py = th * r0 - oy + y;
+        jint i0 = 0, i1 = cols - 1, j0 = 0, j1 = rows - 1;
+        // Under a clip smaller than the view (a strip newly scrolled in), only the cells whose tiles
+        // can reach it; a pixel effect may draw a tile larger, so it takes them all.
+        const jint reach = g_layerReach[layer];
+        if (reach >= 0 && cGameDraw::s_drawEffects == 0) {
+            const jint cx = g->getClipX(), cy = g->getClipY(), cw = g->getClipWidth(), ch = g->getClipHeight();
+            cellsTouching(px, tw, cols, reach, cy, cy + ch, &i0, &i1);
+            cellsTouching(py, th, rows, reach, kPortraitWidth - cx - cw, kPortraitWidth - cx, &j0, &j1);
+        }
+        if (i0 <= i1 && j0 <= j1)
+            B::TilesetRefreshBuffer(g, layer, c0 + i0, r0 + j0, i1 - i0, j1 - j0, px + tw * i0, py + th * j0);
         g->setClip(clip[0], clip[1], clip[2], clip[3]);
         return;
     }
@@ -243,6 +294,7 @@ void BXLibPlayer::TilesetAllocLayer(jint layer, bool withBuffer) {
     s_layerRecords->set(layer, Runtime::newIntArray(kLayerRecordWords));
     s_layerPlanes->set(layer, Runtime::newObjectArray(CID_ByteArray, 2));
     s_layerSprites->set(layer, nullptr);
+    g_layerReach[layer] = -1;
     if (withBuffer) {
         s_layerImages->set(layer, nullptr);
         s_layerGraphics->set(layer, nullptr);
@@ -276,6 +328,8 @@ void BXLibPlayer::TilesetLoadLayerImpl(jint layer, ByteArray* header, ByteArray*
     rec->set(kLayerPixelW, cols * tileW());
     rec->set(kLayerPixelH, rows * tileH());
     s_layerSprites->set(layer, sprite);
+    g_layerReach[layer] = sprite ? tileReach(sprite) : -1;
+    BX_RETURN_IF_PENDING();
     jint flags = 0;
     if (bufferOwner >= 0 && bufferOwner < kTileLayers) {
         const jint bw = bufferSize(viewW(), tileW()), bh = bufferSize(viewH(), tileH());

@@ -30,6 +30,7 @@ using Graphics = javax_microedition_lcdui_Graphics;
 struct Block {
     int x, y, w, h;
     uint32_t colour;
+    bool outline = false;   // an outline module rather than a filled one
 };
 using Frame = std::vector<Block>;
 
@@ -43,7 +44,7 @@ Bsprite* blockSprite(const std::vector<Frame>& frames, bool animPerFrame = false
         int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
         for (const Block& b : frames[f]) {
             tools::SpriteModule m;
-            m.kind = tools::ModuleKind::FillRect;
+            m.kind = b.outline ? tools::ModuleKind::Rect : tools::ModuleKind::FillRect;
             m.colour = b.colour;
             m.w = b.w;
             m.h = b.h;
@@ -275,6 +276,74 @@ TEST_F(ActorPaintTest, LoadCachesEveryFrameThatFitsTheWorkBuffer) {
     cGame::clearFrameCaches();
     EXPECT_EQ(cGame::s_cacheFramesA, nullptr);
     EXPECT_EQ(cGame::drawCachedFrameEffect(cGame::kCacheKindA, nullptr, 0, 0, 0, 0, 0, 256), nullptr);
+}
+
+// A frame of any other kind (the rivals') is rendered once and kept for its sprite, animation, frame,
+// palette and module map; one whose rendering differs each time (a draw effect on, an outline module,
+// which is drawn on the screen) is rendered every time. The scaled copy of a kept frame is the one
+// of the frame rendered.
+TEST_F(ActorPaintTest, OtherKindsKeepTheFramesTheyRender) {
+    constexpr jint kRival = 21, kSentinel = 0x5A5A5A5A;
+    Bsprite* rivals = blockSprite({figure(20, 40, 0xFF3060C0u, 0xFFF0E040u), figure(10, 30, 0xFF30C060u, 0xFFF0E040u),
+                                   {{-10, -20, 20, 20, 0xFF808080u, true}}});
+    Bsprite* others = blockSprite({figure(20, 40, 0xFF3060C0u, 0xFFF0E040u)});
+    ASSERT_NE(rivals, nullptr);
+    ASSERT_NE(others, nullptr);
+    // Draws the frame scaled and answers whether it was rendered for it (the work buffer written).
+    auto draw = [&](Bsprite* sprite, jint frame, std::vector<jint>* pixels = nullptr) {
+        if (cGame::s_workBuffer) cGame::s_workBuffer->set(0, kSentinel);
+        IntArray* size = cGame::drawCachedFrameEffect(kRival, sprite, 0, frame, 0, 0, 1, 300);
+        EXPECT_FALSE(Runtime::pending());
+        EXPECT_NE(size, nullptr);
+        if (size && pixels) pixels->assign(cGame::s_scaledFrame->elements(),
+                                           cGame::s_scaledFrame->elements() + size->get(0) * size->get(1));
+        return cGame::s_workBuffer && cGame::s_workBuffer->get(0) != kSentinel;
+    };
+    struct Case {
+        const char* what;
+        Bsprite* sprite;
+        jint frame, moduleMap, effects;
+        bool rendered;
+    };
+    const std::vector<Case> cases = {
+        {"frame 0 the first time", rivals, 0, -1, 0, true},
+        {"frame 0 again: kept", rivals, 0, -1, 0, false},
+        {"frame 1", rivals, 1, -1, 0, true},
+        {"frame 0 is still kept", rivals, 0, -1, 0, false},
+        {"another sprite's frame 0", others, 0, -1, 0, true},
+        {"frame 0 under another module map", rivals, 0, 0, 0, true},
+        {"and kept under it", rivals, 0, 0, 0, false},
+        {"a draw effect on", rivals, 0, -1, 1 << 3, true},
+        {"and on again", rivals, 0, -1, 1 << 3, true},
+        {"a frame with an outline", rivals, 2, -1, 0, true},
+        {"and again", rivals, 2, -1, 0, true},
+    };
+    std::vector<jint> first, kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.sprite->SetModuleMap(c.moduleMap);
+        cGame::s_drawEffects = c.effects;
+        EXPECT_EQ(draw(c.sprite, c.frame, first.empty() ? &first : &kept), c.rendered);
+        cGame::s_drawEffects = 0;
+    }
+    rivals->SetModuleMap(-1);
+    ASSERT_FALSE(first.empty());
+    EXPECT_FALSE(draw(rivals, 1));
+    ASSERT_FALSE(draw(rivals, 0, &kept));
+    EXPECT_EQ(kept, first);
+    // The table keeps sixteen: the oldest goes once sixteen newer are kept (frame 1, the other
+    // sprite's, the module map's and 13 more), the others stay.
+    for (jint map = 1; map <= 13; ++map) {
+        rivals->SetModuleMap(map);
+        EXPECT_TRUE(draw(rivals, 0)) << map;
+    }
+    rivals->SetModuleMap(-1);
+    EXPECT_TRUE(draw(rivals, 0)) << "given up";
+    EXPECT_FALSE(draw(others, 0)) << "kept after it";
+    // A new level starts without them.
+    cGame::clearFrameCaches();
+    EXPECT_EQ(cGame::s_keptFrames, nullptr);
+    EXPECT_TRUE(draw(others, 0));
 }
 
 TEST_F(ActorPaintTest, WheelDrawsByDepthAndKeepsImagesPerFrameAndBand) {

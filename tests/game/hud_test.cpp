@@ -94,6 +94,8 @@ protected:
         hud_actors::show(values, cGame::s_altPlayerLevel != 0);
         painted().clear();
         cGame::s_frameCounter = clock;
+        // Every piece drawn, none put back from an earlier paint: the painted list is what shows.
+        cGame::forgetHudPieces();
         cGame::paintHud();
         std::vector<std::string> items;
         char last = 0;

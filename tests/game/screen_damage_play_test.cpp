@@ -166,8 +166,10 @@ protected:
         tap(440, 150);
         return playUntil(cGame::kStateMainMenu, 20);
     }
-    // The level loaded as the level select loads it, then its walkthrough's first `ms` played.
-    void playLevel(int level, int ms) {
+    // The level loaded as the level select loads it, then its walkthrough's first `ms` played;
+    // `each`, when given, is called around every frame of the walkthrough (before it with false,
+    // after it with true) with the frame's time.
+    void playLevel(int level, int ms, const std::function<void(int, bool)>& each = {}) {
         cGame::clearKeys();
         if (cGame::s_saveBuffer) cGame::s_saveBuffer->set(cGame::kSaveHighestLevelByte, 9);
         cGame::transitionToLevel(level);
@@ -187,7 +189,9 @@ protected:
                 else if (e.kind == Kind::StylusDown) game->pointerPressed(e.a, e.b);
                 else if (e.kind == Kind::StylusUp) game->pointerReleased(e.a, e.b);
             }
+            if (each) each(t, false);
             step();
+            if (each) each(t, true);
             ASSERT_FALSE(Runtime::pending()) << "level " << level << " at " << t << " ms";
         }
     }
@@ -304,9 +308,9 @@ TEST_F(ScreenDamagePlayTest, ThePromotionsFramesAreThePictureTurnedWhole) {
 }
 
 // A level's frames as the game draws them from its kept pieces (the touch pad's and the heads-up
-// display's, put back or found held while the pixels under them are those they were kept over) are
-// the frames with every piece drawn anew, byte for byte, as the walkthrough's actors pass under the
-// pad.
+// display's, found held, or put back on the rows whose pixels are those they were kept over and
+// drawn again on the others) are the frames with every piece drawn anew, byte for byte, as the
+// walkthrough's actors pass under the pad and the scene moves under the display.
 TEST_F(ScreenDamagePlayTest, TheKeptPiecesFramesAreTheFramesDrawnWhole) {
     const auto run = [&](bool kept) {
         std::vector<std::vector<uint16_t>> frames;
@@ -335,6 +339,48 @@ TEST_F(ScreenDamagePlayTest, TheKeptPiecesFramesAreTheFramesDrawnWhole) {
     size_t changes = 0;
     for (size_t i = 1; i < kept.size(); ++i) changes += kept[i] != kept[i - 1];
     EXPECT_GT(changes, 100u) << "the level stood still";
+}
+
+// The levels whose background is one colour keep their scene picture scrolled with the camera,
+// drawing only the strips that came into view: their frames, as the walkthrough moves the camera
+// and passes checkpoint posts, are the frames whose scene picture is drawn anew every frame, byte
+// for byte.
+TEST_F(ScreenDamagePlayTest, TheScrolledScenesFramesAreTheScenesDrawnAnew) {
+    for (const int level : {8, 9}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        size_t scrolled = 0;
+        const auto run = [&](bool anew) {
+            std::vector<std::vector<uint16_t>> frames;
+            EXPECT_TRUE(enterMainMenu());
+            const javax_microedition_lcdui_Image* before = nullptr;
+            // The walkthrough's first 20 s, the last 300 frames of it compared.
+            constexpr int kPlayed = 20000, kCompared = kPlayed - 300 * cGame::kFrameDuration;
+            playLevel(level, kPlayed, [&](int t, bool after) {
+                if (t < kCompared) return;
+                if (!after) {
+                    if (anew) cGame::redrawSceneCache();
+                    before = cGame::s_sceneCache;
+                    return;
+                }
+                scrolled += !anew && cGame::s_sceneCache != before;
+                const uint16_t* bits = display->backBuffer();
+                frames.emplace_back(bits, bits + screen.pixels.size());
+            });
+            EXPECT_EQ(Image::s_failedProofs, 0);
+            return frames;
+        };
+        const auto kept = run(false);
+        TearDown();
+        resetWorldStatics();
+        SetUp();
+        const auto whole = run(true);
+        TearDown();
+        resetWorldStatics();
+        SetUp();
+        EXPECT_GT(scrolled, 100u) << "the camera rarely moved";
+        ASSERT_EQ(kept.size(), whole.size());
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == whole[i]) << "frame " << i;
+    }
 }
 
 // The levels whose scene moves under the view (the three races and the two swaying levels): the

@@ -675,6 +675,51 @@ TEST(HeapTest, CrowdedLengthsStillGiveTheLowestAddress) {
     expectWalks(heap);
 }
 
+// Crowds of ever new lengths rise and fall in a small arena: the index's storage for crowded
+// lengths, sized for the arena, has to be packed again and again to make room, and every crowd must
+// still give its lowest address. Odd rounds free one at a time in a shuffled order, even rounds in
+// batches in address order as the sweep does.
+TEST(HeapTest, CrowdsOfNewLengthsKeepTheLowestAddressAsTheIndexRepacks) {
+    MemoryManager heap;
+    ASSERT_TRUE(heap.init(32 * 1024, false));
+    heap.setExhaustedHook(ignoreExhaustion, nullptr);
+    std::mt19937 random(11);
+    for (size_t round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // Four lengths a round, none of the previous round's: payloads of 16..480 bytes.
+        std::vector<void*> blocks;
+        for (size_t i = 0;; ++i) {
+            const size_t size = 16 + 8 * ((round * 4 + i % 4) * 7 % 59);
+            void* block = heap.allocate(size);
+            if (block == nullptr) break;
+            blocks.push_back(block);
+        }
+        std::vector<void*> freed;
+        for (size_t i = 0; i < blocks.size(); i += 2) freed.push_back(blocks[i]);
+        if (round % 2 == 1) {
+            std::shuffle(freed.begin(), freed.end(), random);
+            for (void* block : freed) ASSERT_EQ(heap.free(block), 1);
+        } else {
+            for (size_t at = 0; at < freed.size(); at += 16) heap.freeAscending(freed.data() + at, std::min<size_t>(16, freed.size() - at));
+        }
+        expectWalks(heap);
+        for (size_t i = 0; i < blocks.size(); i += 2) {
+            const size_t size = 16 + 8 * (random() % 59);
+            const Reference expected = bruteForceBestFit(heap.freeBlocks(), heap.blockNeed(size));
+            blocks[i] = heap.allocate(size);
+            ASSERT_EQ(blocks[i] == nullptr ? nullptr : static_cast<uint8_t*>(blocks[i]) - heap.headerSize(), expected.address);
+        }
+        expectWalks(heap);
+        for (void* block : blocks) {
+            if (block != nullptr) {
+                ASSERT_EQ(heap.free(block), 1);
+            }
+        }
+        ASSERT_EQ(heap.freeBlockCount(), 1u);
+    }
+    expectWalks(heap);
+}
+
 TEST(HeapTest, ConcurrentTrafficKeepsTheHeapConsistent) {
     struct Case {
         bool keepOwners;

@@ -36,15 +36,19 @@ uint32_t paletteColour(int i) {
     return colours[i];
 }
 
-// kTileKinds 40x40 image modules; with frames, frame t is module t at (0, 0).
-SpriteBytes tileSprite(bool withFrames) {
+// kTileKinds 40x40 image modules; with frames, frame t is module t at (0, 0), or, with `reach`, at
+// (reach, reach) for every third tile, so that tile spills out of its cell.
+SpriteBytes tileSprite(bool withFrames, int reach = 0) {
     SpriteBytes s;
     s.u16(0).u32(0x01000000);
     s.u16(kTileKinds);
     for (int t = 0; t < kTileKinds; ++t) s.u8(0x00).u8(kTile).u8(kTile);
     if (withFrames) {
         s.u16(kTileKinds);
-        for (int t = 0; t < kTileKinds; ++t) s.u8(static_cast<uint32_t>(t)).u8(0).u8(0).u8(0);
+        for (int t = 0; t < kTileKinds; ++t) {
+            const auto at = static_cast<uint32_t>(t % 3 == 0 ? reach : 0);
+            s.u8(static_cast<uint32_t>(t)).u8(at).u8(at).u8(0);
+        }
         s.u16(kTileKinds);
         for (int t = 0; t < kTileKinds; ++t) s.u8(1).u8(0).u16(static_cast<uint32_t>(t));
         for (int t = 0; t < kTileKinds; ++t) s.u8(0).u8(0).u8(kTile).u8(kTile);
@@ -99,9 +103,9 @@ protected:
         B::TilesetInit(kViewW, kViewH, kTile, kTile);
     }
 
-    static Bsprite* loadTiles(bool withFrames) {
+    static Bsprite* loadTiles(bool withFrames, int reach = 0) {
         auto* sprite = Runtime::make<Bsprite>();
-        EXPECT_TRUE(sprite->Load(tileSprite(withFrames).array(), 0));
+        EXPECT_TRUE(sprite->Load(tileSprite(withFrames, reach).array(), 0));
         return sprite;
     }
 
@@ -257,6 +261,43 @@ TEST_F(TileLayerTest, UnbufferedRoadDrawsTheWholeView) {
         const std::string name = std::string("tiles_unbuffered_") + (c.frames ? "frames" : "modules") + "_" +
                                  std::to_string(c.ox) + "_" + std::to_string(c.oy);
         EXPECT_EQ(drawAndCompare(1, expected(m, c.ox, c.oy, c.repeat == 1), name), 0) << name;
+    }
+}
+
+// Under a clip smaller than the view (a strip scrolled into a picture), the unbuffered road paints
+// only the cells whose tiles can reach the clip: what shows inside the clip is what the whole view
+// drawn shows there, for tiles inside their cells and for tiles that spill out of them.
+TEST_F(TileLayerTest, UnbufferedRoadUnderAClipDrawsWhatTheWholeViewShowsThere) {
+    B::TilesetInit(kLandscapeW, kLandscapeH, kTile, kTile);
+    const Map m(30, 20);
+    // Portrait strips: across the top and bottom, down the sides, one pixel, a corner.
+    const Rect clips[] = {{0, 0, 480, 7}, {0, 771, 480, 29}, {0, 0, 13, 800}, {450, 0, 30, 800},
+                          {200, 300, 1, 1}, {470, 790, 10, 10}};
+    for (const int reach : {0, 17}) {
+        Bsprite* tiles = loadTiles(true, reach);
+        B::TilesetLoadLayer(2, m.header(), m.tiles(), m.cellFlags(), tiles, false, 16, 0, 0);
+        for (auto [ox, oy] : {std::pair{0, 0}, {133, 57}, {41, 39}}) {
+            B::TilesetSetPosition(2, ox, oy);
+            Image* whole = screen(kBackground);
+            B::TilesetDraw(whole->getGraphics(), 0, 0, 2);
+            const Surface565 want = whole->pixels565();
+            for (const Rect& c : clips) {
+                Image* clipped = screen(kBackground);
+                Graphics* g = clipped->getGraphics();
+                g->setClip(c.x, c.y, c.w, c.h);
+                B::TilesetDraw(g, 0, 0, 2);
+                const Surface565 got = clipped->pixels565();
+                int bad = 0;
+                for (int y = 0; y < got.height; ++y) {
+                    for (int x = 0; x < got.width; ++x) {
+                        const bool in = c.contains({x, y});
+                        bad += got.row(y)[x] != (in ? want.row(y)[x] : Graphics::toRGB565(kBackground));
+                    }
+                }
+                EXPECT_EQ(bad, 0) << "reach " << reach << ", origin " << ox << ", " << oy << ", clip " << c.x << ", "
+                                  << c.y << ", " << c.w << " x " << c.h;
+            }
+        }
     }
 }
 
