@@ -118,7 +118,7 @@ private:
     [[nodiscard]] void* takeBestFit(size_t need, void** owner, size_t* capacity);
     [[nodiscard]] uint8_t* bestFit(size_t need, const uint8_t* skipA = nullptr,
                                    const uint8_t* skipB = nullptr, size_t* length = nullptr) const;
-    size_t takeBlock(uint8_t* block, size_t length, size_t need);
+    size_t takeBlock(uint8_t* block, size_t length, size_t need, bool lowest);
     void releaseBlock(uint8_t* block);
     void releaseMerging(uint8_t* block);
     void writeFree(uint8_t* block, size_t length, bool markNext);
