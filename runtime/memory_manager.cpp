@@ -227,8 +227,9 @@ size_t MemoryManager::blockSize(const void* payload) const {
 }
 
 bool MemoryManager::contains(const void* address) const {
-    const auto* p = static_cast<const uint8_t*>(address);
-    return m_arena != nullptr && p >= m_arena && p < m_arena + m_size;
+    // One unsigned comparison: below the arena wraps around to a huge offset; with no arena the
+    // size is 0.
+    return reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(m_arena) < m_size;
 }
 
 void MemoryManager::setExhaustedHook(ExhaustedHook hook, void* context) {
@@ -298,18 +299,25 @@ BRINDLEX_HOT size_t MemoryManager::takeBlock(uint8_t* block, size_t length, size
         sizeWord(block + length) &= ~kPrevFree;  // the end sentinel too: nobody reads its flag
         --m_freeCount;
     } else {
-        // The block above the remainder already carries kPrevFree.
-        uint8_t* rest = block + need;
-        sizeWord(block) = need | kUsed;
-        writeFree(rest, remainder, false);
-        if (lowest) m_index->replaceLowest(offsetOf(block), length, offsetOf(rest), remainder);
-        else m_index->replace(offsetOf(block), length, offsetOf(rest), remainder);
-        ++m_blockCount;
+        splitBlock(block, length, need, lowest);
         taken = need;
     }
     m_used += taken;
     m_peak = std::max(m_peak, m_used);
     return taken;
+}
+
+// takeBlock's split, out of line: most allocations take a block whole, and their path keeps fewer
+// registers without this one's index update.
+[[gnu::noinline]] void MemoryManager::splitBlock(uint8_t* block, size_t length, size_t need, bool lowest) {
+    // The block above the remainder already carries kPrevFree.
+    uint8_t* rest = block + need;
+    const size_t remainder = length - need;
+    sizeWord(block) = need | kUsed;
+    writeFree(rest, remainder, false);
+    if (lowest) m_index->replaceLowest(offsetOf(block), length, offsetOf(rest), remainder);
+    else m_index->replace(offsetOf(block), length, offsetOf(rest), remainder);
+    ++m_blockCount;
 }
 
 // Returns a used block. Most frees have no free neighbour: they write the block free and add it to
