@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -100,6 +101,26 @@ public:
         // The slots hold the bin's lowest offsets: anything above the last slot is in the heap.
         if (o > m_bins[b].slots[kSlots - 1]) removeRest(b, positionOf(o));
         else eraseSlot(b, o);
+    }
+
+    // Erases the block a best fit just answered: the lowest of its length, so a bin drops its first
+    // slot without looking for it.
+    BRINDLEX_HOT void eraseLowest(size_t offset, size_t length) {
+        if (length > kSmallMax) [[unlikely]] {
+            erase(offset, length);
+            return;
+        }
+        popFront(length / kGranule, static_cast<uint32_t>(offset));
+    }
+
+    // replace, for the block a best fit just answered (a split's remainder takes its place).
+    BRINDLEX_HOT void replaceLowest(size_t oldOffset, size_t oldLength, size_t offset, size_t length) {
+        if (oldLength > kSmallMax) {
+            replace(oldOffset, oldLength, offset, length);
+            return;
+        }
+        popFront(oldLength / kGranule, static_cast<uint32_t>(oldOffset));
+        insert(offset, length);
     }
 
     // One free block becomes another (a split's remainder, a merge): erase and insert in one step,
@@ -250,6 +271,24 @@ private:
         for (size_t i = 0; i + 1 < kSlots; ++i) slots[i] = slots[i] < o ? slots[i] : slots[i + 1];
         slots[kSlots - 1] = kEmpty;
         if (last != kEmpty && m_rest[b].size > 0) [[unlikely]] {
+            slots[kSlots - 1] = restData(b)[0];
+            removeRest(b, 0);
+        }
+        m_occupied[b / 64] &= ~(uint64_t{slots[0] == kEmpty} << (b % 64));
+        m_occupiedWords &= ~(uint64_t{m_occupied[b / 64] == 0} << (b / 64));
+    }
+
+    // Drops bin b's first slot, `o`: the others move down one, and the last takes the heap's
+    // smallest, if the bin has a heap (then its slots were full).
+    BRINDLEX_HOT void popFront(size_t b, [[maybe_unused]] uint32_t o) {
+        uint32_t* slots = m_bins[b].slots;
+        assert(slots[0] == o && "the best fit is its bin's first slot");
+        static_assert(kSlots == 4);
+        slots[0] = slots[1];
+        slots[1] = slots[2];
+        slots[2] = slots[3];
+        slots[3] = kEmpty;
+        if (m_rest[b].size > 0) [[unlikely]] {
             slots[kSlots - 1] = restData(b)[0];
             removeRest(b, 0);
         }

@@ -107,7 +107,7 @@ BRINDLEX_HOT void* MemoryManager::takeBestFit(size_t need, void** owner, size_t*
     const size_t offset = need <= m_size ? m_index->bestFit(need, &length) : Index::kNone;
     if (offset == Index::kNone) return nullptr;
     uint8_t* block = m_arena + offset;
-    const size_t taken = takeBlock(block, length, need);
+    const size_t taken = takeBlock(block, length, need, true);
     if (m_keepOwners) ownerWord(block) = owner;
     if (capacity != nullptr) *capacity = taken - m_headerSize;
     return block + m_headerSize;
@@ -227,8 +227,9 @@ size_t MemoryManager::blockSize(const void* payload) const {
 }
 
 bool MemoryManager::contains(const void* address) const {
-    const auto* p = static_cast<const uint8_t*>(address);
-    return m_arena != nullptr && p >= m_arena && p < m_arena + m_size;
+    // One unsigned comparison: below the arena wraps around to a huge offset; with no arena the
+    // size is 0.
+    return reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(m_arena) < m_size;
 }
 
 void MemoryManager::setExhaustedHook(ExhaustedHook hook, void* context) {
@@ -285,28 +286,38 @@ uint8_t* MemoryManager::bestFit(size_t need, const uint8_t* skipA, const uint8_t
 
 // Hands out `need` bytes of a free block: the whole block when the rest would be too small to be
 // worth a block of its own, else the low part, leaving the rest free in the block's place.
-// The caller passes the length it found in the index: the block is written, never read.
-// Answers the bytes taken.
-BRINDLEX_HOT size_t MemoryManager::takeBlock(uint8_t* block, size_t length, size_t need) {
+// The caller passes the length it found in the index: the block is written, never read; and
+// `lowest` when the block is the lowest of its length (a plain best fit), which spares the index a
+// search. Answers the bytes taken.
+BRINDLEX_HOT size_t MemoryManager::takeBlock(uint8_t* block, size_t length, size_t need, bool lowest) {
     const size_t remainder = length - need;
     size_t taken = length;
     if (remainder <= m_headerSize + kSplitSlack) {
-        m_index->erase(offsetOf(block), length);
+        if (lowest) m_index->eraseLowest(offsetOf(block), length);
+        else m_index->erase(offsetOf(block), length);
         sizeWord(block) = length | kUsed;
         sizeWord(block + length) &= ~kPrevFree;  // the end sentinel too: nobody reads its flag
         --m_freeCount;
     } else {
-        // The block above the remainder already carries kPrevFree.
-        uint8_t* rest = block + need;
-        sizeWord(block) = need | kUsed;
-        writeFree(rest, remainder, false);
-        m_index->replace(offsetOf(block), length, offsetOf(rest), remainder);
-        ++m_blockCount;
+        splitBlock(block, length, need, lowest);
         taken = need;
     }
     m_used += taken;
     m_peak = std::max(m_peak, m_used);
     return taken;
+}
+
+// takeBlock's split, out of line: most allocations take a block whole, and their path keeps fewer
+// registers without this one's index update.
+[[gnu::noinline]] void MemoryManager::splitBlock(uint8_t* block, size_t length, size_t need, bool lowest) {
+    // The block above the remainder already carries kPrevFree.
+    uint8_t* rest = block + need;
+    const size_t remainder = length - need;
+    sizeWord(block) = need | kUsed;
+    writeFree(rest, remainder, false);
+    if (lowest) m_index->replaceLowest(offsetOf(block), length, offsetOf(rest), remainder);
+    else m_index->replace(offsetOf(block), length, offsetOf(rest), remainder);
+    ++m_blockCount;
 }
 
 // Returns a used block. Most frees have no free neighbour: they write the block free and add it to
@@ -362,7 +373,7 @@ BRINDLEX_HOT void MemoryManager::writeFree(uint8_t* block, size_t length, bool m
     if (markNext) sizeWord(block + length) |= kPrevFree;  // the end sentinel too: nobody reads its flag
 }
 
-void MemoryManager::linkFree(uint8_t* block, size_t length, bool markNext) {
+BRINDLEX_HOT void MemoryManager::linkFree(uint8_t* block, size_t length, bool markNext) {
     writeFree(block, length, markNext);
     m_index->insert(offsetOf(block), length);
 }
@@ -380,7 +391,7 @@ std::vector<uint8_t*> MemoryManager::freeBlocksInAddressOrder() const {
 // Copies the used blocks [from, from + length) into `hole`, points every recorded owner at its
 // block's new payload, and frees the old place so it merges with its free neighbours.
 void MemoryManager::moveStretch(uint8_t* from, size_t length, uint8_t* hole) {
-    takeBlock(hole, lengthOf(hole), length);
+    takeBlock(hole, lengthOf(hole), length, false);  // a hole chosen with skips: maybe not its length's lowest
     const size_t taken = lengthOf(hole);
     std::memcpy(hole, from, length);
     uint8_t* last = hole;

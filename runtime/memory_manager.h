@@ -118,7 +118,8 @@ private:
     [[nodiscard]] void* takeBestFit(size_t need, void** owner, size_t* capacity);
     [[nodiscard]] uint8_t* bestFit(size_t need, const uint8_t* skipA = nullptr,
                                    const uint8_t* skipB = nullptr, size_t* length = nullptr) const;
-    size_t takeBlock(uint8_t* block, size_t length, size_t need);
+    size_t takeBlock(uint8_t* block, size_t length, size_t need, bool lowest);
+    void splitBlock(uint8_t* block, size_t length, size_t need, bool lowest);
     void releaseBlock(uint8_t* block);
     void releaseMerging(uint8_t* block);
     void writeFree(uint8_t* block, size_t length, bool markNext);
@@ -131,10 +132,12 @@ private:
 
     uint8_t* m_arena = nullptr;
     size_t m_size = 0;
+    // m_peak lies between the two counters a free updates: side by side, gcc pairs their updates
+    // into vector instructions that cost more than the two plain ones.
     size_t m_blockCount = 0;
     size_t m_freeCount = 0;
-    size_t m_used = 0;
     size_t m_peak = 0;
+    size_t m_used = 0;
     bool m_keepOwners = false;
     size_t m_headerSize = kWord;
     ExhaustedHook m_hook = nullptr;
