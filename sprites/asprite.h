@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "runtime/array.h"
 #include "runtime/object.h"
 
 class Array;
@@ -174,8 +175,9 @@ public:
         jint frame = 0, flags = 0, offX = 0, offY = 0;
     };
     [[nodiscard]] AFrame GetAFrame(jint anim, jint aframe) const;
-    [[nodiscard]] jint GetModuleWidth(jint module) const;
-    [[nodiscard]] jint GetModuleHeight(jint module) const;
+    // Inline: every painted module asks for them.
+    [[nodiscard]] jint GetModuleWidth(jint module) const { return ModuleSize(modulesW, module); }
+    [[nodiscard]] jint GetModuleHeight(jint module) const { return ModuleSize(modulesH, module); }
     [[nodiscard]] jint GetFModuleX(jint i) const;
     [[nodiscard]] jint GetFModuleY(jint i) const;
     [[nodiscard]] jint GetAFrameX(jint i) const;
@@ -186,7 +188,7 @@ public:
     void SetModuleMap(jint i) { currentModuleMap = i; }
     [[nodiscard]] jint GetModuleMap() const { return currentModuleMap; }
     // m through the current module map (m itself without one, or when the map cannot say).
-    [[nodiscard]] jint MapModule(jint m) const;
+    [[nodiscard]] jint MapModule(jint m) const { return currentModuleMap < 0 ? m : MapModuleThroughMap(m); }
 
     // Cache entries of (module, palette), or null; ClearCacheEntry with module -1 clears the row.
     [[nodiscard]] IntArray* GetModuleArgb(jint module, jint palette) const;
@@ -370,4 +372,13 @@ public:
     jint paletteBytesCount;
     Object* imageSection;              // reserved
     ObjectArray* imageSectionTable;    // reserved
+
+private:
+    // Frame-module k, which the caller has checked is inside frameModuleCount.
+    void PaintFModuleAt(javax_microedition_lcdui_Graphics* g, jint k, jint x, jint y, jint flags);
+    [[nodiscard]] jint MapModuleThroughMap(jint m) const;
+    [[nodiscard]] jint ModuleSize(const ShortArray* sizes, jint module) const {
+        return (module < moduleCount && sizes && module >= 0 && module < sizes->length) ? (sizes->get(module) & 0xFFFF)
+                                                                                        : 0;
+    }
 };

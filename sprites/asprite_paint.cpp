@@ -25,7 +25,6 @@ namespace {
 
 bool inside(const Array* table, jint i) { return table && i >= 0 && i < table->length; }
 
-jint u16(const ShortArray* a, jint i) { return inside(a, i) ? (a->get(i) & 0xFFFF) : 0; }
 jint s16(const ShortArray* a, jint i) { return inside(a, i) ? a->get(i) : 0; }
 jint u8(const ByteArray* a, jint i) { return inside(a, i) ? (a->get(i) & 0xFF) : 0; }
 
@@ -49,8 +48,8 @@ void endMeasure(IntArray* rect) {
 
 }  // namespace
 
-jint ASprite::MapModule(jint m) const {
-    if (currentModuleMap < 0 || !moduleMaps || currentModuleMap >= moduleMaps->length) return m;
+jint ASprite::MapModuleThroughMap(jint m) const {
+    if (!moduleMaps || currentModuleMap >= moduleMaps->length) return m;
     auto* map = static_cast<ShortArray*>(moduleMaps->get(currentModuleMap));
     if (!inside(map, m)) return m;
     return map->get(m) & 0xFFFF;
@@ -80,8 +79,6 @@ jint ASprite::GetAFrameTime(jint anim, jint aframe) const {
     return u8(afTime, s16(animAfFirst, anim) + aframe);
 }
 
-jint ASprite::GetModuleWidth(jint module) const { return (module < moduleCount) ? u16(modulesW, module) : 0; }
-jint ASprite::GetModuleHeight(jint module) const { return (module < moduleCount) ? u16(modulesH, module) : 0; }
 jint ASprite::GetFModuleX(jint i) const { return s16(fmOffX, i); }
 jint ASprite::GetFModuleY(jint i) const { return s16(fmOffY, i); }
 jint ASprite::GetAFrameX(jint i) const { return s16(afOffX, i); }
@@ -116,6 +113,13 @@ void ASprite::GetModuleRect(IntArray* rect, jint module, jint x, jint y, jint fl
 void ASprite::PaintFrame(javax_microedition_lcdui_Graphics* g, jint frame, jint x, jint y, jint flags, jint,
                          jint) {
     const jint n = GetFModules(frame);
+    if (n <= 0) return;
+    const jint first = s16(frameFmFirst, frame);
+    // The frame's frame-modules checked once for the whole run rather than once each.
+    if (first >= 0 && jlong{first} + n <= frameModuleCount) {
+        for (jint k = first; k < first + n; ++k) PaintFModuleAt(g, k, x, y, flags);
+        return;
+    }
     for (jint i = 0; i < n; ++i) PaintFModule(g, frame, i, x, y, flags);
 }
 
@@ -124,6 +128,10 @@ void ASprite::PaintFModule(javax_microedition_lcdui_Graphics* g, jint frame, jin
     if (index < 0 || index >= GetFModules(frame)) return;
     const jint k = s16(frameFmFirst, frame) + index;
     if (k < 0 || k >= frameModuleCount) return;
+    PaintFModuleAt(g, k, x, y, flags);
+}
+
+void ASprite::PaintFModuleAt(javax_microedition_lcdui_Graphics* g, jint k, jint x, jint y, jint flags) {
     jint f = u8(fmFlags, k);
     const jint m = u8(fmModule, k) + ((f & 0xC0) << 2);
     const jint placed = MapModule(m);

@@ -11,6 +11,7 @@
 // it go to the screen without a turn.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "classlib/application.h"
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
@@ -107,10 +108,10 @@ jint cellFlagsAt(jint layer, IntArray* rec, jint column, jint row) {
 }
 
 // Paints one cell at landscape (x, y): a frame of the tileset sprite when it has frames, else a module.
-void paintTile(Graphics* g, Bsprite* sprite, jint id, jint f, jint x, jint y) {
+void paintTile(Graphics* g, Bsprite* sprite, jint id, jint f, jint x, jint y, jint tw, jint th) {
     if (sprite->frameCount > 0) {
         if (id >= sprite->frameCount) return;
-        sprite->PaintFrame(g, id, x + ((f & 1) ? tileW() : 0), y + ((f & 2) ? tileH() : 0), f, 0, 0);
+        sprite->PaintFrame(g, id, x + ((f & 1) ? tw : 0), y + ((f & 2) ? th : 0), f, 0, 0);
     } else if (id < sprite->moduleCount) {
         sprite->PaintModule(g, id, x, y, f);
     }
@@ -447,12 +448,27 @@ void BXLibPlayer::TilesetRefreshBuffer(javax_microedition_lcdui_Graphics* g, jin
     fit(flags & kTileClampX, &column, &colCount, &x0, cols, tw, bw);
     fit(flags & kTileClampY, &row, &rowCount, &y, rows, th, bh);
     if (colCount < 1 || rowCount < 1) return;
+    // The planes are looked up once: painting moves no object (only array data, read afresh per cell).
+    ByteArray* ids = plane(layer, 0);
+    ByteArray* cellFlags = plane(layer, 1);
+    if (!ids) return;
     for (jint r = 0; r < rowCount; ++r) {
         jint x = x0;
         jint c = column;
+        // fit and the wrap below keep row and c inside the map.
+        const jlong rowStart = jlong{row} * cols;
+        // The row's cells before `readable` have both bytes of their id in the plane.
+        const jlong readable = ids->data ? ids->length / 2 - rowStart : 0;
         for (jint i = 0; i < colCount; ++i) {
-            const jint id = tileAt(layer, rec, c, row);
-            if (id != kEmptyTile) paintTile(g, sprite, id, cellFlagsAt(layer, rec, c, row), x, y);
+            jint id = kEmptyTile;
+            if (c < readable) {
+                const auto* at = static_cast<const uint8_t*>(ids->data) + (rowStart + c) * 2;
+                id = at[0] | at[1] << 8;
+            }
+            if (id != kEmptyTile) {
+                const jint f = cellFlags ? cellFlags->get(static_cast<jint>(rowStart + c)) & 0xFF : 0;
+                paintTile(g, sprite, id, f, x, y, tw, th);
+            }
             x = advance(x, tw, bw);
             if (++c >= cols) {
                 if (!(flags & kTileRepeatX)) break;

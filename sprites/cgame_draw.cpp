@@ -62,10 +62,6 @@ void cGameDraw::setDrawEffect(jint n, bool setUp) {
     if (setUp) setDrawEffectParams(n);
 }
 
-bool cGameDraw::hasDrawEffect(jint n) {
-    return n >= 0 && n <= 31 && (static_cast<uint32_t>(s_drawEffects) >> n & 1);
-}
-
 bool cGameDraw::hasPendingEffects() { return s_effectsPending != 0 || s_usedFrameEffects != 0; }
 
 void cGameDraw::noteFrameEffect(jint n) {

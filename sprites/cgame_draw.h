@@ -23,7 +23,9 @@ struct cGameDraw {
     // Effect n on (n 0..31); with the effects-enabled byte 0 the bits of 0x27F go again. Bits 0..4
     // are remembered in s_usedFrameEffects. With setUp, effect n's parameters get their defaults.
     static void setDrawEffect(jint n, bool setUp);
-    [[nodiscard]] static bool hasDrawEffect(jint n);
+    [[nodiscard]] static bool hasDrawEffect(jint n) {
+        return n >= 0 && n <= 31 && (static_cast<uint32_t>(s_drawEffects) >> n & 1);
+    }
     // Effects asked for this frame (s_effectsPending, cleared by the paint entry after the frame)
     // or ever switched on among 0..4.
     [[nodiscard]] static bool hasPendingEffects();

@@ -311,14 +311,6 @@ Image* Image::createImage(jint width, jint height) {
     return Runtime::make<Image>(width, height, static_cast<jint>(kMutableBit), 0);
 }
 
-Surface565 Image::pixels565() const {
-    if (!m_pixels || m_pixels->classId() != CID_ShortArray || !m_pixels->data || m_pixelType > kPixelARGB4444)
-        return {};
-    const jint pitch = m_stride / 2;
-    if (m_width <= 0 || m_height <= 0 || pitch < m_width || m_pixels->length < jlong{pitch} * m_height) return {};
-    return {static_cast<uint16_t*>(m_pixels->data), m_width, m_height, pitch};
-}
-
 void Image::detectColorKey() {
     if (!m_pixels || m_pixels->classId() != CID_ShortArray) return;
     // The type says how the pixels draw: a new one is a new picture.

@@ -9,12 +9,9 @@
 
 #include "platform/graphics/surface.h"
 #include "platform/graphics/written_areas.h"
+#include "runtime/array.h"
 #include "runtime/object.h"
 
-class Array;
-class ByteArray;
-class IntArray;
-class ShortArray;
 class java_io_InputStream;
 class javax_microedition_lcdui_Graphics;
 
@@ -86,8 +83,14 @@ public:
     [[nodiscard]] ByteArray* getBytePixels();
 
     // The 16-bit pixels (types 0 to 2) as a view when the array holds every row, else an empty view.
-    // Valid until the next allocation (the array's data may move).
-    [[nodiscard]] Surface565 pixels565() const;
+    // Valid until the next allocation (the array's data may move). Inline: every drawing asks twice.
+    [[nodiscard]] Surface565 pixels565() const {
+        if (!m_pixels || m_pixels->classId() != CID_ShortArray || !m_pixels->data || m_pixelType > kPixelARGB4444)
+            return {};
+        const jint pitch = m_stride / 2;
+        if (m_width <= 0 || m_height <= 0 || pitch < m_width || m_pixels->length < jlong{pitch} * m_height) return {};
+        return {static_cast<uint16_t*>(m_pixels->data), m_width, m_height, pitch};
+    }
     // A ShortArray image becomes type 0, then type 1 when any element (pad pixels included) is the
     // key 0xF81F.
     void detectColorKey();

@@ -264,6 +264,20 @@ TEST_F(TileLayerTest, UnbufferedRoadDrawsTheWholeView) {
     }
 }
 
+// A tile plane shorter than its map (untrusted data): the cells past it, and the one whose id has only
+// its first byte there, paint nothing.
+TEST_F(TileLayerTest, UnbufferedRoadPaintsNothingPastAShortTilePlane) {
+    Map m;
+    const int kept = kCols + 2;   // the first row and two cells of the second, all in view
+    SpriteBytes plane;
+    for (int i = 0; i < kept; ++i) plane.u16(static_cast<uint32_t>(m.ids[i]));
+    plane.u8(0);   // tile 0's low byte, its high byte missing
+    for (size_t i = kept; i < m.ids.size(); ++i) m.ids[i] = 0xFFFF;
+    B::TilesetLoadLayer(1, m.header(), plane.array(), m.cellFlags(), loadTiles(true), false, 16, 0, 0);
+    B::TilesetSetPosition(1, 0, 0);
+    EXPECT_EQ(drawAndCompare(1, expected(m, 0, 0, false), "tiles_unbuffered_short_plane"), 0);
+}
+
 // Under a clip smaller than the view (a strip scrolled into a picture), the unbuffered road paints
 // only the cells whose tiles can reach the clip: what shows inside the clip is what the whole view
 // drawn shows there, for tiles inside their cells and for tiles that spill out of them.
