@@ -37,8 +37,24 @@ uint64_t& lastWord(uint8_t* block, size_t length) {
 void**& ownerWord(uint8_t* block) { return *reinterpret_cast<void***>(block + MemoryManager::kWord); }
 
 // Objects are mostly a few words: zeroed inline, in 16-byte pieces, rather than through a call into
-// memset. Payload lengths are whole words.
+// memset. Payload lengths are whole words, at least two (the smallest block less its size word).
+// Up to 64 bytes: pieces from both ends overlapping in the middle, without a loop.
 BRINDLEX_HOT void zeroPayload(uint8_t* payload, size_t length) {
+    if (length <= 64) [[likely]] {
+        uint8_t* const end = payload + length;
+        if (length < 16) {
+            std::memset(payload, 0, 8);
+            std::memset(end - 8, 0, 8);
+            return;
+        }
+        std::memset(payload, 0, 16);
+        std::memset(end - 16, 0, 16);
+        if (length > 32) {
+            std::memset(payload + 16, 0, 16);
+            std::memset(end - 32, 0, 16);
+        }
+        return;
+    }
     if (length > 128) {
         std::memset(payload, 0, length);
         return;
