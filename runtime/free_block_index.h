@@ -123,6 +123,15 @@ public:
         insert(offset, length);
     }
 
+    // replaceLowest's usual case in a run of allocations, inline: the shortest long block, carved from
+    // its low end and still long, stays first (shorter than before, so still the smallest key).
+    // False, changing nothing, for any other case.
+    BRINDLEX_HOT bool shrinkFirstLarge(size_t oldOffset, size_t oldLength, size_t offset, size_t length) {
+        if (length <= kSmallMax || m_large.empty() || m_large.front() != largeKey(oldLength, oldOffset)) return false;
+        m_large.front() = largeKey(length, offset);
+        return true;
+    }
+
     // One free block becomes another (a split's remainder, a merge): erase and insert in one step,
     // so a long block that stays long slides to its new place in the sorted keys.
     BRINDLEX_HOT void replace(size_t oldOffset, size_t oldLength, size_t offset, size_t length) {

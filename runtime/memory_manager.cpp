@@ -314,6 +314,10 @@ BRINDLEX_HOT size_t MemoryManager::takeBlock(uint8_t* block, size_t length, size
         sizeWord(block) = length | kUsed;
         sizeWord(block + length) &= ~kPrevFree;  // the end sentinel too: nobody reads its flag
         --m_freeCount;
+    } else if (m_index->shrinkFirstLarge(offsetOf(block), length, offsetOf(block) + need, remainder)) {
+        // Carving the shortest long block, the usual split of a run of allocations: no call.
+        writeSplit(block, length, need);
+        taken = need;
     } else {
         splitBlock(block, length, need, lowest);
         taken = need;
@@ -326,13 +330,18 @@ BRINDLEX_HOT size_t MemoryManager::takeBlock(uint8_t* block, size_t length, size
 // takeBlock's split, out of line: most allocations take a block whole, and their path keeps fewer
 // registers without this one's index update.
 [[gnu::noinline]] void MemoryManager::splitBlock(uint8_t* block, size_t length, size_t need, bool lowest) {
-    // The block above the remainder already carries kPrevFree.
     uint8_t* rest = block + need;
     const size_t remainder = length - need;
-    sizeWord(block) = need | kUsed;
-    writeFree(rest, remainder, false);
+    writeSplit(block, length, need);
     if (lowest) m_index->replaceLowest(offsetOf(block), length, offsetOf(rest), remainder);
     else m_index->replace(offsetOf(block), length, offsetOf(rest), remainder);
+}
+
+// The blocks of a split, the index left to the caller: `need` used bytes, the rest free above them.
+BRINDLEX_HOT void MemoryManager::writeSplit(uint8_t* block, size_t length, size_t need) {
+    // The block above the remainder already carries kPrevFree.
+    sizeWord(block) = need | kUsed;
+    writeFree(block + need, length - need, false);
     ++m_blockCount;
 }
 

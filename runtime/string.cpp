@@ -201,13 +201,9 @@ bool String::equals(Object* other) {
     return std::memcmp(mine, theirs, static_cast<size_t>(n) * sizeof(jchar)) == 0;
 }
 
-jint String::hashCode() {
-    std::atomic_ref<jint> kept(hash);
-    jint h = kept.load(std::memory_order_relaxed);
-    if (h == 0) {
-        h = computeHash();
-        kept.store(h, std::memory_order_relaxed);
-    }
+jint String::hashAndKeep() {
+    const jint h = computeHash();
+    std::atomic_ref<jint>(hash).store(h, std::memory_order_relaxed);
     return h;
 }
 
