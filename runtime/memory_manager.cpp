@@ -120,10 +120,19 @@ size_t MemoryManager::blockNeed(size_t size) const {
 // Lock held: the best fit for `need` taken and its payload answered, or null.
 BRINDLEX_HOT void* MemoryManager::takeBestFit(size_t need, void** owner, size_t* capacity) {
     size_t length = 0;
-    const size_t offset = need <= m_size ? m_index->bestFit(need, &length) : Index::kNone;
-    if (offset == Index::kNone) return nullptr;
-    uint8_t* block = m_arena + offset;
-    const size_t taken = takeBlock(block, length, need, true);
+    size_t taken = need;
+    uint8_t* block = nullptr;
+    // A run of allocations carves the shortest long block: that best fit is split without a call.
+    if (const size_t carved = m_index->carveFirstLarge(need, &length); carved != Index::kNone) [[likely]] {
+        block = m_arena + carved;
+        writeSplit(block, length, need);
+        countTaken(need);
+    } else {
+        const size_t offset = need <= m_size ? m_index->bestFit(need, &length) : Index::kNone;
+        if (offset == Index::kNone) return nullptr;
+        block = m_arena + offset;
+        taken = takeBlock(block, length, need, true);
+    }
     if (m_keepOwners) ownerWord(block) = owner;
     if (capacity != nullptr) *capacity = taken - m_headerSize;
     return block + m_headerSize;
@@ -314,17 +323,17 @@ BRINDLEX_HOT size_t MemoryManager::takeBlock(uint8_t* block, size_t length, size
         sizeWord(block) = length | kUsed;
         sizeWord(block + length) &= ~kPrevFree;  // the end sentinel too: nobody reads its flag
         --m_freeCount;
-    } else if (m_index->shrinkFirstLarge(offsetOf(block), length, offsetOf(block) + need, remainder)) {
-        // Carving the shortest long block, the usual split of a run of allocations: no call.
-        writeSplit(block, length, need);
-        taken = need;
     } else {
         splitBlock(block, length, need, lowest);
         taken = need;
     }
+    countTaken(taken);
+    return taken;
+}
+
+BRINDLEX_HOT void MemoryManager::countTaken(size_t taken) {
     m_used += taken;
     m_peak = std::max(m_peak, m_used);
-    return taken;
 }
 
 // takeBlock's split, out of line: most allocations take a block whole, and their path keeps fewer
