@@ -109,18 +109,20 @@ jint java_util_Hashtable::bucketOf(jint hash) {
     return m_divisor.bucketOf(hash);
 }
 
-java_util_HashtableEntry* java_util_Hashtable::find(Object* key, jint hash) {
-    return findIn(bucketOf(hash), key, hash);
-}
-
 java_util_HashtableEntry* java_util_Hashtable::headOf(jint index) {
     return index < 0 ? nullptr : static_cast<java_util_HashtableEntry*>(table->elements()[index]);
 }
 
-java_util_HashtableEntry* java_util_Hashtable::findIn(jint index, Object* key, jint hash) {
+// Inline in each caller: get and put make one lookup each, and the call cost as much as a short chain.
+[[gnu::always_inline]] inline java_util_HashtableEntry* java_util_Hashtable::findIn(jint index, Object* key,
+                                                                                 jint hash) {
     for (java_util_HashtableEntry* e = headOf(index); e; e = e->next)
         if (e->hash == hash && keyEquals(e->key, key)) return e;
     return nullptr;
+}
+
+java_util_HashtableEntry* java_util_Hashtable::find(Object* key, jint hash) {
+    return findIn(bucketOf(hash), key, hash);
 }
 
 Object* java_util_Hashtable::get(Object* key) {
