@@ -115,7 +115,7 @@ java_util_HashtableEntry* java_util_Hashtable::headOf(jint index) {
 
 // Inline in each caller: get and put make one lookup each, and the call cost as much as a short chain.
 [[gnu::always_inline]] inline java_util_HashtableEntry* java_util_Hashtable::findIn(jint index, Object* key,
-                                                                                 jint hash) {
+                                                                                    jint hash) {
     for (java_util_HashtableEntry* e = headOf(index); e; e = e->next)
         if (e->hash == hash && keyEquals(e->key, key)) return e;
     return nullptr;
