@@ -123,6 +123,22 @@ public:
         insert(offset, length);
     }
 
+    // A run of allocations' usual best fit, taken in one step: when no bin holds a block of `need`
+    // bytes or more, the best fit is the shortest long block (the first key), and a split from its
+    // low end that leaves it long keeps it first (shorter, so still the smallest key). Answers the
+    // block's offset with its length before the split, the split recorded here; or kNone, changing
+    // nothing, for any other case (bestFit then answers).
+    [[nodiscard]] BRINDLEX_HOT size_t carveFirstLarge(size_t need, size_t* length) {
+        if (need > kSmallMax || m_large.empty() || firstOccupied(need / kGranule) != kNone) return kNone;
+        const uint64_t first = m_large.front();
+        const auto found = static_cast<size_t>(first >> 32);
+        if (found - need <= kSmallMax) return kNone;  // found > kSmallMax >= need: no wrap
+        const auto offset = static_cast<size_t>(first & 0xFFFFFFFFu);
+        m_large.front() = largeKey(found - need, offset + need);
+        *length = found;
+        return offset;
+    }
+
     // One free block becomes another (a split's remainder, a merge): erase and insert in one step,
     // so a long block that stays long slides to its new place in the sorted keys.
     BRINDLEX_HOT void replace(size_t oldOffset, size_t oldLength, size_t offset, size_t length) {

@@ -37,8 +37,24 @@ uint64_t& lastWord(uint8_t* block, size_t length) {
 void**& ownerWord(uint8_t* block) { return *reinterpret_cast<void***>(block + MemoryManager::kWord); }
 
 // Objects are mostly a few words: zeroed inline, in 16-byte pieces, rather than through a call into
-// memset. Payload lengths are whole words.
+// memset. Payload lengths are whole words, at least two (the smallest block less its size word).
+// Up to 64 bytes: pieces from both ends overlapping in the middle, without a loop.
 BRINDLEX_HOT void zeroPayload(uint8_t* payload, size_t length) {
+    if (length <= 64) [[likely]] {
+        uint8_t* const end = payload + length;
+        if (length < 16) {
+            std::memset(payload, 0, 8);
+            std::memset(end - 8, 0, 8);
+            return;
+        }
+        std::memset(payload, 0, 16);
+        std::memset(end - 16, 0, 16);
+        if (length > 32) {
+            std::memset(payload + 16, 0, 16);
+            std::memset(end - 32, 0, 16);
+        }
+        return;
+    }
     if (length > 128) {
         std::memset(payload, 0, length);
         return;
@@ -104,10 +120,19 @@ size_t MemoryManager::blockNeed(size_t size) const {
 // Lock held: the best fit for `need` taken and its payload answered, or null.
 BRINDLEX_HOT void* MemoryManager::takeBestFit(size_t need, void** owner, size_t* capacity) {
     size_t length = 0;
-    const size_t offset = need <= m_size ? m_index->bestFit(need, &length) : Index::kNone;
-    if (offset == Index::kNone) return nullptr;
-    uint8_t* block = m_arena + offset;
-    const size_t taken = takeBlock(block, length, need, true);
+    size_t taken = need;
+    uint8_t* block = nullptr;
+    // A run of allocations carves the shortest long block: that best fit is split without a call.
+    if (const size_t carved = m_index->carveFirstLarge(need, &length); carved != Index::kNone) [[likely]] {
+        block = m_arena + carved;
+        writeSplit(block, length, need);
+        countTaken(need);
+    } else {
+        const size_t offset = need <= m_size ? m_index->bestFit(need, &length) : Index::kNone;
+        if (offset == Index::kNone) return nullptr;
+        block = m_arena + offset;
+        taken = takeBlock(block, length, need, true);
+    }
     if (m_keepOwners) ownerWord(block) = owner;
     if (capacity != nullptr) *capacity = taken - m_headerSize;
     return block + m_headerSize;
@@ -302,21 +327,30 @@ BRINDLEX_HOT size_t MemoryManager::takeBlock(uint8_t* block, size_t length, size
         splitBlock(block, length, need, lowest);
         taken = need;
     }
+    countTaken(taken);
+    return taken;
+}
+
+BRINDLEX_HOT void MemoryManager::countTaken(size_t taken) {
     m_used += taken;
     m_peak = std::max(m_peak, m_used);
-    return taken;
 }
 
 // takeBlock's split, out of line: most allocations take a block whole, and their path keeps fewer
 // registers without this one's index update.
 [[gnu::noinline]] void MemoryManager::splitBlock(uint8_t* block, size_t length, size_t need, bool lowest) {
-    // The block above the remainder already carries kPrevFree.
     uint8_t* rest = block + need;
     const size_t remainder = length - need;
-    sizeWord(block) = need | kUsed;
-    writeFree(rest, remainder, false);
+    writeSplit(block, length, need);
     if (lowest) m_index->replaceLowest(offsetOf(block), length, offsetOf(rest), remainder);
     else m_index->replace(offsetOf(block), length, offsetOf(rest), remainder);
+}
+
+// The blocks of a split, the index left to the caller: `need` used bytes, the rest free above them.
+BRINDLEX_HOT void MemoryManager::writeSplit(uint8_t* block, size_t length, size_t need) {
+    // The block above the remainder already carries kPrevFree.
+    sizeWord(block) = need | kUsed;
+    writeFree(block + need, length - need, false);
     ++m_blockCount;
 }
 

@@ -120,6 +120,8 @@ private:
                                    const uint8_t* skipB = nullptr, size_t* length = nullptr) const;
     size_t takeBlock(uint8_t* block, size_t length, size_t need, bool lowest);
     void splitBlock(uint8_t* block, size_t length, size_t need, bool lowest);
+    void writeSplit(uint8_t* block, size_t length, size_t need);
+    void countTaken(size_t taken);
     void releaseBlock(uint8_t* block);
     void releaseMerging(uint8_t* block);
     void writeFree(uint8_t* block, size_t length, bool markNext);

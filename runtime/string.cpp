@@ -176,34 +176,34 @@ void String::destroy() {
 // ---- comparison ----
 
 bool String::equals(Object* other) {
-    if (!other || other->classId() != CID_String) return false;
     if (other == this) return true;
+    if (!other || other->classId() != CID_String) return false;
     auto* s = static_cast<String*>(other);
-    if (s->count != count) return false;
-    // Short texts (the usual table keys) four units at a time, then unit by unit: cheaper than the
-    // call into memcmp.
-    if (count <= kInlineUnits) {
-        jint i = 0;
-        for (; i + 4 <= count; i += 4) {
-            uint64_t mine, theirs;
-            std::memcpy(&mine, chars + i, sizeof mine);
-            std::memcpy(&theirs, s->chars + i, sizeof theirs);
-            if (mine != theirs) return false;
-        }
-        for (; i < count; ++i)
-            if (s->chars[i] != chars[i]) return false;
+    const jint n = count;
+    if (s->count != n) return false;
+    const jchar* mine = chars;
+    const jchar* theirs = s->chars;
+    // Short texts (the usual table keys) as four-unit words, the first and last words overlapping
+    // whatever lies between: no loop and no call into memcmp. The terminator counts as a unit.
+    auto wordsDiffer = [&](jint at) {
+        uint64_t a, b;
+        std::memcpy(&a, mine + at, sizeof a);
+        std::memcpy(&b, theirs + at, sizeof b);
+        return a ^ b;
+    };
+    if (n >= 8 && n <= 16) return (wordsDiffer(0) | wordsDiffer(4) | wordsDiffer(n - 8) | wordsDiffer(n - 4)) == 0;
+    if (n >= 4 && n < 8) return (wordsDiffer(0) | wordsDiffer(n - 4)) == 0;
+    if (n < 4) {
+        for (jint i = 0; i < n; ++i)
+            if (mine[i] != theirs[i]) return false;
         return true;
     }
-    return std::memcmp(s->chars, chars, static_cast<size_t>(count) * sizeof(jchar)) == 0;
+    return std::memcmp(mine, theirs, static_cast<size_t>(n) * sizeof(jchar)) == 0;
 }
 
-jint String::hashCode() {
-    std::atomic_ref<jint> kept(hash);
-    jint h = kept.load(std::memory_order_relaxed);
-    if (h == 0) {
-        h = computeHash();
-        kept.store(h, std::memory_order_relaxed);
-    }
+jint String::hashAndKeep() {
+    const jint h = computeHash();
+    std::atomic_ref<jint>(hash).store(h, std::memory_order_relaxed);
     return h;
 }
 

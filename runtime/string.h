@@ -3,6 +3,7 @@
 // owned by the `chars` field, so compaction can move it. Never keep `chars` across an allocation.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -24,8 +25,12 @@ public:
     bool equals(Object* other) override;
     String* toString() override { return this; }
     // 31 * h + unit over every stored unit, the terminator too: 'a' hashes to 3007. Computed once
-    // and kept, as Java keeps it (a text that hashes to 0 is hashed again each time).
-    jint hashCode() override;
+    // and kept, as Java keeps it (a text that hashes to 0 is hashed again each time). The kept
+    // answer is read inline: table lookups ask for it on every call.
+    jint hashCode() override {
+        const jint kept = std::atomic_ref<jint>(hash).load(std::memory_order_relaxed);
+        return kept != 0 ? kept : hashAndKeep();
+    }
 
     // Construction. Each sets count and chars by the storage rule; a String is never re-filled.
     // Storage for n units plus the terminator; content all zero. A length that cannot be stored
@@ -127,6 +132,7 @@ public:
 
 private:
     [[nodiscard]] jint computeHash() const;
+    jint hashAndKeep();
     void decodeLatin1(ByteArray* bytes, jint offset, jint n);
     void decodeUtf8(ByteArray* bytes, jint offset, jint n);
     void decodeSjis(ByteArray* bytes, jint offset, jint n);

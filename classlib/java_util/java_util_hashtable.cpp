@@ -109,14 +109,20 @@ jint java_util_Hashtable::bucketOf(jint hash) {
     return m_divisor.bucketOf(hash);
 }
 
-java_util_HashtableEntry* java_util_Hashtable::find(Object* key, jint hash) {
-    return findIn(bucketOf(hash), key, hash);
+java_util_HashtableEntry* java_util_Hashtable::headOf(jint index) {
+    return index < 0 ? nullptr : static_cast<java_util_HashtableEntry*>(table->elements()[index]);
 }
 
-java_util_HashtableEntry* java_util_Hashtable::findIn(jint index, Object* key, jint hash) {
-    for (java_util_HashtableEntry* e = bucket(table, index); e; e = e->next)
+// Inline in each caller: get and put make one lookup each, and the call cost as much as a short chain.
+[[gnu::always_inline]] inline java_util_HashtableEntry* java_util_Hashtable::findIn(jint index, Object* key,
+                                                                                    jint hash) {
+    for (java_util_HashtableEntry* e = headOf(index); e; e = e->next)
         if (e->hash == hash && keyEquals(e->key, key)) return e;
     return nullptr;
+}
+
+java_util_HashtableEntry* java_util_Hashtable::find(Object* key, jint hash) {
+    return findIn(bucketOf(hash), key, hash);
 }
 
 Object* java_util_Hashtable::get(Object* key) {
@@ -153,8 +159,10 @@ Object* java_util_Hashtable::put(Object* key, Object* value) {
     e->hash = hash;
     e->key = key;
     e->value = value;
-    e->next = bucket(table, index);
-    setBucket(table, index, e);
+    // Read afresh: the entry's allocation may have moved the bucket array's data.
+    Object** slots = table->elements();
+    e->next = static_cast<java_util_HashtableEntry*>(slots[index]);
+    slots[index] = e;
     count = jt::add(count, 1);
     return nullptr;
 }
@@ -197,12 +205,12 @@ Object* java_util_Hashtable::remove(Object* key) {
     const jint hash = keyHash(key);
     const jint index = bucketOf(hash);
     java_util_HashtableEntry* previous = nullptr;
-    for (java_util_HashtableEntry* e = bucket(table, index); e; previous = e, e = e->next) {
+    for (java_util_HashtableEntry* e = headOf(index); e; previous = e, e = e->next) {
         if (e->hash != hash || !keyEquals(e->key, key)) continue;
         if (previous)
             previous->next = e->next;
         else
-            setBucket(table, index, e->next);
+            table->elements()[index] = e->next;
         count = jt::sub(count, 1);
         return e->value;
     }

@@ -115,7 +115,10 @@ private:
     // would otherwise pay a division.
     BucketDivisor m_divisor;
 
+    // The bucket for hash; -1 when the bucket array has no data (an exhausted heap left it empty).
     [[nodiscard]] jint bucketOf(jint hash);
+    // The first entry of a bucket bucketOf answered (null for -1).
+    [[nodiscard]] java_util_HashtableEntry* headOf(jint index);
     // The entry for key, whose hashCode is hash; null when absent.
     java_util_HashtableEntry* find(Object* key, jint hash);
     // find within a bucket already worked out by bucketOf.

@@ -99,6 +99,17 @@ TEST_F(StringTest, EqualityNeedsAStringOfTheSameUnits) {
         EXPECT_FALSE(str(pair[0])->equals(str(pair[1]))) << pair[0] << " / " << pair[1];
         EXPECT_TRUE(str(pair[0])->equals(str(pair[0]))) << pair[0];
     }
+    // Every length through the short texts' word compares and past them, one unit changed at each place.
+    for (size_t length = 0; length <= 40; ++length) {
+        std::string text(length, ' ');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('a' + i % 26);
+        EXPECT_TRUE(str(text.c_str())->equals(str(text.c_str()))) << length;
+        for (size_t at = 0; at < length; ++at) {
+            std::string other = text;
+            other[at] = '#';
+            EXPECT_FALSE(str(text.c_str())->equals(str(other.c_str()))) << length << " at " << at;
+        }
+    }
 
     struct Case {
         const char* text;
