@@ -14,7 +14,7 @@ class String;
 struct ObjectHeader {
     uint16_t classId;     // kCollectedClassId once swept
     uint8_t collectable;  // 0: never freed (threads, pooled strings)
-    uint8_t mark;         // low nibble: the collector's mark; header constructors leave 0x01
+    uint8_t mark;         // header constructors leave 0x01 (the collector marks in its own bitmap)
 };
 
 class Object {
@@ -56,7 +56,6 @@ public:
     [[nodiscard]] bool isCollectable() const { return m_header.collectable != 0; }
     void setCollectable(bool collectable) { m_header.collectable = collectable ? 1 : 0; }
     [[nodiscard]] uint8_t markBits() const { return m_header.mark & 0x0F; }
-    void setMarkBits(uint8_t bits) { m_header.mark = static_cast<uint8_t>((m_header.mark & 0xF0) | (bits & 0x0F)); }
     // The collector stamps a swept object so stale references are recognisable.
     void stampCollected() { m_header.classId = kCollectedClassId; }
 

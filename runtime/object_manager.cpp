@@ -35,6 +35,25 @@ thread_local bool t_collecting = false;
 
 constexpr size_t kGranule = MemoryManager::kGranule;
 constexpr size_t kInitialMarkDepth = 2000;
+// How far ahead of a walk in address order the heap is fetched.
+constexpr uintptr_t kFetchAhead = 1024;
+constexpr uintptr_t kCacheLine = 64;
+
+// Keeps every cache line from a walk's position to kFetchAhead bytes past it requested, so a walk
+// in address order (the mark's finger, the sweep) finds the heap arrived; a jump past what was
+// requested starts afresh there.
+class FetchAhead {
+public:
+    void reach(uintptr_t position) {
+        if (m_next < position) m_next = position & ~(kCacheLine - 1);
+        for (const uintptr_t end = position + kFetchAhead; m_next < end; m_next += kCacheLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(m_next));
+    }
+
+private:
+    uintptr_t m_next = 0;
+};
+
 // The sweep hands the object heap this many dead blocks at a time (on the stack: nothing grows).
 constexpr size_t kFreeBatch = 256;
 // What stress mode collects at: a full collection that keeps the object made last.
@@ -102,6 +121,7 @@ void ObjectManager::bindHeaps() {
         m_arenaEnd = reinterpret_cast<uintptr_t>(objects.arenaEnd());
         const size_t words = ((m_arenaEnd - m_arenaBegin) / kGranule + 63) / 64;
         m_starts.assign(words, 0);
+        m_marks.assign(words, 0);
         m_dead.assign(words, 0);
     }
     objects.setExhaustedHook(&ObjectManager::onHeapExhausted, this);
@@ -113,6 +133,7 @@ void ObjectManager::forgetEverything() {
     m_objectCount = 0;
     m_lastRegistered = nullptr;
     m_starts.clear();
+    m_marks.clear();
     m_dead.clear();
     m_arenaBegin = m_arenaEnd = 0;
 }
@@ -137,6 +158,20 @@ void ObjectManager::setObjectStart(uintptr_t address, bool on) {
     const uint64_t bit = uint64_t{1} << (granule % 64);
     if (on) m_starts[granule / 64] |= bit;
     else m_starts[granule / 64] &= ~bit;
+}
+
+bool ObjectManager::isMarked(uintptr_t address) const {
+    const size_t granule = (address - m_arenaBegin) / kGranule;
+    return (m_marks[granule / 64] >> (granule % 64)) & 1;
+}
+
+bool ObjectManager::setMark(uintptr_t address) {
+    const size_t granule = (address - m_arenaBegin) / kGranule;
+    const uint64_t bit = uint64_t{1} << (granule % 64);
+    uint64_t& word = m_marks[granule / 64];
+    if (word & bit) return false;
+    word |= bit;
+    return true;
 }
 
 bool ObjectManager::isDead(const Object* object) const {
@@ -242,7 +277,6 @@ void ObjectManager::collectFrom(uintptr_t mutatorStackEnd, int level, MemoryMana
         const auto started = std::chrono::steady_clock::now();
         m_lastCollection = Runtime::clock().monotonicMillis();
 
-        forEachRegistered([](Object* object) { object->setMarkBits(0); });
         if (level & kFreeAll) {
             forEachRegistered([](Object* object) { object->setCollectable(true); });
         } else {
@@ -278,6 +312,7 @@ void ObjectManager::markRoots(int level) {
                                this);
     scanThreadStacks();
     if ((level & kKeepLast) && m_lastRegistered) markObject(m_lastRegistered);
+    traceMarked();
 }
 
 // The world is stopped: every other registered thread is parked with its stack pointer recorded,
@@ -298,78 +333,89 @@ __attribute__((no_sanitize("address", "thread"))) void ObjectManager::scanConser
     const uintptr_t high = std::max(reinterpret_cast<uintptr_t>(from), reinterpret_cast<uintptr_t>(to));
     if (low == 0) return;
     low = (low + sizeof(uintptr_t) - 1) & ~(sizeof(uintptr_t) - 1);
-    for (uintptr_t p = low; p + sizeof(uintptr_t) <= high; p += sizeof(uintptr_t)) {
-        const uintptr_t word = *reinterpret_cast<const uintptr_t*>(p);
-        if (isObjectStart(word) && reinterpret_cast<Object*>(word)->markBits() == 0)
-            markObject(reinterpret_cast<Object*>(word));
-    }
-}
-
-bool ObjectManager::hasReferences(const Object* object) const {
-    const uint16_t id = object->classId();
-    if (id == CID_ObjectArray) return true;
-    return id < kClassCount && m_records[id].refFieldCount() > 0;
+    for (uintptr_t p = low; p + sizeof(uintptr_t) <= high; p += sizeof(uintptr_t))
+        markObject(reinterpret_cast<Object*>(*reinterpret_cast<const uintptr_t*>(p)));
 }
 
 void ObjectManager::markObject(Object* object) {
-    if (!object || !isObjectStart(reinterpret_cast<uintptr_t>(object)) || object->markBits() != 0) return;
-    object->setMarkBits(1);
-    if (!hasReferences(object)) return;
-    m_markStack.push_back({object, 0});
-    while (!m_markStack.empty()) {
-        if (Object* child = nextChild(m_markStack.back())) m_markStack.push_back({child, 0});
-        else m_markStack.pop_back();
-    }
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    if (isObjectStart(address)) setMark(address);
 }
 
-// Marks the frame's next unmarked references; answers the first that has references of its own
-// (to be entered), or null when the frame's object is done.
-Object* ObjectManager::nextChild(MarkFrame& frame) {
-    Object* object = frame.object;
-    Object* const* slots;
-    jint count;
-    const uint32_t* offsets = nullptr;
-    if (object->classId() == CID_ObjectArray) {
-        auto* array = static_cast<ObjectArray*>(object);
-        slots = array->data ? array->elements() : nullptr;
-        count = slots ? std::max<jint>(array->length, 0) : 0;
-    } else {
-        const ClassRecord& record = m_records[object->classId()];
-        slots = nullptr;
-        offsets = record.refFieldOffsets();
-        count = static_cast<jint>(record.refFieldCount());
+// The finger walks the marked objects in address order (the order they were made in, which a
+// game's graph mostly follows), scanning each. A reference it has not reached yet is only marked:
+// the finger will scan it there. One behind it goes on the stack and is scanned at once.
+void ObjectManager::traceMarked() {
+    FetchAhead fetch;
+    for (size_t word = 0; word < m_marks.size(); ++word) {
+        const uintptr_t base = m_arenaBegin + word * 64 * kGranule;
+        uint64_t ahead = m_marks[word];
+        while (ahead != 0) {
+            const unsigned bit = static_cast<unsigned>(std::countr_zero(ahead));
+            m_finger = base + bit * kGranule;
+            fetch.reach(m_finger);
+            scanReferences(reinterpret_cast<const Object*>(m_finger));
+            while (!m_markStack.empty()) {
+                const Object* behind = m_markStack.back();
+                m_markStack.pop_back();
+                scanReferences(behind);
+            }
+            // Read again: the scan may have marked objects further on in this word.
+            ahead = m_marks[word] & (~uint64_t{1} << bit);
+        }
     }
-    while (frame.next < count) {
-        const jint i = frame.next++;
-        Object* ref = offsets ? *reinterpret_cast<Object* const*>(reinterpret_cast<const uint8_t*>(object) + offsets[i])
-                              : slots[i];
-        // Only exact starts of registered objects are references (never an interface pointer).
-        if (!ref || !isObjectStart(reinterpret_cast<uintptr_t>(ref)) || ref->markBits() != 0) continue;
-        ref->setMarkBits(1);
-        if (hasReferences(ref)) return ref;
-    }
-    return nullptr;
+    m_finger = 0;
 }
 
-// In address order, one word of the registry at a time: the word's dead leave the registry and are
-// destroyed and stamped (an object a destroy slot makes meanwhile carries its header constructor's
-// mark, so the sweep keeps it wherever it lies). Then their monitors are released in one pass over the monitor table, and the
-// object heap frees them.
+void ObjectManager::scanReferences(const Object* object) {
+    const uint16_t id = object->classId();
+    if (id == CID_ObjectArray) {
+        const auto* array = static_cast<const ObjectArray*>(object);
+        Object* const* slots = static_cast<Object* const*>(array->data);
+        if (!slots) return;
+        const jint length = array->length;
+        for (jint i = 0; i < length; ++i) markReference(slots[i]);
+        return;
+    }
+    if (id >= kClassCount) return;
+    const ClassRecord& record = m_records[id];
+    const uint32_t* offsets = record.refFieldOffsets();
+    const auto* base = reinterpret_cast<const uint8_t*>(object);
+    for (uint32_t i = 0, count = record.refFieldCount(); i < count; ++i)
+        markReference(*reinterpret_cast<Object* const*>(base + offsets[i]));
+}
+
+// Only exact starts of registered objects are references (never an interface pointer).
+void ObjectManager::markReference(Object* ref) {
+    const auto address = reinterpret_cast<uintptr_t>(ref);
+    if (!isObjectStart(address) || !setMark(address)) return;
+    if (address < m_finger) m_markStack.push_back(ref);
+}
+
+// First every unmarked object becomes a candidate (and the marks are cleared), so an object a
+// destroy slot makes meanwhile is never one. Then in address order, a word of candidates at a
+// time, the collectable leave the registry and are destroyed and stamped. Then their monitors are
+// released in one pass over the monitor table, and the object heap frees them.
 void ObjectManager::sweep(size_t& freed) {
-    size_t count = 0;
     for (size_t word = 0; word < m_starts.size(); ++word) {
-        const uint64_t candidates = m_starts[word];
+        m_dead[word] = m_starts[word] & ~m_marks[word];
+        m_marks[word] = 0;
+    }
+    size_t count = 0;
+    FetchAhead fetch;
+    for (size_t word = 0; word < m_dead.size(); ++word) {
+        const uint64_t candidates = m_dead[word];
         if (candidates == 0) continue;
         const uintptr_t base = m_arenaBegin + word * 64 * kGranule;
         uint64_t dead = 0;
         for (uint64_t bits = candidates; bits != 0; bits &= bits - 1) {
             const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
-            auto* object = reinterpret_cast<Object*>(base + bit * kGranule);
-            if (object->markBits() == 0 && object->isCollectable()) dead |= uint64_t{1} << bit;
+            fetch.reach(base + bit * kGranule);
+            if (reinterpret_cast<const Object*>(base + bit * kGranule)->isCollectable()) dead |= uint64_t{1} << bit;
         }
+        m_dead[word] = dead;
         if (dead == 0) continue;
         m_starts[word] &= ~dead;
-        m_dead[word] = dead;
         for (uint64_t bits = dead; bits != 0; bits &= bits - 1) {
             auto* object = reinterpret_cast<Object*>(base + static_cast<unsigned>(std::countr_zero(bits)) * kGranule);
             if (hasOwnDestroy(object)) object->destroy();
@@ -413,7 +459,7 @@ void ObjectManager::freeDead() {
 void ObjectManager::audit() {
     MemoryManager& heap = Runtime::objectHeap();
     forEachRegistered([&](Object* object) {
-        if (object->markBits() == 0) return;
+        if (!isMarked(reinterpret_cast<uintptr_t>(object))) return;
         const uint16_t id = object->classId();
         const uint32_t* offsets = id < kClassCount ? m_records[id].refFieldOffsets() : nullptr;
         const uint32_t count = id < kClassCount ? m_records[id].refFieldCount() : 0;
@@ -421,7 +467,7 @@ void ObjectManager::audit() {
         for (size_t offset = sizeof(void*) + sizeof(uint64_t); offset < size; offset += sizeof(uintptr_t)) {
             if (std::find(offsets, offsets + count, offset) != offsets + count) continue;
             const uintptr_t word = *reinterpret_cast<const uintptr_t*>(reinterpret_cast<const uint8_t*>(object) + offset);
-            if (!isObjectStart(word) || reinterpret_cast<Object*>(word)->markBits() != 0) continue;
+            if (!isObjectStart(word) || isMarked(word)) continue;
             const ClassRecord* holder = Class::forId(id);
             const ClassRecord* target = Class::forId(reinterpret_cast<Object*>(word)->classId());
             Log::error("registration audit: %s @%p holds %s @%p at offset %zu, which its reference-field list lacks",

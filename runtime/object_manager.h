@@ -4,9 +4,9 @@
 // conservatively for exact object starts) and sweeps the rest: destroy slot, stamp 0xFEEE, free.
 // The registry is the object-start bitmap (one bit per registered object, in address order) and a
 // count, written under the object heap's lock as the heap hands the block out, so registration
-// takes no lock of its own; a collection reads them with the world stopped. Marks live in the
-// headers; the sweep's dead wait in a bitmap of the registry's shape, made with it, so a
-// collection's storage never grows (no list of the dead).
+// takes no lock of its own; a collection reads them with the world stopped. The marks and the
+// sweep's dead are bitmaps of the registry's shape, made with it, so a collection's storage never
+// grows (no list of the dead) and a survivor's header is read only to find its references.
 #pragma once
 
 #include <cstddef>
@@ -54,11 +54,6 @@ public:
     void heapsDestroyed() override;
 
     void gc(int level);
-    // Marks object and everything reachable from it (iteratively; the mark stack grows as needed).
-    void markObject(Object* object);
-    // Treats every aligned word between the two addresses (either order; the word must lie wholly
-    // inside the range) as a possible reference: exact object starts are marked.
-    void scanConservative(const void* from, const void* to);
 
     // Root slots outside the statics (Application's words): read at every collection, null skipped.
     void addRoot(Object** slot);
@@ -90,26 +85,28 @@ public:
     void setAbortOnExhaustion(bool on) { m_abortOnExhaustion = on; }
 
 private:
-    struct MarkFrame {
-        Object* object;
-        jint next;  // index of the next element or field to scan
-    };
-
     void collect(int level, MemoryManager* compactHeap, size_t need);
     void collectFrom(uintptr_t mutatorStackEnd, int level, MemoryManager* compactHeap, size_t need);
     void markRoots(int level);
+    // Marks a root: an exact start of a registered object; null and anything else are skipped.
+    void markObject(Object* object);
+    // Treats every aligned word between the two addresses (either order; the word must lie wholly
+    // inside the range) as a possible reference: exact object starts are marked.
+    void scanConservative(const void* from, const void* to);
+    // Marks everything the marked objects reach.
+    void traceMarked();
+    void scanReferences(const Object* object);
+    void markReference(Object* ref);
     void scanThreadStacks();
     void audit();
     void sweep(size_t& freed);
     void freeDead();
-    [[nodiscard]] bool hasReferences(const Object* object) const;
     // Every registered object in address order. Caller holds the heap lock or has the world stopped,
     // and `visit` registers nothing.
     template <class Visit>
     void forEachRegistered(Visit visit) const;
     // The registered objects, copied under the heap lock (for the statistics and the dump).
     [[nodiscard]] std::vector<Object*> registeredObjects() const;
-    [[nodiscard]] Object* nextChild(MarkFrame& frame);
     void bindHeaps();
     void forgetEverything();
     static void onHeapExhausted(MemoryManager& heap, size_t need, void* context);
@@ -119,14 +116,21 @@ private:
     [[nodiscard]] bool isObjectStart(uintptr_t address) const;
     void setObjectStart(uintptr_t address, bool on);
     [[nodiscard]] bool isDead(const Object* object) const;
+    // The mark bitmap: the starts' shape. Only registered objects are marked.
+    [[nodiscard]] bool isMarked(uintptr_t address) const;
+    // Marks a registered object; answers false when it was marked already.
+    bool setMark(uintptr_t address);
 
     RecursiveShortLock m_registryLock;  // roots and statistics; held through a collection
     // Under the object heap's lock (or the stopped world): the registry.
     size_t m_objectCount = 0;
     Object* m_lastRegistered = nullptr;
     std::vector<Object**> m_roots;
-    std::vector<MarkFrame> m_markStack;
+    // Marked objects behind the finger whose references are still to be marked.
+    std::vector<Object*> m_markStack;
+    uintptr_t m_finger = 0;  // the marked object being scanned in address order
     std::vector<uint64_t> m_starts;
+    std::vector<uint64_t> m_marks;  // the starts' shape: set from the roots out; zero between collections
     std::vector<uint64_t> m_dead;  // the starts' shape: the sweep's destroyed, not yet freed; else zero
     uintptr_t m_arenaBegin = 0;
     uintptr_t m_arenaEnd = 0;

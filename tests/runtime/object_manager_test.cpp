@@ -150,16 +150,23 @@ TEST_F(ObjectManagerTest, RootsStacksAndFieldsKeepObjectsAndTheRestIsStamped) {
 Object* s_chain = nullptr;
 Object* s_cycle = nullptr;
 
-__attribute__((noinline)) std::vector<uintptr_t> makeChain(int depth) {
+// A chain of one-slot arrays held from s_chain. Made root first, each link refers to one made after
+// it (ahead in the heap); made root last, to one made before it (behind).
+__attribute__((noinline)) std::vector<uintptr_t> makeChain(int depth, bool rootFirst) {
     std::vector<uintptr_t> hidden;
-    ObjectArray* tail = Runtime::newObjectArray(CID_ObjectArray, 1);
-    s_chain = tail;
-    hidden.push_back(hide(tail));
+    ObjectArray* end = Runtime::newObjectArray(CID_ObjectArray, 1);
+    s_chain = end;
+    hidden.push_back(hide(end));
     for (int i = 0; i < depth; ++i) {
-        ObjectArray* next = Runtime::newObjectArray(CID_ObjectArray, 1);
-        tail->set(0, next);
-        tail = next;
-        hidden.push_back(hide(next));
+        ObjectArray* link = Runtime::newObjectArray(CID_ObjectArray, 1);
+        if (rootFirst) {
+            end->set(0, link);
+            end = link;
+        } else {
+            link->set(0, s_chain);
+            s_chain = link;
+        }
+        hidden.push_back(hide(link));
     }
     return hidden;
 }
@@ -177,20 +184,23 @@ __attribute__((noinline)) std::vector<uintptr_t> makeCycle() {
 TEST_F(ObjectManagerTest, DeepChainsAndCyclesAreMarkedWithoutOverrunningTheMarkStack) {
     objectManager().addRoot(&s_chain);
     objectManager().addRoot(&s_cycle);
-    const std::vector<uintptr_t> chain = makeChain(10000);
-    const std::vector<uintptr_t> cycle = makeCycle();
+    for (const bool rootFirst : {true, false}) {
+        SCOPED_TRACE(rootFirst ? "chain made root first" : "chain made root last");
+        const std::vector<uintptr_t> chain = makeChain(10000, rootFirst);
+        const std::vector<uintptr_t> cycle = makeCycle();
 
-    collect(4);
-    EXPECT_EQ(objectManager().statistics().lastFreed, 0u);
-    EXPECT_EQ(objectManager().objectCount(), chain.size() + 2);
+        collect(4);
+        EXPECT_EQ(objectManager().statistics().lastFreed, 0u);
+        EXPECT_EQ(objectManager().objectCount(), chain.size() + 2);
 
-    s_cycle = nullptr;  // the cycle alone keeps nothing
-    collect(4);
-    for (uintptr_t c : cycle) EXPECT_TRUE(isFreed(c));
-    s_chain = nullptr;
-    collect(4);
-    EXPECT_EQ(objectManager().statistics().lastFreed, chain.size());
-    for (uintptr_t link : chain) ASSERT_TRUE(isFreed(link));
+        s_cycle = nullptr;  // the cycle alone keeps nothing
+        collect(4);
+        for (uintptr_t c : cycle) EXPECT_TRUE(isFreed(c));
+        s_chain = nullptr;
+        collect(4);
+        EXPECT_EQ(objectManager().statistics().lastFreed, chain.size());
+        for (uintptr_t link : chain) ASSERT_TRUE(isFreed(link));
+    }
     objectManager().removeRoot(&s_chain);
     objectManager().removeRoot(&s_cycle);
 }
