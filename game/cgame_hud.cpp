@@ -2,6 +2,7 @@
 // alternate player's levels its counters and the race gauge. It draws from the values the actors
 // hand over (nothing without a hero) and writes only its own clock, which runs in play
 // alone so that a menu over the frozen scene shows the blinking in the phase play left it.
+#include <array>
 #include <cstddef>
 
 #include "actors/actor_view.h"
@@ -11,6 +12,8 @@
 #include "runtime/array.h"
 #include "runtime/compiled.h"
 #include "runtime/constant_pool.h"
+#include "runtime/static_class.h"
+#include "runtime/static_start_values.h"
 #include "runtime/string.h"
 #include "sprites/bsprite.h"
 #include "sprites/cgame_draw.h"
@@ -55,6 +58,18 @@ enum Slot : size_t {
     kShotIcon
 };
 
+// The texts' strings, each kept with what it was made from: a HUD whose numbers stand still makes no
+// new strings frame after frame (nor the collections they would bring). Kept by what they say, they
+// hold for the whole run.
+enum class TextKind : jint { kCount, kEnergy, kMeter };
+constexpr size_t kTextSlots = kAltSecondText - kLivesText + 1;
+std::array<String*, kTextSlots> g_texts{};
+// Per text slot: its kind, its number and the language it was written in.
+std::array<std::array<jint, 3>, kTextSlots> g_textsMadeFrom{};
+const StaticRefRegistration kStatics(CID_cGame, &g_texts[0], &g_texts[1], &g_texts[2], &g_texts[3], &g_texts[4]);
+const StaticStartValues kStartValues(StaticLifetime::kProgram, &g_texts, &g_textsMadeFrom);
+static_assert(kTextSlots == 5, "each text slot's string is a registered root");
+
 void paintFrame(Slot slot, Bsprite* sprite, jint f, jint x, jint y) { g_pieces.paint(slot, sprite, f, x, y); }
 
 // The icon animation: its frame follows the HUD clock. An animation frame without flips is its
@@ -77,12 +92,31 @@ void text(Slot slot, String* s, jint x, jint y) {
 
 String* join(String* a, String* b) { return a && b ? a->concat(b) : nullptr; }
 
-String* count(jint n) { return join(Runtime::ldcString(cGame::kHudCountLiteral), String::valueOfInt(n)); }
+// The text of `kind` for `value`: the slot's string when it was made from the same, else made anew.
+String* madeText(Slot slot, TextKind kind, jint value) {
+    const size_t i = slot - kLivesText;
+    const std::array<jint, 3> from = {static_cast<jint>(kind), value, kind == TextKind::kMeter ? cGame::s_language : 0};
+    if (g_texts[i] && g_textsMadeFrom[i] == from) return g_texts[i];
+    String* made = nullptr;
+    switch (kind) {
+        case TextKind::kCount: made = join(Runtime::ldcString(cGame::kHudCountLiteral), String::valueOfInt(value)); break;
+        case TextKind::kEnergy: made = join(String::valueOfInt(value), Runtime::ldcString(cGame::kHudEnergyLiteral)); break;
+        case TextKind::kMeter:
+            made = join(Runtime::ldcString(cGame::kHudCountLiteral), cGame::formatNumber(value, cGame::s_language));
+            break;
+    }
+    if (!made) return nullptr;
+    g_texts[i] = made;
+    g_textsMadeFrom[i] = from;
+    return made;
+}
+
+void count(Slot slot, jint n, jint x, jint y) { text(slot, madeText(slot, TextKind::kCount, n), x, y); }
 
 void energy(jint value) {
     if (value < kLowEnergy && !blinkShown()) return;
     icon(kEnergyIcon, spriteIn(cGame::s_sprites, kEnergySprite), 1, 233, 44);
-    text(kEnergyText, join(String::valueOfInt(value), Runtime::ldcString(cGame::kHudEnergyLiteral)), 266, 34);
+    text(kEnergyText, madeText(kEnergyText, TextKind::kEnergy, value), 266, 34);
 }
 
 // The rival's or the player's mark on the gauge and its tick, straight on the screen.
@@ -106,16 +140,16 @@ void cGame::paintHud() {
     const Graphics* g = s_g;
     g_pieces.beginFrame(g && cGameDraw::s_drawEffects == 0 && g->m_translateX == 0 && g->m_translateY == 0);
     paintFrame(kPanelSlot, hud, 0, 6, 30);
-    text(kLivesText, count(v.lives), 116, 34);
+    count(kLivesText, v.lives, 116, 34);
     BX_RETURN_IF_PENDING();
     if (!s_altPlayerLevel) {
         energy(v.energy);
         if (v.specialShots > 0) {
             icon(kShotIcon, hud, 3, 340, 30);
-            text(kCountText, count(v.specialShots), 400, 30);
+            count(kCountText, v.specialShots, 400, 30);
         } else if (v.meter >= kLowMeter || blinkShown()) {
             paintFrame(kMeterSlot, hud, 9, 340, 30);
-            text(kCountText, join(Runtime::ldcString(kHudCountLiteral), formatNumber(v.meter, s_language)), 400, 30);
+            text(kCountText, madeText(kCountText, TextKind::kMeter, v.meter), 400, 30);
         }
         BX_RETURN_IF_PENDING();
         // The air blinks by its own clock: 150 ms on, 150 ms off; its panel and tank stay, so the
@@ -128,9 +162,9 @@ void cGame::paintHud() {
     }
     energy(v.altHealth);
     paintFrame(kAltFirstSlot, hud, 16, 400, 30);
-    text(kAltFirstText, count(v.altValues[0]), 450, 34);
+    count(kAltFirstText, v.altValues[0], 450, 34);
     paintFrame(kAltSecondSlot, hud, 17, 566, 30);
-    text(kAltSecondText, count(v.altValues[1]), 616, 34);
+    count(kAltSecondText, v.altValues[1], 616, 34);
     BX_RETURN_IF_PENDING();
     if (s_g) s_g->setColor(kWhite);
     paintFrame(kGaugeSlot, hud, 20, 140, 70);
