@@ -294,7 +294,11 @@ TEST_F(TileLayerTest, UnbufferedRoadUnderAClipDrawsWhatTheWholeViewShowsThere) {
             B::TilesetSetPosition(2, ox, oy);
             Image* whole = screen(kBackground);
             B::TilesetDraw(whole->getGraphics(), 0, 0, 2);
-            const Surface565 want = whole->pixels565();
+            // Copied out: a view of an image's pixels holds only until the next allocation.
+            const Surface565 view = whole->pixels565();
+            std::vector<uint16_t> wantPixels;
+            for (int y = 0; y < view.height; ++y) wantPixels.insert(wantPixels.end(), view.row(y), view.row(y) + view.width);
+            const ConstSurface565 want{wantPixels.data(), view.width, view.height, view.width};
             for (const Rect& c : clips) {
                 Image* clipped = screen(kBackground);
                 Graphics* g = clipped->getGraphics();
