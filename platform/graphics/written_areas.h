@@ -2,10 +2,12 @@
 // overlap: a write inside one is already there, one beside the last that makes a box no larger than
 // the two joins it, and one that would make a rectangle too many makes them all one, their bounding
 // box (the whole picture when that is most of it). Invariant: every written pixel lies in one of
-// the rectangles (which may also hold pixels nobody wrote: they say "maybe written").
+// the rectangles (which may also hold pixels nobody wrote: they say "maybe written"). They are kept
+// as corners cut to the picture, so every test of one against another is a single vector compare.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/graphics/rect.h"
 
@@ -30,11 +32,17 @@ public:
     // Each rectangle: f(rect).
     template <class F>
     void forEachRect(F&& f) const {
-        for (int i = 0; i < m_count; ++i) f(m_rects[i]);
+        for (int i = 0; i < m_count; ++i) f(rectOf(m_corners[i]));
     }
 
 private:
-    std::array<Rect, kMaxRects> m_rects{};
+    // (left, top, -right, -bottom): one rectangle holds another when each of the other's corners is
+    // no smaller. Inside the picture none of them can overflow.
+    using Corners = int32_t __attribute__((vector_size(16)));
+    static Rect rectOf(Corners c) { return {c[0], c[1], -c[2] - c[0], -c[3] - c[1]}; }
+
+    std::array<Corners, kMaxRects> m_corners{};
+    Corners m_whole{};   // the picture's
     int m_count = 0;
     int m_width = 0, m_height = 0;
 };
