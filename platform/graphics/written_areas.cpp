@@ -50,9 +50,12 @@ void WrittenAreas::add(const Rect& area) {
             --m_count;
         }
     }
-    // The rectangles the new one holds go.
-    int kept = 0;
-    for (int i = 0; i < m_count; ++i)
+    // The rectangles the new one holds go; those before the first of them stay where they are.
+    const int count = m_count;
+    int i = 0;
+    while (i < count && !encloses(a, m_corners[i])) ++i;
+    int kept = i;
+    for (; i < count; ++i)
         if (!encloses(a, m_corners[i])) m_corners[kept++] = m_corners[i];
     m_count = kept;
     if (m_count < kMaxRects) {
