@@ -158,12 +158,14 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
         return (row && m < row->length) ? row->get(m) : nullptr;
     };
     auto* img = static_cast<Image*>(cached(imageCache));
-    auto* argb = static_cast<IntArray*>(cached(argbCache));
-    IntArray* cachedArgb = argb;
+    IntArray* argb = nullptr;
     bool alpha = hasTransparency;
     const bool effects = cGameDraw::s_effectsEnabled && (cGameDraw::s_drawEffects & cGameDraw::kPixelEffectsMask);
 
     if ((cacheModeFlags & 1) || !img) {
+        // The ARGB cache is looked at only here: a module drawn from its Image never needs it.
+        argb = static_cast<IntArray*>(cached(argbCache));
+        IntArray* cachedArgb = argb;
         if (!argb) {
             argb = DecodeModule(m);
             // An ARGB cache let go (a font's after a level's load) keeps again each module drawn
