@@ -218,10 +218,6 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
     }
     // A module found in the cache is drawn as it is: storing it again would find it there and
     // leave the pool as it was.
-    const jint transform = transformAfter(kTransformTable[flags & 7], kCacheTurn);
-    if (transform != 0) {
-        g->drawRegion(img, 0, 0, img->m_width, img->m_height, transform, X, Y, 0);
-    } else {
-        g->drawImage(img, X, Y, 0);
-    }
+    g->drawRegion(img, 0, 0, img->m_width, img->m_height, transformAfter(kTransformTable[flags & 7], kCacheTurn), X,
+                  Y, 0);
 }
