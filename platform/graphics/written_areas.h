@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/graphics/rect.h"
 
@@ -37,12 +38,24 @@ public:
 
 private:
     // (left, top, -right, -bottom): one rectangle holds another when each of the other's corners is
-    // no smaller. Inside the picture none of them can overflow.
+    // no smaller. Inside the picture none of them can overflow. Stored as ints, so the list may live
+    // wherever an int may; worked on as a vector.
     using Corners = int32_t __attribute__((vector_size(16)));
-    static Rect rectOf(Corners c) { return {c[0], c[1], -c[2] - c[0], -c[3] - c[1]}; }
+    using Stored = std::array<int32_t, 4>;
+    static Corners load(const Stored& s) {
+        Corners c;
+        std::memcpy(&c, s.data(), sizeof c);
+        return c;
+    }
+    static void store(Stored& s, Corners c) { std::memcpy(s.data(), &c, sizeof c); }
+    static Rect rectOf(const Stored& s) { return {s[0], s[1], -s[2] - s[0], -s[3] - s[1]}; }
+    static Corners cornersOf(const Rect& r);
+    static bool encloses(Corners outer, Corners inner);
+    static Corners unite(Corners a, Corners b);
+    static int64_t areaOf(Corners c);
 
-    std::array<Corners, kMaxRects> m_corners{};
-    Corners m_whole{};   // the picture's
+    std::array<Stored, kMaxRects> m_corners{};
+    Stored m_whole{};   // the picture's
     int m_count = 0;
     int m_width = 0, m_height = 0;
 };
