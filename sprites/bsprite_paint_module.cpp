@@ -158,12 +158,14 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
         return (row && m < row->length) ? row->get(m) : nullptr;
     };
     auto* img = static_cast<Image*>(cached(imageCache));
-    auto* argb = static_cast<IntArray*>(cached(argbCache));
-    IntArray* cachedArgb = argb;
+    IntArray* argb = nullptr;
     bool alpha = hasTransparency;
     const bool effects = cGameDraw::s_effectsEnabled && (cGameDraw::s_drawEffects & cGameDraw::kPixelEffectsMask);
 
     if ((cacheModeFlags & 1) || !img) {
+        // The ARGB cache is looked at only here: a module drawn from its Image never needs it.
+        argb = static_cast<IntArray*>(cached(argbCache));
+        IntArray* cachedArgb = argb;
         if (!argb) {
             argb = DecodeModule(m);
             // An ARGB cache let go (a font's after a level's load) keeps again each module drawn
@@ -216,10 +218,6 @@ void Bsprite::PaintModuleScreen(Graphics* g, jint module, jint X, jint Y, jint f
     }
     // A module found in the cache is drawn as it is: storing it again would find it there and
     // leave the pool as it was.
-    const jint transform = transformAfter(kTransformTable[flags & 7], kCacheTurn);
-    if (transform != 0) {
-        g->drawRegion(img, 0, 0, img->m_width, img->m_height, transform, X, Y, 0);
-    } else {
-        g->drawImage(img, X, Y, 0);
-    }
+    g->drawRegion(img, 0, 0, img->m_width, img->m_height, transformAfter(kTransformTable[flags & 7], kCacheTurn), X,
+                  Y, 0);
 }

@@ -64,6 +64,23 @@ int transformAfter(int wanted, int applied) {
 
 RegionBlit planRegionBlit(const Rect& clip, int64_t x, int64_t y, int xSrc, int ySrc, int width, int height,
                           int transform, int anchor, ptrdiff_t sourcePitch, ptrdiff_t targetPitch) {
+    if (transform == 0 && (anchor & (kAnchorHCenter | kAnchorRight | kAnchorVCenter | kAnchorBottom)) == 0) {
+        // A straight copy placed by its top-left, most of what is drawn: the clip cuts the region
+        // as it is.
+        const Rect area = clip.clip(x, y, width, height);
+        if (area.empty()) return {};
+        RegionBlit plan;
+        plan.xSrc = static_cast<int>(xSrc + (area.x - x));
+        plan.ySrc = static_cast<int>(ySrc + (area.y - y));
+        plan.steps.width = area.w;
+        plan.steps.height = area.h;
+        plan.steps.sourceStride = sourcePitch;
+        plan.steps.pixelStep = 1;
+        plan.steps.rowStep = targetPitch;
+        plan.destination = int64_t{area.y} * targetPitch + area.x;
+        plan.area = area;
+        return plan;
+    }
     const uint8_t f = transformFlags(transform);
     const bool swap = (f & kSwapAxes) != 0;
     const int64_t dw = swap ? height : width, dh = swap ? width : height;

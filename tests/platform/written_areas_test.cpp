@@ -53,6 +53,8 @@ TEST(WrittenAreasTest, WritesBecomeRectanglesThatJoinWhenNothingIsLostOrNoPlaceI
         {"side by side with another between", {{0, 0, 2, 3}, {9, 9, 1, 1}, {2, 0, 3, 3}},
          rowsOf({{0, 0, 2, 3}, {9, 9, 1, 1}, {2, 0, 3, 3}})},
         {"inside another", {{0, 0, 8, 4}, {2, 1, 3, 2}}, rowsOf({{0, 0, 8, 4}})},
+        {"inside an earlier one, on its edges", {{0, 0, 8, 4}, {9, 9, 1, 1}, {0, 0, 2, 4}, {6, 2, 2, 2}},
+         rowsOf({{0, 0, 8, 4}, {9, 9, 1, 1}})},
         {"holding others", {{2, 1, 3, 2}, {9, 9, 1, 1}, {0, 0, 8, 4}}, rowsOf({{9, 9, 1, 1}, {0, 0, 8, 4}})},
         {"overlapping", {{0, 0, 4, 4}, {2, 2, 4, 4}}, rowsOf({{0, 0, 4, 4}, {2, 2, 4, 4}})},
         {"every place taken", full, [&] {
