@@ -358,36 +358,34 @@ BX_INLINE void runTurnedRows(const uint16_t* src, uint16_t* dst, const BlitSteps
 // Sixteen 16-bit lanes: one AVX2 register, two SSE2 ones in the baseline build.
 typedef int16_t Lanes16 __attribute__((vector_size(32)));
 typedef uint16_t UnsignedLanes16 __attribute__((vector_size(32)));
+// And eight: one SSE2 register.
+typedef int16_t Lanes8 __attribute__((vector_size(16)));
+typedef uint16_t UnsignedLanes8 __attribute__((vector_size(16)));
 
 // Vectors go by reference between these helpers (all inlined): by value they would change the
 // calling convention between the builds.
 BX_INLINE void loadLanes(const uint16_t* p, Lanes16& v) { std::memcpy(&v, p, sizeof v); }
 BX_INLINE void storeLanes(uint16_t* p, const Lanes16& v) { std::memcpy(p, &v, sizeof v); }
 
-// Sixteen ARGB4444 pixels over the RGB565 pixels d, which take the result. Per field, the blend is
-// d + floor((s - d) x alpha / 256) on the field's own value (the in-place form masks to the same);
-// at alpha 15 (`opaque`) that is the source's, one step lower where the source's is above.
-BX_INLINE void blend16(const uint16_t* __restrict from, Lanes16& d, bool opaque) {
-    Lanes16 s;
-    loadLanes(from, s);
-    if (!opaque) {
-        // Each field moves by floor((s - d) x alpha / 256); the moves are added to the packed pixel
-        // whole: every field stays in its range, so none carries into the next.
-        const UnsignedLanes16 us = UnsignedLanes16(s), ud = UnsignedLanes16(d);
-        const Lanes16 a = Lanes16((us >> 12) * 17);
-        const Lanes16 sr = Lanes16((us >> 7) & 0x1E), sg = Lanes16((us >> 2) & 0x3C), sb = Lanes16((us << 1) & 0x1E);
-        const Lanes16 dr = Lanes16(ud >> 11), dg = Lanes16((ud >> 5) & 0x3F), db = Lanes16(ud & 0x1F);
-        const UnsignedLanes16 mr = UnsignedLanes16(((sr - dr) * a) >> 8), mg = UnsignedLanes16(((sg - dg) * a) >> 8),
-                              mb = UnsignedLanes16(((sb - db) * a) >> 8);
-        d = Lanes16(ud + (mr << 11) + (mg << 5) + mb);
-        return;
-    }
-    const Lanes16 sr = ((s >> 8) & 0xF) << 1, sg = ((s >> 4) & 0xF) << 2, sb = (s & 0xF) << 1;
-    const Lanes16 dr = (d >> 11) & 0x1F, dg = (d >> 5) & 0x3F, db = d & 0x1F;
-    // A true compare is -1.
-    const Lanes16 r = sr + (sr > dr), g = sg + (sg > dg), b = sb + (sb > db);
-    d = Lanes16((UnsignedLanes16(r) << 11) | (UnsignedLanes16(g) << 5) | UnsignedLanes16(b));
+// ARGB4444 pixels over the RGB565 pixels d (a vector of Lanes of them), which take the result. Per
+// field, the blend is d + floor((s - d) x alpha / 256) on the field's own value (the in-place form
+// masks to the same): at alpha 0 that leaves d, at alpha 15 it is the source's, one step lower where
+// the source's is above. Each field's move is added to the packed pixel whole: every field stays in
+// its range, so none carries into the next.
+template <class Lanes, class UnsignedLanes>
+BX_INLINE void blendLanes4444(const uint16_t* __restrict from, Lanes& d) {
+    Lanes s;
+    std::memcpy(&s, from, sizeof s);
+    const UnsignedLanes us = UnsignedLanes(s), ud = UnsignedLanes(d);
+    const Lanes a = Lanes((us >> 12) * 17);
+    const Lanes sr = Lanes((us >> 7) & 0x1E), sg = Lanes((us >> 2) & 0x3C), sb = Lanes((us << 1) & 0x1E);
+    const Lanes dr = Lanes(ud >> 11), dg = Lanes((ud >> 5) & 0x3F), db = Lanes(ud & 0x1F);
+    const UnsignedLanes mr = UnsignedLanes(((sr - dr) * a) >> 8), mg = UnsignedLanes(((sg - dg) * a) >> 8),
+                        mb = UnsignedLanes(((sb - db) * a) >> 8);
+    d = Lanes(ud + (mr << 11) + (mg << 5) + mb);
 }
+
+BX_INLINE void blend16(const uint16_t* __restrict from, Lanes16& d, bool) { blendLanes4444<Lanes16, UnsignedLanes16>(from, d); }
 
 // n pixels in reverse order (out[k] = in[n - 1 - k]): sixteen at a time through a lane shuffle, which
 // the plain loop does not become.
@@ -402,20 +400,9 @@ BX_INLINE void reverseRun(const uint16_t* __restrict in, uint16_t* __restrict ou
     for (; k < n; ++k) out[k] = in[n - 1 - k];
 }
 
-// The kind of sixteen pixels from their alphas, read as four words (cheaper than from the vector):
-// -1 none shown, 1 all at alpha 15, 0 any other.
-BX_INLINE int runKind4444(const uint16_t* in) {
-    constexpr uint64_t kAlphas = 0xF000F000F000F000u;
-    uint64_t w[4];
-    std::memcpy(w, in, sizeof w);
-    if (((w[0] | w[1] | w[2] | w[3]) & kAlphas) == 0) return -1;
-    return (w[0] & w[1] & w[2] & w[3] & kAlphas) == kAlphas ? 1 : 0;
-}
-
 // A row blended forwards in runs of 16 by their alpha: kind(run) is -1 for a run with none shown
 // (skipped), 1 for one all opaque, 0 for any other; blend(run, pixels, opaque) blends the run over
-// its destination pixels, held in a vector. Sprites are mostly one or the other, so few pixels pay for the
-// multiplies. A row's ragged end is the run of its last 16 pixels, blended from the destination as
+// its destination pixels, held in a vector. A row's ragged end is the run of its last 16 pixels, blended from the destination as
 // it was before the row and stored after it, so the pixels it shares with the last whole run get
 // the same value twice; the blended end waits in a register, not in a buffer that a wide load
 // would read back through narrower stores. Rows under 16 pixels go through a copy padded with
@@ -456,14 +443,32 @@ BX_INLINE void blendRowInRuns(const Src* __restrict in, uint16_t* __restrict out
     if (lastKind >= 0) storeLanes(out + last, end);
 }
 
+// Every run of an ARGB4444 row takes the one blend, whatever its alphas (the extents leave out a
+// row's transparent ends): the rows of tiles and sprites change kind from run to run, and a branch
+// on it missed cost more than the multiplies it saved.
+BX_INLINE int anyRun4444(const uint16_t*) { return 0; }
+
+// Rows of 8 to 15 pixels (narrow pieces, letters) take two runs of 8, the second ending with the
+// row, as a longer row's ragged end does, rather than the padded copy.
 BX_INLINE void blendRow4444(const uint16_t* __restrict in, uint16_t* __restrict out, int n) {
-    blendRowInRuns(in, out, n, runKind4444, blend16);
+    constexpr int kHalf = 8;
+    if (n >= kHalf && n < 2 * kHalf) {
+        Lanes8 first, end;
+        std::memcpy(&end, out + n - kHalf, sizeof end);
+        blendLanes4444<Lanes8, UnsignedLanes8>(in + n - kHalf, end);
+        std::memcpy(&first, out, sizeof first);
+        blendLanes4444<Lanes8, UnsignedLanes8>(in, first);
+        std::memcpy(out, &first, sizeof first);
+        std::memcpy(out + n - kHalf, &end, sizeof end);
+        return;
+    }
+    blendRowInRuns(in, out, n, anyRun4444, blend16);
 }
 
 // Sixteen 32-bit lanes: two AVX2 registers.
 typedef uint32_t Lanes32 __attribute__((vector_size(64)));
 
-// The kind of sixteen 32-bit ARGB pixels, as runKind4444 gives it.
+// The kind of sixteen 32-bit ARGB pixels: -1 none shown, 1 all at alpha 255, 0 any other.
 BX_INLINE int runKindARGB(const uint32_t* in) {
     uint32_t any = 0, all = 0xFFFFFFFFu;
     for (int i = 0; i < 16; ++i) {
