@@ -385,7 +385,10 @@ BX_INLINE void blendLanes4444(const uint16_t* __restrict from, Lanes& d) {
     d = Lanes(ud + (mr << 11) + (mg << 5) + mb);
 }
 
-BX_INLINE void blend16(const uint16_t* __restrict from, Lanes16& d, bool) { blendLanes4444<Lanes16, UnsignedLanes16>(from, d); }
+// Sixteen of them, as blendRowInRuns hands a run (its all-opaque flag is not needed).
+BX_INLINE void blend16(const uint16_t* __restrict from, Lanes16& d, bool) {
+    blendLanes4444<Lanes16, UnsignedLanes16>(from, d);
+}
 
 // n pixels in reverse order (out[k] = in[n - 1 - k]): sixteen at a time through a lane shuffle, which
 // the plain loop does not become.
@@ -402,11 +405,11 @@ BX_INLINE void reverseRun(const uint16_t* __restrict in, uint16_t* __restrict ou
 
 // A row blended forwards in runs of 16 by their alpha: kind(run) is -1 for a run with none shown
 // (skipped), 1 for one all opaque, 0 for any other; blend(run, pixels, opaque) blends the run over
-// its destination pixels, held in a vector. A row's ragged end is the run of its last 16 pixels, blended from the destination as
-// it was before the row and stored after it, so the pixels it shares with the last whole run get
-// the same value twice; the blended end waits in a register, not in a buffer that a wide load
-// would read back through narrower stores. Rows under 16 pixels go through a copy padded with
-// transparent pixels.
+// its destination pixels, held in a vector. A row's ragged end is the run of its last 16 pixels,
+// blended from the destination as it was before the row and stored after it, so the pixels it
+// shares with the last whole run get the same value twice; the blended end waits in a register, not
+// in a buffer that a wide load would read back through narrower stores. Rows under 16 pixels go
+// through a copy padded with transparent pixels.
 template <class Src, class Kind, class Blend>
 BX_INLINE void blendRowInRuns(const Src* __restrict in, uint16_t* __restrict out, int n, Kind kind, Blend blend) {
     constexpr int kRun = 16;
