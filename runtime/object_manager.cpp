@@ -123,6 +123,7 @@ void ObjectManager::bindHeaps() {
         m_starts.assign(words, 0);
         m_marks.assign(words, 0);
         m_dead.assign(words, 0);
+        m_wordsInUse = 0;
     }
     objects.setExhaustedHook(&ObjectManager::onHeapExhausted, this);
     Runtime::nativeHeap().setExhaustedHook(&ObjectManager::onHeapExhausted, this);
@@ -135,6 +136,7 @@ void ObjectManager::forgetEverything() {
     m_starts.clear();
     m_marks.clear();
     m_dead.clear();
+    m_wordsInUse = 0;
     m_arenaBegin = m_arenaEnd = 0;
 }
 
@@ -156,8 +158,12 @@ bool ObjectManager::isObjectStart(uintptr_t address) const {
 void ObjectManager::setObjectStart(uintptr_t address, bool on) {
     const size_t granule = (address - m_arenaBegin) / kGranule;
     const uint64_t bit = uint64_t{1} << (granule % 64);
-    if (on) m_starts[granule / 64] |= bit;
-    else m_starts[granule / 64] &= ~bit;
+    if (on) {
+        m_starts[granule / 64] |= bit;
+        m_wordsInUse = std::max(m_wordsInUse, granule / 64 + 1);
+    } else {
+        m_starts[granule / 64] &= ~bit;
+    }
 }
 
 bool ObjectManager::isMarked(uintptr_t address) const {
@@ -200,7 +206,7 @@ void ObjectManager::registerObject(Object* object, size_t) {
 
 template <class Visit>
 void ObjectManager::forEachRegistered(Visit visit) const {
-    for (size_t word = 0; word < m_starts.size(); ++word) {
+    for (size_t word = 0; word < m_wordsInUse; ++word) {
         for (uint64_t bits = m_starts[word]; bits != 0; bits &= bits - 1) {
             const size_t granule = word * 64 + static_cast<size_t>(std::countr_zero(bits));
             visit(reinterpret_cast<Object*>(m_arenaBegin + granule * kGranule));
@@ -347,7 +353,7 @@ void ObjectManager::markObject(Object* object) {
 // the finger will scan it there. One behind it goes on the stack and is scanned at once.
 void ObjectManager::traceMarked() {
     FetchAhead fetch;
-    for (size_t word = 0; word < m_marks.size(); ++word) {
+    for (size_t word = 0; word < m_wordsInUse; ++word) {
         const uintptr_t base = m_arenaBegin + word * 64 * kGranule;
         uint64_t ahead = m_marks[word];
         while (ahead != 0) {
@@ -397,13 +403,13 @@ void ObjectManager::markReference(Object* ref) {
 // time, the collectable leave the registry and are destroyed and stamped. Then their monitors are
 // released in one pass over the monitor table, and the object heap frees them.
 void ObjectManager::sweep(size_t& freed) {
-    for (size_t word = 0; word < m_starts.size(); ++word) {
+    for (size_t word = 0; word < m_wordsInUse; ++word) {
         m_dead[word] = m_starts[word] & ~m_marks[word];
         m_marks[word] = 0;
     }
     size_t count = 0;
     FetchAhead fetch;
-    for (size_t word = 0; word < m_dead.size(); ++word) {
+    for (size_t word = 0; word < m_wordsInUse; ++word) {
         const uint64_t candidates = m_dead[word];
         if (candidates == 0) continue;
         const uintptr_t base = m_arenaBegin + word * 64 * kGranule;
@@ -431,6 +437,8 @@ void ObjectManager::sweep(size_t& freed) {
             [](const Object* object, const void* self) { return static_cast<const ObjectManager*>(self)->isDead(object); },
             this);
     freeDead();
+    // The top of the arena emptied by this sweep leaves the passes.
+    while (m_wordsInUse > 0 && m_starts[m_wordsInUse - 1] == 0) --m_wordsInUse;
     freed = count;
 }
 
@@ -440,7 +448,7 @@ void ObjectManager::freeDead() {
     MemoryManager& heap = Runtime::objectHeap();
     void* batch[kFreeBatch];
     size_t queued = 0;
-    for (size_t word = 0; word < m_dead.size(); ++word) {
+    for (size_t word = 0; word < m_wordsInUse; ++word) {
         const uintptr_t base = m_arenaBegin + word * 64 * kGranule;
         for (uint64_t bits = m_dead[word]; bits != 0; bits &= bits - 1) {
             batch[queued++] = reinterpret_cast<void*>(base + static_cast<unsigned>(std::countr_zero(bits)) * kGranule);

@@ -132,6 +132,9 @@ private:
     std::vector<uint64_t> m_starts;
     std::vector<uint64_t> m_marks;  // the starts' shape: set from the roots out; zero between collections
     std::vector<uint64_t> m_dead;  // the starts' shape: the sweep's destroyed, not yet freed; else zero
+    // Every start, and so every mark and dead bit, lies in the bitmaps' first m_wordsInUse words: the
+    // passes of a collection walk those, not the whole arena's (objects are placed from its bottom).
+    size_t m_wordsInUse = 0;
     uintptr_t m_arenaBegin = 0;
     uintptr_t m_arenaEnd = 0;
     const ClassRecord* m_records = nullptr;
