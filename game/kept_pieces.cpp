@@ -83,7 +83,7 @@ bool shownSettledHolds(const Image* target, const Surface565& s, const Rect& are
     for (const ImageDamage::HeldPiece& p : target->m_damage->held) {
         if (!p.inside || !p.owed || !area.encloses(p.area)) continue;
         for (int r = 0; r < p.area.h; ++r)
-            std::copy_n(p.under.data() + static_cast<size_t>(r) * p.area.w, p.area.w,
+            std::copy_n(p.under->data() + static_cast<size_t>(r) * p.area.w, p.area.w,
                         shown.data() + static_cast<size_t>(p.area.y - area.y + r) * area.w + (p.area.x - area.x));
     }
     return shown == pixels;
@@ -248,15 +248,17 @@ void KeptPieces::paintPiece(size_t slot, const Piece& piece, const std::function
     const uint64_t underCopy = target->copiedUnder(kept.area);
     const bool proven = kept.valid && underCopy != 0 && underCopy == kept.underCopy;
     if (proven && Image::s_damageProofs == Image::kProofsChecked)
-        Image::checkedProof(areaHolds(screen, kept.area, kept.under));
+        Image::checkedProof(areaHolds(screen, kept.area, *kept.under));
     // The rows whose pixels are still those it was kept over get back what it left there; the
     // others are drawn again. Kept over too few rows too often, it rests.
     if (!kept.valid) {
         m_bands.assign(1, {0, kept.area.h});
-        kept.under.resize(static_cast<size_t>(kept.area.w) * static_cast<size_t>(kept.area.h));
-        kept.over.resize(kept.under.size());
+        // Drawn whole below, the area's rows all go into `under`: a shared one need not be copied.
+        if (kept.under.use_count() > 1) kept.under = std::make_shared<std::vector<uint16_t>>();
+        kept.under->resize(static_cast<size_t>(kept.area.w) * static_cast<size_t>(kept.area.h));
+        kept.over.resize(kept.under->size());
     } else if (!proven) {
-        const int unchanged = changedBands(screen, kept.area, kept.under);
+        const int unchanged = changedBands(screen, kept.area, *kept.under);
         kept.misses = unchanged * kHitShare >= kept.area.h ? 0 : kept.misses + 1;
         if (kept.misses >= kMissesBeforeRest) {
             kept.valid = false;
@@ -312,7 +314,9 @@ bool KeptPieces::drawBands(Kept& kept, const std::function<void()>& draw) {
     putRows(screen, area, next, area.h, kept.over);
     const bool whole = m_bands.size() == 1 && m_bands.front().first == 0 && m_bands.front().end == area.h;
     if (!whole) target->noteWrite(area);
-    for (const Band& b : m_bands) copyRows(screen, area, b.first, b.end, kept.under);
+    // A held piece sharing `under` keeps the rows this does not write.
+    if (kept.under.use_count() > 1) kept.under = std::make_shared<std::vector<uint16_t>>(*kept.under);
+    for (const Band& b : m_bands) copyRows(screen, area, b.first, b.end, *kept.under);
     // Each band drawn with the clip cut to its rows: its pixels depend only on the pixels under them.
     const jint clip[4] = {g->m_clipX1, g->m_clipY1, g->m_clipX2, g->m_clipY2};
     for (const Band& b : m_bands) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,9 @@ private:
         Piece piece;
         Rect area;                    // the screen rectangle the piece covers: its modules inside the clip, or
                                       // what its first drawing wrote (a logged piece)
-        std::vector<uint16_t> under;  // the area before the piece was drawn
+        // The area before the piece was drawn; a piece held over the screen shares it, so it is
+        // written only once this is its one owner (a copy otherwise).
+        std::shared_ptr<std::vector<uint16_t>> under = std::make_shared<std::vector<uint16_t>>();
         std::vector<uint16_t> over;   // and after
         uint64_t underCopy = 0;       // the whole copy `under` came from untouched (the screen's stamp of it), or 0
         bool valid = false;

@@ -376,8 +376,8 @@ bool holdsCopy(const ImageDamage& damage, const Surface565& source, const Surfac
     }
     for (const ImageDamage::HeldPiece& p : damage.held)
         for (int r = 0; r < p.area.h && !p.inside; ++r)
-            if (!std::equal(p.under.begin() + static_cast<std::ptrdiff_t>(r) * p.area.w,
-                            p.under.begin() + static_cast<std::ptrdiff_t>(r + 1) * p.area.w,
+            if (!std::equal(p.under->begin() + static_cast<std::ptrdiff_t>(r) * p.area.w,
+                            p.under->begin() + static_cast<std::ptrdiff_t>(r + 1) * p.area.w,
                             source.row(p.area.y + r) + p.area.x))
                 return false;
     return true;

@@ -120,10 +120,11 @@ void Image::letGo(size_t index, bool putBack) {
             if (held[i].inside && held[index].area.encloses(held[i].area)) letGo(i, held[i].owed);
     ImageDamage::HeldPiece& piece = held[index];
     const Surface565 pixels = pixels565();
-    if (putBack && pixels.pixels && piece.under.size() == static_cast<size_t>(piece.area.w) * piece.area.h) {
+    if (putBack && pixels.pixels && piece.under &&
+        piece.under->size() == static_cast<size_t>(piece.area.w) * piece.area.h) {
         tallyDrawn(Copier::kCopy, int64_t{piece.area.w} * piece.area.h);
         for (int r = 0; r < piece.area.h; ++r)
-            std::copy_n(piece.under.data() + static_cast<size_t>(r) * piece.area.w, piece.area.w,
+            std::copy_n(piece.under->data() + static_cast<size_t>(r) * piece.area.w, piece.area.w,
                         pixels.row(piece.area.y + r) + piece.area.x);
         m_written = 1;
         m_damage->sinceFlush.add(piece.area);
@@ -171,9 +172,10 @@ bool Image::shownAround(const Rect& area) const {
     return around;
 }
 
-void Image::holdInside(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+void Image::holdInside(const void* owner, size_t slot, const Rect& area, const ImageDamage::Pixels& under,
                        const WrittenAreas& sinceCopyBefore) {
-    if (!m_damage || s_damageProofs == kProofsOff || under.size() != static_cast<size_t>(area.w) * area.h) return;
+    if (!m_damage || s_damageProofs == kProofsOff || !under || under->size() != static_cast<size_t>(area.w) * area.h)
+        return;
     // The piece around it still stands (nothing has touched its area), and this one is the only
     // thing written over it.
     if (sinceCopyBefore.touches(area) || !shownAround(area)) return;
@@ -183,10 +185,10 @@ void Image::holdInside(const void* owner, size_t slot, const Rect& area, const s
     m_damage->held.push_back({owner, slot, area, under, false, true});
 }
 
-void Image::holdPiece(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+void Image::holdPiece(const void* owner, size_t slot, const Rect& area, const ImageDamage::Pixels& under,
                       const WrittenAreas& sinceCopyBefore) {
-    if (!m_damage || s_damageProofs == kProofsOff || m_damage->copied == 0 || area.empty()) return;
-    if (sinceCopyBefore.touches(area) || under.size() != static_cast<size_t>(area.w) * area.h) return;
+    if (!m_damage || s_damageProofs == kProofsOff || m_damage->copied == 0 || area.empty() || !under) return;
+    if (sinceCopyBefore.touches(area) || under->size() != static_cast<size_t>(area.w) * area.h) return;
     for (const ImageDamage::HeldPiece& piece : m_damage->held)
         if ((piece.owner == owner && piece.slot == slot) || !piece.area.intersect(area).empty()) return;
     m_damage->sinceCopy = sinceCopyBefore;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/surface.h"
@@ -27,6 +28,9 @@ enum ImagePixelType : uint32_t {
 // picture it last took whole by an opaque copy (0: none) and what has been written over that since,
 // and what has been written since its owner last showed it (cleared by the owner).
 struct ImageDamage {
+    // A held piece's `under`: shared with its drawer, which keeps the same pixels and, should it
+    // write them while the piece is held, writes a copy of its own.
+    using Pixels = std::shared_ptr<const std::vector<uint16_t>>;
     WrittenAreas sinceCopy;
     WrittenAreas sinceFlush;
     uint64_t copied = 0;
@@ -43,7 +47,7 @@ struct ImageDamage {
         const void* owner;
         size_t slot;
         Rect area;
-        std::vector<uint16_t> under;
+        Pixels under;
         bool owed;
         bool inside;
     };
@@ -122,14 +126,14 @@ public:
     // After the piece was drawn or put back over `area`, untouched since the last whole copy, whose
     // pixels were `under`: it is held; `sinceCopyBefore` is what was written since the copy before
     // the piece (so the area leaves that list again).
-    void holdPiece(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+    void holdPiece(const void* owner, size_t slot, const Rect& area, const ImageDamage::Pixels& under,
                    const WrittenAreas& sinceCopyBefore);
     // One held piece, shown this frame, holds all of `area` and no other touches it: the area shows
     // that piece's pixels.
     [[nodiscard]] bool shownAround(const Rect& area) const;
     // As holdPiece, for a piece drawn or put back over `area` where shownAround held, whose pixels
     // were `under`: it is held inside the piece around it, if that one still stands.
-    void holdInside(const void* owner, size_t slot, const Rect& area, const std::vector<uint16_t>& under,
+    void holdInside(const void* owner, size_t slot, const Rect& area, const ImageDamage::Pixels& under,
                     const WrittenAreas& sinceCopyBefore);
     // What has been written since the last whole copy (empty for an image that keeps no damage).
     [[nodiscard]] WrittenAreas writtenSinceCopy() const { return m_damage ? m_damage->sinceCopy : WrittenAreas{}; }

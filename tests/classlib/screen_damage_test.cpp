@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -188,7 +189,8 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingOverAHeldPieceSeesWhatIsUnderIt) {
     const Rect area{0, 2, 56, 42};  // every case draws on it
     int piece = 0;                  // its address names the drawer
     const Surface565 from = m_picture->pixels565();
-    std::vector<uint16_t> under;
+    const auto shared = std::make_shared<std::vector<uint16_t>>();
+    std::vector<uint16_t>& under = *shared;
     for (int r = 0; r < area.h; ++r)
         under.insert(under.end(), from.row(area.y + r) + area.x, from.row(area.y + r) + area.right());
     const auto drawPiece = [&](Graphics* g) {
@@ -202,7 +204,7 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingOverAHeldPieceSeesWhatIsUnderIt) {
             copyPicture(m_picture);
             const WrittenAreas before = m_screen->writtenSinceCopy();
             drawPiece(m_g);
-            m_screen->holdPiece(&piece, 0, area, under, before);
+            m_screen->holdPiece(&piece, 0, area, shared, before);
             m_screen->endFrame();
             copyPicture(m_picture);
             ASSERT_EQ(m_damage.held.size(), 1u) << "the copy let the piece go";
@@ -249,13 +251,13 @@ TEST_F(ScreenDamageTest, EachWayOfDrawingOverAPieceHeldInsideAnotherSeesWhatIsUn
     // Both pieces drawn and held as their drawers hold them, then the frame's end and the next copy.
     const auto holdBoth = [&] {
         copyPicture(m_picture);
-        const std::vector<uint16_t> underOuter = areaOf(m_screen, outer);
+        const auto underOuter = std::make_shared<const std::vector<uint16_t>>(areaOf(m_screen, outer));
         WrittenAreas before = m_screen->writtenSinceCopy();
         drawPiece(m_g, outer, 0x00FF00);
         m_screen->holdPiece(&owner, kOuter, outer, underOuter, before);
         ASSERT_TRUE(m_screen->shownAround(inner));
         // Put back as its drawer puts it back: straight into the pixels, noted as written.
-        const std::vector<uint16_t> underInner = areaOf(m_screen, inner);
+        const auto underInner = std::make_shared<const std::vector<uint16_t>>(areaOf(m_screen, inner));
         before = m_screen->writtenSinceCopy();
         const Surface565 s = m_screen->pixels565();
         for (int y = inner.y; y < inner.bottom(); ++y) std::fill_n(s.row(y) + inner.x, inner.w, kRed565);
