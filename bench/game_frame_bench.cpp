@@ -10,7 +10,8 @@
 // drew. Prints `<scene>: frame/copy ratio R (floor F), N frames, spread LO–HI` per scene, the main
 // menu's last, with the floor's parts: F is 1 for the picture handed to the screen plus each
 // copier's pixels, in screens a frame, at that copier's full-screen cost in copies (a copy 1).
-// Then the window's turn to landscape of the whole screen and of a still level's frame.
+// Then the window's turn to landscape of the whole screen and of a still level's frame, and what the
+// unit leaves out: a picture through the screen to the window, and a screen of tiles.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -30,6 +31,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actors/cactor.h"
@@ -448,6 +450,62 @@ void BM_FullScreenBlendedFill(benchmark::State& state) {
     }
 }
 
+// What the floor's unit leaves out, measured on the copiers themselves. The unit is one memcpy of a
+// screen, repeated between the same two buffers (so both stay in the caches) in whole rows.
+// A frame's copies are neither: a moving level copies its background picture onto the screen and
+// the flush copies the screen into the window, three screens' worth of memory, and its tiles are
+// 40-pixel rows from many small pictures.
+
+// A picture through the screen to the window, as a moving level's frame takes it: the picture copied
+// onto the screen whole, then every row that differs from the window's copied into it (all of them:
+// the two pictures take turns). The floor counts 2.
+void BM_PictureThroughScreen(benchmark::State& state) {
+    static const std::vector<uint16_t> pictures[2] = {scatteredPicture(0x0000), scatteredPicture(0x1000)};
+    static std::vector<uint16_t> screen(kPixels), window(kPixels);
+    const size_t rowBytes = sizeof(uint16_t) * kWidth;
+    int turn = 0;
+    for (auto _ : state) {
+        copyPixels(pictures[turn].data(), screen.data(), kStraight);
+        turn ^= 1;
+        for (size_t y = 0; y < kHeight; ++y) {
+            const uint16_t* from = screen.data() + y * kWidth;
+            uint16_t* to = window.data() + y * kWidth;
+            if (std::memcmp(from, to, rowBytes) != 0) std::memcpy(to, from, rowBytes);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// A screen's worth of the game's 40 x 40 tiles (12 x 20 of them) from 64 pictures, each its own
+// allocation as the sprites' module pictures are: copied, or as opaque ARGB4444 blended. The floor
+// counts them as one full-screen pass of the copier.
+constexpr int kTile = 40, kTilePictures = 64;
+void BM_ScreenOfTiles(benchmark::State& state, bool blended) {
+    static const std::vector<std::vector<uint16_t>> tiles = [] {
+        std::vector<std::vector<uint16_t>> made;
+        for (int i = 0; i < kTilePictures; ++i) {
+            std::vector<uint16_t> t(size_t{kTile} * kTile);
+            for (size_t p = 0; p < t.size(); ++p)
+                t[p] = static_cast<uint16_t>(0xF000 | (((p + 97u * i) * 2654435761u) >> 20 & 0x0FFF));
+            made.push_back(std::move(t));
+        }
+        return made;
+    }();
+    static std::vector<uint16_t> screen(kPixels, 0x1234);
+    const BlitSteps steps{kTile, kTile, kTile, 1, kWidth, false};
+    for (auto _ : state) {
+        int i = 0;
+        for (int y = 0; y < kHeight; y += kTile)
+            for (int x = 0; x < kWidth; x += kTile, ++i) {
+                const uint16_t* from = tiles[static_cast<size_t>(i * 7 % kTilePictures)].data();
+                uint16_t* to = screen.data() + static_cast<size_t>(y) * kWidth + x;
+                if (blended) blendPixels4444(from, to, steps);
+                else copyPixels(from, to, steps);
+            }
+        benchmark::ClobberMemory();
+    }
+}
+
 // The reference of each copier: the benchmark that times it over one full screen (a copy's is the
 // memcpy's, by definition 1).
 constexpr std::array<const char*, kCopierKinds> kCopierNames = {"copy", "keyed copy", "blend", "ARGB", "fill",
@@ -603,6 +661,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FullScreenARGB", BM_FullScreenARGB);
     benchmark::RegisterBenchmark("BM_FullScreenFill", BM_FullScreenFill);
     benchmark::RegisterBenchmark("BM_FullScreenBlendedFill", BM_FullScreenBlendedFill);
+    benchmark::RegisterBenchmark("BM_PictureThroughScreen", BM_PictureThroughScreen);
+    benchmark::RegisterBenchmark("BM_ScreenOfTiles/copied", BM_ScreenOfTiles, false);
+    benchmark::RegisterBenchmark("BM_ScreenOfTiles/blended", BM_ScreenOfTiles, true);
     std::vector<std::string> scenes;
     for (const Scene& scene : kScenes) {
         benchmark::RegisterBenchmark((std::string("BM_Scene/") + scene.name).c_str(), BM_Scene, &scene)->Iterations(1);
@@ -631,5 +692,12 @@ int main(int argc, char** argv) {
         std::printf("landscape turn, whole screen: frame/copy ratio %.2f\n", r);
     if (const double r = ratio("BM_LandscapeTurn/still_level_frame"); r >= 0)
         std::printf("landscape turn, a still level's frame: frame/copy ratio %.2f\n", r);
+    // What the unit leaves out: the floor's own work done as a frame does it.
+    if (const double r = ratio("BM_PictureThroughScreen"); r >= 0)
+        std::printf("a picture through the screen to the window: frame/copy ratio %.2f, the floor counts 2\n", r);
+    if (const double r = ratio("BM_ScreenOfTiles/copied"); r >= 0)
+        std::printf("a screen of 40 x 40 tiles, copied: frame/copy ratio %.2f, the floor counts 1\n", r);
+    if (const double r = ratio("BM_ScreenOfTiles/blended"); r >= 0 && cost[2] > 0)
+        std::printf("a screen of 40 x 40 tiles, blended: frame/copy ratio %.2f, the floor counts %.2f\n", r, cost[2]);
     return 0;
 }
