@@ -4,14 +4,12 @@
 // level cannot load is cut short with s_loadDone set and the main menu as its target.
 #include <chrono>
 #include <iterator>
-#include <string>
 
 #include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "game/cgame.h"
 #include "game/cgame_loader_steps.h"
 #include "runtime/array.h"
 #include "runtime/compiled.h"
-#include "runtime/constant_pool.h"
 #include "runtime/log.h"
 #include "runtime/static_class.h"
 #include "runtime/static_start_values.h"
@@ -49,7 +47,6 @@ constexpr jint kFigureX = 66, kFigureY = 457;
 // A level's loading picture and its name, in the landscape picture.
 constexpr jint kPictureX = 400, kPictureY = 240;
 constexpr jint kNameFont = 2, kNameX = 400, kNameY = 45, kNameWave = 10, kNameCentred = 1 | 2;
-constexpr jint kOpenMessageBox = 2;   // the pending action that opens the message box
 
 // Timing of the run in progress, for its log line.
 Clock::time_point g_runStart;
@@ -177,8 +174,6 @@ jint cGame::loadProgress() {
     return static_cast<jint>(p < 0 ? 0 : p > kProgressBarLength ? kProgressBarLength : p);
 }
 
-bool cGame::isPermanentSprite(jint n) { return n == 7 || n == 16 || n == 18 || n == 25 || n == 33; }
-
 void cGame::stateLoading(cGame*, jint message) {
     switch (message) {
         case kMsgEnter:
@@ -200,31 +195,6 @@ void cGame::stateLoading(cGame*, jint message) {
             return;
     }
 }
-
-namespace loader {
-
-std::string packName(String* name) { return name ? name->toCString() : std::string("?"); }
-
-std::string packName(jint literal) { return packName(Runtime::ldcString(literal)); }
-
-void logBadItem(const std::string& pack, jint item, const char* consequence) {
-    Log::warn("loader: item %d of pack \"%s\" is missing or malformed; %s", item, pack.c_str(), consequence);
-}
-
-void abandonLevel(const char* why) {
-    Log::warn("loader: level %d cannot be loaded (%s) at step %d; back to the main menu", cGame::s_level, why,
-              cGame::s_loadStep);
-    cGame::packClose();
-    for (jint step = 0; step < kStepCounts[cGame::kLoadKindUnload]; ++step) runUnloadStep(step);
-    cGame::s_levelLoaded = 0;
-    cGame::showMessageBox(cGame::getString(cGame::kLevelLoadFailedText));
-    cGame::s_pendingAction = kOpenMessageBox;
-    cGame::s_loadTarget = cGame::kStateMainMenu;
-    cGame::s_loadStep = cGame::s_loadStepCount;
-    cGame::s_loadDone = 1;
-}
-
-}  // namespace loader
 
 namespace {
 

@@ -1,8 +1,11 @@
 // The loader's step tables for the game start (kind 0: texts, fonts, sounds, the kept sprites, the
 // interface sprites, the images, the promotion) and the release of a level (kind 2), with the
-// helpers the level load shares. Each pack item read is checked; a missing or malformed one is
-// logged with its pack and item and leaves its slot empty, so the menus still run.
+// helpers the level load shares, the end of a level that cannot load among them. The loading state
+// and the level load both call this file; it calls neither. Each pack item read is checked; a
+// missing or malformed one is logged with its pack and item and leaves its slot empty, so the menus
+// still run.
 #include <iterator>
+#include <string>
 
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "game/cgame.h"
@@ -28,6 +31,7 @@ constexpr jint kTextPackPrefixLiteral = 132, kFontPackLiteral = 134, kSpritePack
 constexpr jint kModuleImagePoolSize = 300;
 constexpr jint kPermanentSprites[] = {7, 16, 18, 25, 33};
 constexpr jint kEffectImageCount = 10;
+constexpr jint kOpenMessageBox = 2;  // the pending action that opens the message box
 
 // Fonts by their slot in s_fonts, each from its pack item with its palettes and caching. Fonts 0
 // and 2 keep their glyphs as decoded ARGB: an Image cache would store them as ARGB4444 and draw
@@ -195,6 +199,12 @@ void runStep(void (*const (&steps)[N])(), jint step) {
 
 }  // namespace
 
+bool cGame::isPermanentSprite(jint n) {
+    for (jint kept : kPermanentSprites)
+        if (n == kept) return true;
+    return false;
+}
+
 void cGame::openMainPack() {
     packOpen(Runtime::ldcString(kMainPackLiteral));
     copyActorTables();
@@ -206,6 +216,27 @@ namespace loader {
 void runGameStartStep(jint step) { runStep(kGameStartSteps, step); }
 
 void runUnloadStep(jint step) { runStep(kUnloadSteps, step); }
+
+std::string packName(String* name) { return name ? name->toCString() : std::string("?"); }
+
+std::string packName(jint literal) { return packName(Runtime::ldcString(literal)); }
+
+void logBadItem(const std::string& pack, jint item, const char* consequence) {
+    Log::warn("loader: item %d of pack \"%s\" is missing or malformed; %s", item, pack.c_str(), consequence);
+}
+
+void abandonLevel(const char* why) {
+    Log::warn("loader: level %d cannot be loaded (%s) at step %d; back to the main menu", cGame::s_level, why,
+              cGame::s_loadStep);
+    cGame::packClose();
+    for (auto release : kUnloadSteps) release();
+    cGame::s_levelLoaded = 0;
+    cGame::showMessageBox(cGame::getString(cGame::kLevelLoadFailedText));
+    cGame::s_pendingAction = kOpenMessageBox;
+    cGame::s_loadTarget = cGame::kStateMainMenu;
+    cGame::s_loadStep = cGame::s_loadStepCount;
+    cGame::s_loadDone = 1;
+}
 
 void loadTableSprite(jint packLiteral, jint n) {
     cGame::loadSpriteWithPalettes(n);

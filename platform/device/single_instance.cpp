@@ -1,16 +1,36 @@
 // The per-user single-instance lock (flock) and its raise-request file; see single_instance.h.
-// Invariant: the raise request is a separate file, so the lock file is never written.
+// Invariant: the raise request is a separate file, so the lock file is never written. The holder
+// learns of a request from an inotify watch on the folder, read by its watcher thread, never by
+// looking at the file: a still window makes no system calls for it.
 #include "platform/device/single_instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "runtime/log.h"
+
+namespace {
+
+// The folder that holds `path` and the name within it.
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+}  // namespace
 
 SingleInstanceLock::SingleInstanceLock(std::string lockPath, Raise raise) : m_lockPath(std::move(lockPath)), m_raise(raise) {
     if (!m_lockPath.empty()) return;
@@ -22,6 +42,13 @@ SingleInstanceLock::SingleInstanceLock(std::string lockPath, Raise raise) : m_lo
 }
 
 SingleInstanceLock::~SingleInstanceLock() {
+    if (m_watcher.joinable()) {
+        const uint64_t one = 1;
+        // An eventfd refuses a write only when its count would overflow, which one write cannot do.
+        if (write(m_stop, &one, sizeof one) < 0) Log::warn("single instance: cannot stop the request watcher");
+        m_watcher.join();
+        close(m_stop);
+    }
     if (m_fd >= 0) close(m_fd);  // closing drops the lock
 }
 
@@ -44,6 +71,8 @@ bool SingleInstanceLock::acquire() {
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         m_fd = fd;
+        // The watch starts before the stale request goes, so a start in between is still heard.
+        if (m_raise == Raise::Request) startWatching();
         (void)unlink((m_lockPath + ".raise").c_str());  // a stale request is not for us
         return true;
     }
@@ -56,6 +85,70 @@ bool SingleInstanceLock::acquire() {
     return false;
 }
 
-bool SingleInstanceLock::takeRaiseRequest() {
-    return m_fd >= 0 && unlink((m_lockPath + ".raise").c_str()) == 0;
+void SingleInstanceLock::startWatching() {
+    const auto [folder, name] = splitPath(m_lockPath + ".raise");
+    // A request is the close of the file its start opened for writing, whether it made the file or not.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const int stop = eventfd(0, EFD_CLOEXEC);
+    if (watch < 0 || stop < 0 || inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_ONLYDIR) < 0) {
+        Log::warn("single instance: cannot watch %s (%s); a second start will not raise this window", folder.c_str(),
+                  std::strerror(errno));
+        if (watch >= 0) close(watch);
+        if (stop >= 0) close(stop);
+        return;
+    }
+    try {
+        m_watcher = std::thread([this, watch, stop, name = name] { watchRequests(watch, stop, name); });
+    } catch (const std::system_error& e) {
+        Log::warn("single instance: cannot start the request watcher (%s)", e.what());
+        close(watch);
+        close(stop);
+        return;
+    }
+    m_stop = stop;
+}
+
+void SingleInstanceLock::watchRequests(int watch, int stop, std::string name) {
+    const std::string requestPath = m_lockPath + ".raise";
+    pollfd ready[2] = {{watch, POLLIN, 0}, {stop, POLLIN, 0}};
+    char events[4096];
+    for (;;) {
+        if (poll(ready, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            Log::warn("single instance: the request watcher stops (%s)", std::strerror(errno));
+            break;
+        }
+        if (ready[1].revents != 0) break;
+        bool request = false;
+        ssize_t got;
+        while ((got = read(watch, events, sizeof events)) > 0) {
+            // Each event is a header and a name of ev.len bytes, padded with NULs.
+            for (size_t at = 0; at + sizeof(inotify_event) <= static_cast<size_t>(got);) {
+                inotify_event ev;
+                std::memcpy(&ev, events + at, sizeof ev);
+                at += sizeof ev;
+                if (ev.len > static_cast<size_t>(got) - at) break;
+                const char* evName = events + at;
+                at += ev.len;
+                // An overflowed queue may have dropped a request: answer it rather than lose it.
+                if ((ev.mask & IN_Q_OVERFLOW) != 0 || std::string_view(evName, strnlen(evName, ev.len)) == name)
+                    request = true;
+            }
+        }
+        if (!request) continue;
+        (void)unlink(requestPath.c_str());
+        {
+            std::lock_guard lock(m_requestLock);
+            m_requested.store(true);
+        }
+        m_requestArrived.notify_all();
+    }
+    close(watch);
+}
+
+bool SingleInstanceLock::takeRaiseRequest() { return m_requested.exchange(false); }
+
+bool SingleInstanceLock::waitForRaiseRequest(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_requestLock);
+    return m_requestArrived.wait_for(lock, limit, [this] { return m_requested.load(); });
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -45,19 +46,29 @@ TEST(DesktopTest, ReadsTheLanguageFromTheLocale) {
     }
 }
 
+// The holder hears of a second start from the kernel, so the request is waited for, not looked for;
+// one arrives per start and is taken once, and a request left before the holder began is not for it.
 TEST(DesktopTest, ASecondStartAsksTheFirstToComeToTheFront) {
+    constexpr std::chrono::seconds kPatience{20};  // a deadline only: a request ends the wait at once
     TempFolder dir;
     const std::string path = (dir.path() / "game.lock").string();
+    dir.write("game.lock.raise", "");  // left by a start whose holder has ended
     auto first = std::make_unique<SingleInstanceLock>(path);
     ASSERT_TRUE(first->acquire());
     EXPECT_FALSE(first->takeRaiseRequest());
-    {
-        SingleInstanceLock second(path);
-        EXPECT_FALSE(second.acquire());
-        EXPECT_FALSE(second.takeRaiseRequest());  // only the holder takes requests
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "game.lock.raise"));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        {
+            SingleInstanceLock second(path);
+            EXPECT_FALSE(second.acquire());
+            EXPECT_FALSE(second.takeRaiseRequest());  // only the holder takes requests
+        }
+        ASSERT_TRUE(first->waitForRaiseRequest(kPatience));
+        EXPECT_TRUE(first->takeRaiseRequest());
+        EXPECT_FALSE(first->takeRaiseRequest());
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "game.lock.raise"));  // taken, not left
     }
-    EXPECT_TRUE(first->takeRaiseRequest());
-    EXPECT_FALSE(first->takeRaiseRequest());
     // Once the first ends, a new start gets the lock.
     first.reset();
     SingleInstanceLock third(path);
