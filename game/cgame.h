@@ -202,15 +202,16 @@ public:
     // The MIDlet property that switches sound on by default ends with the "on" text.
     [[nodiscard]] static bool isAppPropertyTrue();
 
-    // The record-store layer. The save record is record 1; a store that lacks record 1 gets its save
-    // added, and is read back from its newest record.
+    // The record-store layer. The save record is record 1; a store that lacks record 1 is read from
+    // and saved to its newest record, and only a store holding no record gets one added.
     static void rmsOpen(String* name);
     // Closes the open store (a failure ignored) and forgets it.
     static void rmsClose();
     // The save record's bytes, or null when the store holds none or a store error occurred.
     [[nodiscard]] static ByteArray* rmsRead(String* name);
     [[nodiscard]] static ByteArray* rmsReadRecord(String* name) { return rmsRead(name); }
-    // setRecord(1) when the store holds record 1, else addRecord; a store error is logged, not raised.
+    // setRecord of the record rmsRead reads, or addRecord when the store holds none; a store error is
+    // logged, not raised.
     static void rmsWrite(String* name, ByteArray* data, jint off, jint len);
     // rmsRead into s_saveStreamData; a ByteArrayInputStream over it, or null.
     [[nodiscard]] static java_io_InputStream* rmsReadStream(String* name);

@@ -37,8 +37,9 @@ std::string describeWrite(Object* error) {
     return said;
 }
 
-// Record 1, or in a store that lacks it the newest record (where rmsWrite added the save); 0 when
-// the store holds no record.
+// The save's record: record 1, or in a store that lacks it (damage left it out) the newest record;
+// 0 when the store holds no record. Read and written alike, so saves never add to a store that
+// holds one.
 jint saveRecordId(javax_microedition_rms_RecordStore* store) {
     if (store->hasRecord(1)) return 1;
     const jint count = store->getNumRecords();
@@ -86,8 +87,8 @@ void cGame::rmsWrite(String* name, ByteArray* data, jint off, jint len) {
     rmsOpen(name);
     BX_CHECK_SITE(0);
     BX_RETURN_IF_NULL(s_saveStore);
-    if (s_saveStore->hasRecord(1)) {
-        s_saveStore->setRecord(1, data, off, len);
+    if (const jint id = saveRecordId(s_saveStore); id != 0) {
+        s_saveStore->setRecord(id, data, off, len);
     } else {
         (void)s_saveStore->addRecord(data, off, len);
     }

@@ -1,6 +1,6 @@
 // The save record: the first 11 bytes of the save buffer, stored as record 1 of the save store.
 // Byte 0 version (1), 2 music, 3 effects, 7 highest level (-1 none), 8 menu progress, 10 game setting;
-// a loaded record's fields are held to their ranges.
+// a loaded record's fields are held to their ranges, and one cut short after byte 7 keeps them.
 #include <algorithm>
 
 #include "classlib/io/javax_microedition_io_file.h"
@@ -87,13 +87,21 @@ ByteArray* newDefaultBuffer() {
     return buffer;
 }
 
-// True when the named store has its index file (it may still hold no record) or record files that
-// lost their index.
-bool storeExists(String* name) {
+// What the named store leaves on disk: its index file (it may still hold no record), and record
+// files (or something else at a record's name), with or without an index.
+struct StoreFiles {
+    bool index = false;
+    bool records = false;
+};
+StoreFiles storeFilesOf(String* name) {
     String* path = javax_microedition_rms_RecordStore::indexPathFor(name, nullptr, nullptr);
-    return path && (javax_microedition_io_File::fileExists(path) != 0 ||
-                    javax_microedition_rms_RecordStore::hasRecordFiles(path));
+    if (!path) return {};
+    return {javax_microedition_io_File::fileExists(path) != 0, javax_microedition_rms_RecordStore::hasRecordFiles(path)};
 }
+
+// A record cut short is kept when it still holds the highest level reached; the bytes it lacks are
+// the default record's.
+constexpr jint kShortestKeptRecord = kHighestLevelByte + 1;
 
 }  // namespace
 
@@ -118,24 +126,36 @@ void cGame::createDefaultSave() {
 void cGame::loadSave() {
     String* name = Runtime::ldcString(kSaveStoreName);
     // Asked before the read: closing the store after reading writes a new store's empty index.
-    const bool stored = storeExists(name);
+    const StoreFiles files = storeFilesOf(name);
     ByteArray* data = rmsRead(name);
     BX_RETURN_IF_PENDING();
-    if (data && data->length >= kSaveRecordSize && bytesOf(data)[kVersionByte] == kVersion) {
-        ByteArray* buffer = Runtime::newByteArray(kSaveBufferSize);
+    if (data && data->length >= kShortestKeptRecord && bytesOf(data)[kVersionByte] == kVersion) {
+        ByteArray* buffer = newDefaultBuffer();
         BX_RETURN_IF_NULL(buffer);
         // A record longer than the buffer is cut: only its beginning is the save.
         java_lang_System::arraycopy(data, 0, buffer, 0, std::min(data->length, kSaveBufferSize));
+        if (data->length < kSaveRecordSize)
+            Log::warn("the saved game is cut short at %d bytes: the fields it holds are kept, the rest are the defaults",
+                      data->length);
         holdRecordFields(buffer);
         s_saveBuffer = buffer;
         applySaveOptions();
         return;
     }
     s_firstRun = true;
-    if (stored) {
+    if (files.index || files.records) {
         // A store that exists but gave no valid record keeps its files: the defaults live in memory
         // until the game's next save.
-        Log::info("the saved game could not be read; starting from the defaults");
+        if (data && data->length < kShortestKeptRecord)
+            Log::info("the saved game holds %d bytes, too few to read; starting from the defaults", data->length);
+        else if (data)
+            Log::info("the saved game is of version %d, not %d; starting from the defaults", bytesOf(data)[kVersionByte],
+                      kVersion);
+        else if (files.records)
+            Log::info("the saved game could not be read; starting from the defaults");
+        else
+            // An index and no record: a first save cut short before its record landed, say.
+            Log::info("the save store holds no saved game; starting from the defaults");
         ByteArray* buffer = newDefaultBuffer();
         BX_RETURN_IF_NULL(buffer);
         s_saveBuffer = buffer;

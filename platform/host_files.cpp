@@ -80,23 +80,44 @@ size_t targetLengthOfTemp(const std::string& name) {
     return letters ? target : 0;
 }
 
-// Removes the temporaries in folder that interrupted saves left (none of this process's live
-// saves): those of targetName, or every one when it is empty.
-void removeStaleTemps(const std::filesystem::path& folder, const std::string& targetName) {
+// Removes the temporaries in folder that interrupted saves left for the targets ownsTarget accepts
+// (none of this process's live saves). One that stays is said: the next save would leave it again.
+void removeStaleTemps(const std::filesystem::path& folder, const std::function<bool(std::string_view)>& ownsTarget) {
     std::error_code ec;
     std::lock_guard guard(g_liveTempsLock);
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         const size_t target = targetLengthOfTemp(name);
-        if (target == 0 || (!targetName.empty() && name.compare(0, target, targetName) != 0)) continue;
-        if (g_liveTemps.count(entry.path().string()) || !entry.is_regular_file(ec)) continue;
-        if (std::filesystem::remove(entry.path(), ec))
+        if (target == 0 || !ownsTarget(std::string_view(name).substr(0, target))) continue;
+        std::error_code typeError;
+        if (g_liveTemps.count(entry.path().string()) || !entry.is_regular_file(typeError)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError))
             Log::info("removed %s, left by an interrupted save", entry.path().c_str());
+        else if (removeError)
+            Log::warn("%s, left by an interrupted save, could not be removed: %s", entry.path().c_str(),
+                      removeError.message().c_str());
     }
 }
 
 void removeStaleTemps(const std::filesystem::path& target) {
-    removeStaleTemps(target.parent_path(), target.filename().string());
+    const std::string targetName = target.filename().string();
+    removeStaleTemps(target.parent_path(), [&targetName](std::string_view name) { return name == targetName; });
+}
+
+// What stands at a folder entry that is not a regular file (a link followed); null for a regular file.
+const char* notAFile(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    switch (entry.status(ec).type()) {
+        case std::filesystem::file_type::regular: return nullptr;
+        case std::filesystem::file_type::directory: return "a folder";
+        case std::filesystem::file_type::fifo: return "a named pipe";
+        case std::filesystem::file_type::socket: return "a socket";
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character: return "a device";
+        case std::filesystem::file_type::not_found: return "a link to nothing";
+        default: return "something other than a file";
+    }
 }
 
 // The host path a write may use: never the data file (the program only reads it), and the home
@@ -170,7 +191,14 @@ FileFaults fileFaults() {
     return g_faults;
 }
 
-void removeInterruptedSaves() { removeStaleTemps(homeFolder(), std::string()); }
+void removeInterruptedSaves(std::string_view virtualPrefix, const std::function<bool(std::string_view)>& ownsTarget) {
+    const auto host = hostPathFor(virtualPrefix);
+    if (!host) return;
+    const std::string prefix = host->filename().string();
+    removeStaleTemps(host->parent_path(), [&](std::string_view target) {
+        return target.substr(0, prefix.size()) == prefix && ownsTarget(target);
+    });
+}
 
 std::string saveFailure() { return t_saveFailure; }
 
@@ -180,18 +208,17 @@ bool isRegularFile(std::string_view virtualPath) {
     return host && ::stat(host->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::vector<std::string> regularFilesStartingWith(std::string_view virtualPrefix) {
-    std::vector<std::string> names;
+std::vector<FolderEntry> entriesStartingWith(std::string_view virtualPrefix) {
+    std::vector<FolderEntry> entries;
     const auto host = hostPathFor(virtualPrefix);
-    if (!host) return names;
+    if (!host) return entries;
     const std::string prefix = host->filename().string();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(host->parent_path(), ec)) {
         std::string name = entry.path().filename().string();
-        std::error_code typeError;
-        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(typeError)) names.push_back(std::move(name));
+        if (name.compare(0, prefix.size(), prefix) == 0) entries.push_back({std::move(name), notAFile(entry)});
     }
-    return names;
+    return entries;
 }
 
 std::FILE* openForReading(std::string_view virtualPath) {

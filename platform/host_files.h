@@ -30,9 +30,11 @@ struct FileFaults {
 void setFileFaults(const FileFaults& faults);
 [[nodiscard]] FileFaults fileFaults();
 
-// Removes the temporaries interrupted saves left in the home folder ("<name>.tmpXXXXXX"), each
-// logged. For the start, while the run holds the home: no save of another run can be live then.
-void removeInterruptedSaves();
+// Removes the temporaries interrupted saves left beside the files whose virtual paths start with
+// virtualPrefix and whose names ownsTarget accepts ("<name>.tmpXXXXXX", XXXXXX six letters or
+// digits), each logged, as is one that cannot be removed. No other file is touched, nor a live save's
+// temporary. While the run holds the home: no save of another run can be live then.
+void removeInterruptedSaves(std::string_view virtualPrefix, const std::function<bool(std::string_view)>& ownsTarget);
 
 // Why the newest save of this thread failed, as the system said it ("No space left on device",
 // "Read-only file system", "Permission denied"); empty once a save starts, and after one that lands.
@@ -40,10 +42,15 @@ void removeInterruptedSaves();
 
 // Whether the path names a regular file, answered without opening it.
 [[nodiscard]] bool isRegularFile(std::string_view virtualPath);
-// The names of the regular files whose virtual paths start with virtualPrefix ("\\...\\rms_a.rs."
-// lists "rms_a.rs.1.rs"), in no promised order; empty when the path is refused or its folder
-// cannot be read.
-[[nodiscard]] std::vector<std::string> regularFilesStartingWith(std::string_view virtualPrefix);
+// A folder entry's name, and what stands there when it is not a regular file ("a folder", "a named
+// pipe", "a socket", "a device", "a link to nothing"; null for a regular file, a link to one included).
+struct FolderEntry {
+    std::string name;
+    const char* notAFile = nullptr;
+};
+// The entries whose virtual paths start with virtualPrefix ("\\...\\rms_a.rs." lists "rms_a.rs.1.rs"),
+// in no promised order; empty when the path is refused or its folder cannot be read.
+[[nodiscard]] std::vector<FolderEntry> entriesStartingWith(std::string_view virtualPrefix);
 // The file opened for reading; null when the path is refused, names no regular file (a folder, a
 // named pipe, a device: never waited for) or the file cannot be opened.
 [[nodiscard]] std::FILE* openForReading(std::string_view virtualPath);

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -20,7 +22,6 @@
 #include "platform/device/url_policy.h"
 #include "platform/graphics/surface.h"
 #include "platform/graphics/system_font.h"
-#include "platform/host_files.h"
 #include "runtime/clock.h"
 #include "runtime/heaps.h"
 #include "runtime/log.h"
@@ -151,8 +152,6 @@ int startHost(Device& dev, const HostOptions& options) {
         return 0;
     }
     if (g_host.logging) (void)reopenLog(options.logFolder / "log.txt");
-    // The run holds its home: a temporary there is a save an earlier run never finished.
-    platform::removeInterruptedSaves();
     // An exhausted operator new says so on standard output before it throws.
     std::set_new_handler(&Runtime::newHandler);
     if (!InitInstance(dev)) {
@@ -288,8 +287,12 @@ bool reopenLog(const std::filesystem::path& path) {
     std::filesystem::path old = path;
     old.replace_filename(path.stem().string() + ".old" + path.extension().string());
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) (void)std::rename(path.c_str(), old.c_str());
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // When the previous log cannot be moved aside (a folder at the old log's name), this run's log
+    // goes on after it rather than over it, and says so.
+    int keptError = 0;
+    if (::lstat(path.c_str(), &st) == 0 && std::rename(path.c_str(), old.c_str()) != 0) keptError = errno;
+    const int file =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | (keptError ? O_APPEND : O_TRUNC) | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (file < 0) {
         Log::error("cannot open the log file %s", path.c_str());
         return false;
@@ -302,6 +305,9 @@ bool reopenLog(const std::filesystem::path& path) {
     ::dup2(file, STDOUT_FILENO);
     ::close(file);
     g_host.savedSink = Log::setSink(&writeToStdout);
+    if (keptError)
+        Log::warn("the previous log could not be moved to %s (%s); this log goes on after it", old.c_str(),
+                  std::strerror(keptError));
     return true;
 }
 

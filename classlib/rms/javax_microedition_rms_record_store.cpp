@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -133,6 +134,7 @@ void javax_microedition_rms_RecordStore::init(String* path, jboolean exists) {
     indexPath = path;
     lastRecordId = 0;
     indexOnDisk = exists;
+    removeInterruptedSaves();
     if (exists) {
         readIndex();
         return;
@@ -140,7 +142,7 @@ void javax_microedition_rms_RecordStore::init(String* path, jboolean exists) {
     // No index (or something other than a file in its place) beside record files: a store that lost
     // its index, rebuilt so that no add writes over a record that can still be read.
     if (indexPath && hasRecordFiles(indexPath)) {
-        rebuildIndex("it is missing or not a file");
+        rebuildIndex("the index is damaged (it is missing or not a file)");
         return;
     }
     if (freeSpace(path) < 0) raiseFull();
@@ -159,24 +161,43 @@ jint bigEndianInt(const std::vector<uint8_t>& bytes, size_t at) {
                              (static_cast<uint32_t>(bytes[at + 2]) << 8) | bytes[at + 3]);
 }
 
-// The ids of the record files beside an index ("<index>.<id>.rs", id a plain positive decimal) and
-// whether each holds bytes. A file name that is anything else is not a record of this store.
-std::map<jint, bool> recordFilesOf(const std::string& indexPath) {
-    std::map<jint, bool> records;
+// The id of a record file's name beside the index named indexName ("<index>.<id>.rs", id a plain
+// positive decimal); 0 for any other name.
+jint recordIdOf(std::string_view name, std::string_view indexName) {
+    constexpr std::string_view suffix = ".rs";
+    if (name.size() <= indexName.size() + 1 + suffix.size() || name.substr(0, indexName.size()) != indexName ||
+        name[indexName.size()] != '.' || name.substr(name.size() - suffix.size()) != suffix)
+        return 0;
+    const std::string_view digits = name.substr(indexName.size() + 1, name.size() - indexName.size() - 1 - suffix.size());
+    jint id = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    if (ec != std::errc() || end != digits.data() + digits.size() || id <= 0 || digits[0] == '0') return 0;
+    return id;
+}
+
+// What stands at a record's name: a file holding bytes or none, or something that is no file.
+struct RecordFile {
+    bool holdsBytes = false;
+    const char* notAFile = nullptr;  // "a folder", "a named pipe"...; null for a file
+};
+
+// The record files beside an index, by id. A name that is anything else is not a record of this
+// store; something other than a file at a record's name is kept, so that its id is never issued
+// again.
+std::map<jint, RecordFile> recordFilesOf(const std::string& indexPath) {
+    std::map<jint, RecordFile> records;
     const auto host = platform::hostPathFor(indexPath);
     if (!host) return records;
-    const std::string prefix = host->filename().string() + ".";
-    const std::string suffix = ".rs";
-    for (const std::string& name : platform::regularFilesStartingWith(indexPath + ".")) {
-        if (name.size() <= prefix.size() + suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-            continue;
-        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        jint id = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-        if (ec != std::errc() || end != digits.data() + digits.size() || id <= 0 || digits[0] == '0') continue;
+    const std::string indexName = host->filename().string();
+    for (const platform::FolderEntry& entry : platform::entriesStartingWith(indexPath + ".")) {
+        const jint id = recordIdOf(entry.name, indexName);
+        if (id == 0) continue;
+        RecordFile& record = records[id];
+        record.notAFile = entry.notAFile;
+        if (entry.notAFile) continue;
         std::error_code sizeError;
-        const auto size = std::filesystem::file_size(host->parent_path() / name, sizeError);
-        records[id] = !sizeError && size > 0;
+        const auto size = std::filesystem::file_size(host->parent_path() / entry.name, sizeError);
+        record.holdsBytes = !sizeError && size > 0;
     }
     return records;
 }
@@ -184,29 +205,34 @@ std::map<jint, bool> recordFilesOf(const std::string& indexPath) {
 // Why an index cannot be the store's, or empty when it can: its length must be its count's, every id
 // issued (1..the last id) and listed once with its record file present, and the last id issued the
 // newest record file's (or one below it, where an add failed before the index was written).
-std::string damageOf(const std::vector<uint8_t>& bytes, const std::map<jint, bool>& files, IndexContents& index) {
+std::string damageOf(const std::vector<uint8_t>& bytes, const std::map<jint, RecordFile>& files, IndexContents& index) {
+    const auto damaged = [](const std::string& why) { return "the index is damaged (" + why + ")"; };
     if (bytes.empty()) {
         // A deleted store leaves its index and every record file emptied; an empty index beside a
         // record that holds bytes was cut, and the record is still the store's.
-        const bool holdsBytes = std::any_of(files.begin(), files.end(), [](const auto& file) { return file.second; });
-        return holdsBytes ? "it is empty beside record files that hold bytes" : "";
+        const bool holdsBytes = std::any_of(files.begin(), files.end(), [](const auto& file) { return file.second.holdsBytes; });
+        return holdsBytes ? damaged("it is empty beside record files that hold bytes") : "";
     }
-    if (bytes.size() < 8) return "shorter than its header";
+    if (bytes.size() < 8) return damaged("shorter than its header");
     index.lastId = bigEndianInt(bytes, 0);
     const jint count = bigEndianInt(bytes, 4);
     if (count < 0 || static_cast<uint64_t>(count) * 4 + 8 != bytes.size())
-        return "its count of " + std::to_string(count) + " does not match its " + std::to_string(bytes.size()) + " bytes";
+        return damaged("its count of " + std::to_string(count) + " does not match its " + std::to_string(bytes.size()) +
+                       " bytes");
     std::set<jint> seen;
     for (jint i = 0; i < count; ++i) {
         const jint id = bigEndianInt(bytes, 8 + 4 * static_cast<size_t>(i));
-        if (id < 1 || id > index.lastId) return "it lists id " + std::to_string(id) + " beyond the ids issued";
-        if (!seen.insert(id).second) return "it lists id " + std::to_string(id) + " twice";
-        if (!files.count(id)) return "the file of record " + std::to_string(id) + " is missing";
+        if (id < 1 || id > index.lastId) return damaged("it lists id " + std::to_string(id) + " beyond the ids issued");
+        if (!seen.insert(id).second) return damaged("it lists id " + std::to_string(id) + " twice");
+        const auto file = files.find(id);
+        if (file == files.end()) return damaged("the file of record " + std::to_string(id) + " is missing");
+        if (file->second.notAFile)
+            return "the index lists record " + std::to_string(id) + ", which is " + file->second.notAFile + ", not a file";
         index.ids.push_back(id);
     }
     const jint newestFile = files.empty() ? 0 : files.rbegin()->first;
     if (index.lastId < 0 || index.lastId > newestFile || static_cast<jlong>(newestFile) > static_cast<jlong>(index.lastId) + 1)
-        return "its last id " + std::to_string(index.lastId) + " does not match the record files";
+        return damaged("its last id " + std::to_string(index.lastId) + " does not match the record files");
     return {};
 }
 
@@ -255,12 +281,12 @@ void javax_microedition_rms_RecordStore::readIndex() {
     const std::vector<uint8_t>& bytes = read->bytes;
     const std::string path = indexPath->toCString();
     if (read->tooLarge) {
-        rebuildIndex("it is larger than " + std::to_string(kMaxIndexBytes) + " bytes, the index of " +
-                     std::to_string(kMaxRecords) + " records");
+        rebuildIndex("the index is damaged (it is larger than " + std::to_string(kMaxIndexBytes) +
+                     " bytes, the index of " + std::to_string(kMaxRecords) + " records)");
         Runtime::clearPendingException();
         return;
     }
-    const std::map<jint, bool> files = recordFilesOf(path);
+    const std::map<jint, RecordFile> files = recordFilesOf(path);
     IndexContents index;
     const std::string damage = damageOf(bytes, files, index);
     if (!damage.empty()) {
@@ -276,21 +302,31 @@ bool javax_microedition_rms_RecordStore::hasRecordFiles(String* indexPath) {
     return indexPath && !recordFilesOf(indexPath->toCString()).empty();
 }
 
-// The record files holding bytes are the records; the newest file's id is the last issued, so no
-// add reuses a file. Said in the log, and written at close.
-void javax_microedition_rms_RecordStore::rebuildIndex(const std::string& reason) {
+// The record files holding bytes are the records; the newest name's id (a file or not) is the last
+// issued, so no add reuses a file or meets something that is none. Said in the log, and written at
+// close.
+void javax_microedition_rms_RecordStore::rebuildIndex(const std::string& problem) {
     const std::string path = indexPath->toCString();
     std::vector<jint> ids;
     jint lastId = 0;
-    for (const auto& [id, holdsBytes] : recordFilesOf(path)) {
-        if (holdsBytes) ids.push_back(id);
+    for (const auto& [id, file] : recordFilesOf(path)) {
+        if (file.holdsBytes) ids.push_back(id);
         lastId = id;
     }
     const auto host = platform::hostPathFor(path);
-    Log::warn("record store %s: the index is damaged (%s); rebuilt from %zu record file(s)",
-              host ? host->c_str() : path.c_str(), reason.c_str(), ids.size());
+    Log::warn("record store %s: %s; rebuilt from %zu record file(s)", host ? host->c_str() : path.c_str(),
+              problem.c_str(), ids.size());
     indexOnDisk = 0;
     useIndex(lastId, ids);
+}
+
+void javax_microedition_rms_RecordStore::removeInterruptedSaves() {
+    const auto host = indexPath ? platform::hostPathFor(indexPath->toCString()) : std::nullopt;
+    if (!host) return;
+    const std::string indexName = host->filename().string();
+    platform::removeInterruptedSaves(indexPath->toCString(), [&indexName](std::string_view target) {
+        return target == indexName || recordIdOf(target, indexName) != 0;
+    });
 }
 
 void javax_microedition_rms_RecordStore::useIndex(jint lastId, const std::vector<jint>& ids) {

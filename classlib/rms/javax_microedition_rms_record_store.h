@@ -25,11 +25,13 @@ class javax_microedition_rms_RecordStore : public Object {
 public:
     javax_microedition_rms_RecordStore() { setClassId(CID_javax_microedition_rms_RecordStore); }
 
-    // RecordStore(path, exists): reads the index when it exists (an unreadable one gives an empty
-    // store; a damaged one, an empty one beside records holding bytes, or one above kMaxIndexBytes
-    // (unread) is rebuilt from the record files present, logged, and written at close);
-    // without an index, record files present are a store that lost it, rebuilt the same way; a new
-    // store writes nothing until its first add or index write.
+    // RecordStore(path, exists): first removes the temporaries interrupted saves left for this
+    // store's own files (the index's and the records', by their exact names); then reads the index
+    // when it exists (an unreadable one gives an empty store; a damaged one, an empty one beside
+    // records holding bytes, one listing a record that is no file (a folder, a pipe), or one above
+    // kMaxIndexBytes (unread) is rebuilt from the record files present, logged, and written at
+    // close); without an index, record files present are a store that lost it, rebuilt the same
+    // way; a new store writes nothing until its first add or index write.
     void init(String* path, jboolean exists);
 
     // Slot 6: the sum of the record sizes (the index not counted).
@@ -47,7 +49,8 @@ public:
                                                                                  String* suite, jboolean create);
     // The index path of a store (not lower-cased: File lowers it), or null on a null name.
     [[nodiscard]] static String* indexPathFor(String* name, String* vendor, String* suite);
-    // Whether record files of the store of this index path lie in its folder (the index aside).
+    // Whether record files of the store of this index path lie in its folder (the index aside), or
+    // something that is no file at a record's name.
     [[nodiscard]] static bool hasRecordFiles(String* indexPath);
     // Always a String[0]: the folder listing native names no files.
     [[nodiscard]] static ObjectArray* listRecordStores();
@@ -107,8 +110,9 @@ public:
 
 private:
     void readIndex();
-    // The ids from the record files present, logged with the reason the index could not serve.
-    void rebuildIndex(const std::string& reason);
+    void removeInterruptedSaves();
+    // The ids from the record files present, logged with what kept the index from serving.
+    void rebuildIndex(const std::string& problem);
     void useIndex(jint lastId, const std::vector<jint>& ids);
     // Raises InvalidRecordIDException (the id in decimal) and answers false when id is not held.
     [[nodiscard]] bool checkRecord(jint id);

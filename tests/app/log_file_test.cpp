@@ -35,6 +35,27 @@ TEST(LogFileTest, KeepsThePreviousLogAndNeverFollowsALink) {
     EXPECT_NE(temp.read("log.txt").find("second run"), std::string::npos);
 }
 
+// When the previous log cannot be moved aside (a folder stands at log.old.txt), this run's log goes
+// on after it, saying so, and the folder is left as it is.
+TEST(LogFileTest, APreviousLogThatCannotBeMovedAsideIsKept) {
+    TempFolder temp;
+    temp.write("log.txt", "the last run's crash\n");
+    temp.write("log.old.txt/a file of the user's", "theirs\n");
+    const auto log = temp.path() / "log.txt";
+
+    ASSERT_TRUE(Host::reopenLog(log));
+    Log::error("this run");
+    Host::closeLog();
+    const std::string now = temp.read("log.txt");
+    EXPECT_EQ(now.rfind("the last run's crash\n", 0), 0u) << now;
+    EXPECT_NE(now.find("the previous log could not be moved to " + (temp.path() / "log.old.txt").string() +
+                       " (Is a directory); this log goes on after it"),
+              std::string::npos)
+        << now;
+    EXPECT_NE(now.find("this run"), std::string::npos);
+    EXPECT_EQ(temp.read("log.old.txt/a file of the user's"), "theirs\n");
+}
+
 // On a full disk the log file takes nothing: warnings and errors (a failed save) go to stderr
 // instead, information lines are dropped.
 TEST(LogFileTest, WhatTheFullLogCannotTakeReachesStderr) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -398,6 +401,71 @@ TEST_F(StoreTest, EnumerationIsALiveCursorOverTheIds) {
     EXPECT_EQ(takeThrown(), std::make_pair(kInvalidId, std::string("0")));
     objectManager().removeRoot(&held[1]);
     objectManager().removeRoot(&held[0]);
+}
+
+// Opening a store removes the temporaries its interrupted saves left, by their exact names (its
+// index's or a record's, then ".tmp" and six letters or digits), and nothing else in the home; one
+// that cannot be removed is said.
+TEST_F(StoreTest, OpeningAStoreRemovesOnlyItsOwnInterruptedSaves) {
+    temp.write("home/rms_save.rs", ints({1, 1, 1}));
+    temp.write("home/rms_save.rs.1.rs", "a");
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"rms_save.rs.tmpAb12Cd", true},          // the index's
+        {"rms_save.rs.1.rs.tmpZz9988", true},     // a record's
+        {"rms_save.rs.7.rs.tmp000000", true},     // a record's that never landed
+        {"notes.tmpABCDEF", false},               // the user's
+        {"memdump.dat.tmpABCDEF", false},         // not a store's
+        {"rms_other.rs.tmpABCDEF", false},        // another store's, until it opens
+        {"rms_save.rs.backup.tmpABCDEF", false},  // no file of the store
+        {"rms_save.rs.07.rs.tmpABCDEF", false},   // no record's name
+        {"rms_save.rs.1.rs.tmpABCDE", false},     // five letters
+        {"rms_save.rs.1.rs.tmpABCDEFG", false},   // seven
+        {"rms_save.rs.1.rs.tmpABC-EF", false},    // not a letter or digit
+    };
+    for (const Case& c : cases) temp.write(std::string("home/") + c.name, "kept?");
+    std::filesystem::create_directory(temp.path() / "home" / "rms_save.rs.2.rs.tmpFOLDER");
+    {
+        LogCapture log;
+        Store* s = open("save", false);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getNumRecords(), 1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(hostExists(c.name), !c.removed);
+            EXPECT_EQ(log.contains(std::string("removed ") + (temp.path() / "home" / c.name).string() +
+                                   ", left by an interrupted save"),
+                      c.removed);
+        }
+        EXPECT_TRUE(hostExists("rms_save.rs.2.rs.tmpFOLDER")) << "a folder is no temporary";
+    }
+
+    // A temporary in a folder the program may not write stays, and is said. The superuser removes
+    // anyway, so as root the open runs as nobody.
+    temp.write("home/rms_save.rs.1.rs.tmpStuck1", "stuck");
+    const bool asRoot = ::geteuid() == 0;
+    using std::filesystem::perms;
+    std::filesystem::permissions(temp.path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                  perms::others_read | perms::others_exec);
+    std::filesystem::permissions(temp.path() / "home", perms::owner_read | perms::owner_exec | perms::group_read |
+                                                           perms::group_exec | perms::others_read | perms::others_exec);
+    LogCapture log;
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    Store* s = open("save", false);
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    std::filesystem::permissions(temp.path() / "home", perms::owner_all);
+    ASSERT_NE(s, nullptr) << takeThrown().second;
+    EXPECT_TRUE(hostExists("rms_save.rs.1.rs.tmpStuck1"));
+    EXPECT_TRUE(log.contains((temp.path() / "home" / "rms_save.rs.1.rs.tmpStuck1").string() +
+                             ", left by an interrupted save, could not be removed: Permission denied"))
+        << (log.lines.empty() ? "(nothing)" : log.lines.front());
 }
 
 TEST_F(StoreTest, DeleteRecordStoreEmptiesEverything) {

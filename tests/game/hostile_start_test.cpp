@@ -75,7 +75,7 @@ TEST(HostileStartTest, EachFaultEndsTheRunWithItsExitCodeAndOneLineNamingIt) {
              std::ofstream(home / "rms_zarnquist.rs", std::ios::binary) << indexBytes({1, 1, 1});
              ASSERT_EQ(::mkfifo((home / "rms_zarnquist.rs.1.rs").c_str(), 0600), 0);
          },
-         0, "record store {}/rms_zarnquist.rs: the index is damaged (the file of record 1 is missing)", false},
+         0, "record store {}/rms_zarnquist.rs: the index lists record 1, which is a named pipe, not a file; rebuilt", false},
         {"save index deleted",
          {},
          [](const std::filesystem::path& home) {

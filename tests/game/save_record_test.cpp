@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,9 +94,9 @@ TEST_F(SaveRecordTest, FirstRunStoresTheDefaultRecordWithTheFlagsOfTheMoment) {
     }
 }
 
-// A valid record (at least 11 bytes, version 1) is loaded and its options applied; any other leaves
-// the stored files as they are and starts from the defaults in memory. A damaged index is rebuilt
-// from the record files, so the record it lost is loaded again.
+// A valid record (version 1, holding at least the highest level reached) is loaded and its options
+// applied; any other leaves the stored files as they are and starts from the defaults in memory. A
+// damaged index is rebuilt from the record files, so the record it lost is loaded again.
 TEST_F(SaveRecordTest, LoadingAcceptsValidRecordsAndNeverOverwritesAStoredOne) {
     const std::string valid = record({1, 0, 1, 0, 0, 0, 0, 3, 7, 0, 2});
     std::string longer = valid + std::string(30000 - valid.size(), '\x04');
@@ -108,7 +111,7 @@ TEST_F(SaveRecordTest, LoadingAcceptsValidRecordsAndNeverOverwritesAStoredOne) {
     const Case cases[] = {
         {"exactly 11 bytes", ints({1, 1, 1}), valid, true},
         {"longer than the buffer: cut", ints({1, 1, 1}), longer, true},
-        {"10 bytes", ints({1, 1, 1}), valid.substr(0, 10), false},
+        {"7 bytes, cut before the highest level", ints({1, 1, 1}), valid.substr(0, 7), false},
         {"another version", ints({1, 1, 1}), record({2, 0, 1, 0, 0, 0, 0, 3, 7, 0, 2}), false},
         {"record file too big to read", ints({1, 1, 1}),
          std::string(javax_microedition_rms_RecordStore::kMaxRecordBytes + 1, '\x01'), false},
@@ -321,20 +324,171 @@ TEST_F(SaveRecordTest, AFailedReadGivesNullWithTheStoreClosed) {
     }
 }
 
-// A store whose index lacks record 1 still takes saves: the save is added, and read back from the
-// newest record.
-TEST_F(SaveRecordTest, AStoreWithoutRecordOneIsSavedByAdding) {
-    temp.write(std::string("home/") + kIndex, ints({3, 1, 3}));
-    temp.write("home/rms_zarnquist.rs.3.rs", record({1, 0, 0, 0, 0, 0, 0, 6, 0, 0, 1}));
-    cGame::loadSave();
-    EXPECT_FALSE(cGame::s_firstRun);
-    EXPECT_EQ(static_cast<jbyte*>(cGame::s_saveBuffer->data)[7], 6);
-    save(true, true, 7);
-    EXPECT_EQ(hostFile(kIndex), ints({4, 2, 3, 4}));
-    EXPECT_EQ(hostFile("rms_zarnquist.rs.4.rs"), record({1, 0, 1, 1, 0, 0, 0, 7, 0, 0, 1}));
-    resetGame();
-    cGame::loadSave();
-    EXPECT_EQ(static_cast<jbyte*>(cGame::s_saveBuffer->data)[7], 7);
+// Damage that leaves the store without record 1 (a power cut taking record 1 and the index, a store
+// of one record, at the last id, an earlier build's added saves): the
+// start reads the newest record, and every later save writes that record again. However many
+// saves follow, the store gains no record file but the one a store with no record takes, and each
+// restart reads the newest save; killed anywhere in a save, the restart reads the old or the new.
+TEST_F(SaveRecordTest, AStoreWithoutRecordOneTakesEverySaveInTheRecordItReads) {
+    constexpr int kTop = 0x7FFFFFFF;
+    const std::string level6 = record({1, 0, 1, 1, 0, 0, 0, 6, 0, 0, 1});
+    const std::string level3 = record({1, 0, 1, 1, 0, 0, 0, 3, 0, 0, 1});
+    struct Case {
+        const char* what;
+        std::string index;  // empty: none
+        std::vector<std::pair<int, std::string>> files;
+        int levelRead;
+        int recordFilesAfter;
+        bool killed;  // also killed at every byte of its first save
+    };
+    const Case cases[] = {
+        {"record 1 cut to 0 bytes, the index lost", "", {{1, ""}}, -1, 2, true},
+        {"one record, record 2", ints({2, 1, 2}), {{2, level6}}, 6, 1, true},
+        {"one record, at the last id", ints({kTop, 1, kTop}), {{kTop, level6}}, 6, 1, false},
+        {"records 2, 3 and 4 an earlier build added", ints({4, 3, 2, 3, 4}), {{2, level3}, {3, level3}, {4, level6}}, 6, 3,
+         false},
+    };
+    auto recordFiles = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.path() / "home")) {
+            const std::string name = entry.path().filename().string();
+            n += name.rfind("rms_zarnquist.rs.", 0) == 0 && name.size() > 20 && name.substr(name.size() - 3) == ".rs" &&
+                 name.find(".tmp") == std::string::npos;
+        }
+        return n;
+    };
+    auto placeStore = [&](const Case& c) {
+        removeStore();
+        resetGame();
+        if (!c.index.empty()) temp.write(std::string("home/") + kIndex, c.index);
+        for (const auto& [id, body] : c.files) temp.write("home/rms_zarnquist.rs." + std::to_string(id) + ".rs", body);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        placeStore(c);
+        cGame::loadSave();
+        EXPECT_EQ(cGame::highestLevelReached(), c.levelRead);
+        // The progress read survives the first save as it was read.
+        cGame::saveData();
+        resetGame();
+        cGame::loadSave();
+        EXPECT_EQ(cGame::highestLevelReached(), c.levelRead);
+        for (int level = 0; level < 6; ++level) {
+            save(level % 2 == 0, true, level);
+            EXPECT_FALSE(Runtime::pending());
+            resetGame();
+            cGame::loadSave();
+            EXPECT_EQ(cGame::highestLevelReached(), level) << "round " << level;
+        }
+        EXPECT_EQ(recordFiles(), c.recordFilesAfter);
+        if (!c.killed) continue;
+        for (int64_t at = 0; at < 11 + 12; ++at) {
+            SCOPED_TRACE("killed at byte " + std::to_string(at));
+            placeStore(c);
+            cGame::loadSave();
+            EXPECT_EXIT(
+                {
+                    platform::setFileFaults({.writeBudget = at, .crashExitCode = kCrashed});
+                    save(true, true, 9);
+                    ::_exit(0);
+                },
+                ::testing::ExitedWithCode(kCrashed), "");
+            resetGame();
+            cGame::loadSave();
+            const int read = cGame::highestLevelReached();
+            EXPECT_TRUE(read == c.levelRead || read == 9) << read;
+            save(true, true, 8);
+            resetGame();
+            cGame::loadSave();
+            EXPECT_EQ(cGame::highestLevelReached(), 8);
+            EXPECT_LE(recordFiles(), 2);
+        }
+    }
+}
+
+// What the start finds in the save store, as damage leaves it, and the one line it says: a record
+// that is no file is named for what it is; a store whose first save was killed before its record
+// landed holds no saved game (not one that could not be read); a record cut short is kept while it
+// holds the highest level reached (byte 7), its missing bytes the defaults. Then a save lands and
+// the next start reads it.
+TEST_F(SaveRecordTest, WhatTheStartFindsInADamagedStoreItSaysAsItIs) {
+    const std::string level6 = record({1, 0, 1, 1, 0, 0, 0, 6, 0, 0, 2});
+    const std::filesystem::path home = temp.path() / "home";
+    const std::filesystem::path record1 = home / kRecord1;
+    struct Case {
+        std::string what;
+        std::function<void()> damage;
+        std::string said;
+        int levelRead;
+        int settingRead = 0;
+    };
+    std::vector<Case> cases = {
+        {"record 1 a folder", [&] { std::filesystem::create_directory(record1); },
+         "the index lists record 1, which is a folder, not a file; rebuilt from 0 record file(s)", -1},
+        {"record 1 a named pipe", [&] { ASSERT_EQ(::mkfifo(record1.c_str(), 0600), 0); },
+         "the index lists record 1, which is a named pipe, not a file", -1},
+        {"record 1 a socket",
+         [&] {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(record1.string().size(), sizeof(address.sun_path));
+             std::strcpy(address.sun_path, record1.c_str());
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+             ::close(fd);
+         },
+         "the index lists record 1, which is a socket, not a file", -1},
+        {"record 1 a device", [&] { std::filesystem::create_symlink("/dev/null", record1); },
+         "the index lists record 1, which is a device, not a file", -1},
+        {"the first save killed before its record landed",
+         [&] {
+             std::filesystem::remove(home / kIndex);
+             EXPECT_EXIT(
+                 {
+                     platform::setFileFaults({.writeBudget = 8 + 5, .crashExitCode = kCrashed});
+                     cGame::loadSave();
+                     ::_exit(0);
+                 },
+                 ::testing::ExitedWithCode(kCrashed), "");
+             ASSERT_EQ(hostFile(kIndex), ints({0, 0}));
+         },
+         "the save store holds no saved game; starting from the defaults", -1},
+    };
+    for (size_t length = 0; length <= 11; ++length) {
+        const bool kept = length >= 8;
+        cases.push_back({"record 1 cut to " + std::to_string(length) + " bytes",
+                         [&, length] { temp.write(std::string("home/") + kRecord1, level6.substr(0, length)); },
+                         length == 11 ? ""
+                         : kept       ? "the saved game is cut short at " + std::to_string(length) +
+                                      " bytes: the fields it holds are kept, the rest are the defaults"
+                                      : "the saved game holds " + std::to_string(length) +
+                                      " bytes, too few to read; starting from the defaults",
+                         kept ? 6 : -1, length == 11 ? 2 : 0});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeStore();
+        resetGame();
+        temp.write(std::string("home/") + kIndex, ints({1, 1, 1}));
+        c.damage();
+        LogCapture log;
+        cGame::loadSave();
+        EXPECT_FALSE(Runtime::pending());
+        if (!c.said.empty()) {
+            EXPECT_TRUE(log.contains(c.said)) << (log.lines.empty() ? "(nothing)" : log.lines.front());
+        }
+        if (c.said.find("no saved game") != std::string::npos) EXPECT_FALSE(log.contains("could not be read"));
+        EXPECT_EQ(cGame::highestLevelReached(), c.levelRead);
+        EXPECT_EQ(cGame::s_difficulty, c.settingRead);
+        EXPECT_EQ(cGame::s_firstRun, c.levelRead < 0);
+        save(true, false, 4);
+        resetGame();
+        cGame::loadSave();
+        EXPECT_EQ(cGame::highestLevelReached(), 4);
+        EXPECT_FALSE(cGame::s_firstRun);
+        std::error_code ec;
+        std::filesystem::remove_all(record1, ec);
+    }
 }
 
 TEST_F(SaveRecordTest, AFullDiskKeepsTheOldSave) {
