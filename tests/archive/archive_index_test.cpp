@@ -114,8 +114,9 @@ TEST(ArchiveIndexTest, TwoNamesThatOnlyLetterCaseTellApartAreRefused) {
         const std::vector<archive::IndexEntry> entries = {{std::u16string(1, c), 6, 1}, {std::u16string(1, other), 7, 1}};
         std::string error;
         EXPECT_EQ(archive::checkEntryNames(entries, error), !letter) << error;
-        if (letter)
+        if (letter) {
             EXPECT_EQ(error, "the index names \"" + std::string(1, static_cast<char>(other)) + "\" twice (entries 0 and 1)");
+        }
     }
 }
 
