@@ -88,7 +88,9 @@ CachedFrame cachedFrame(ObjectArray* frames, ObjectArray* infos, jint frame) {
     return {pixels, info};
 }
 
-// What rendering a frame reads of its sprite besides the frame's own tables.
+// What rendering a frame reads of its sprite besides the frame's own tables. The palette version
+// is -1 from the sprite's load on, as nothing in the program changes it: it tells no two keys apart
+// today, and keeps a kept frame from outliving a palette whose contents a version change marks.
 struct RenderKey {
     jint v[5];
     RenderKey(const ASprite* s, jint anim, jint frame)

@@ -137,6 +137,8 @@ bool scrolledBy(const SceneKey& from, const SceneKey& to, jint* dx, jint* dy) {
         *dx = static_cast<jint>(mx), *dy = static_cast<jint>(my);
         placed = true;
     }
+    // The counts first: a key of -1 (more posts than it holds) keeps none to compare, and the kept
+    // pixels hold only the old key's posts, so a post that came into view is drawn with the scene.
     if (!placed || from[kPostsCount] != to[kPostsCount]) return false;
     const std::span<const jint> a = postsOf(from), b = postsOf(to);
     for (size_t i = 0; i < a.size(); i += cGame::kPostWords) {

@@ -1,6 +1,6 @@
 // MemoryManager: best fit through a (length, offset) index of the free blocks, merging through
 // boundary tags. Invariant: blocks tile the arena; no two free blocks touch; a free block repeats its
-// length in its last word; a block carries kPrevFree exactly when the block below is free; the word
+// length in its last four bytes; a block carries kPrevFree exactly when the block below is free; the word
 // just past the arena reads as a used block; the index holds exactly the free blocks. Below the
 // public methods, m_lock is held.
 #include "runtime/memory_manager.h"
@@ -22,7 +22,7 @@ namespace {
 
 // Flags live in the low bits of the size word (lengths are multiples of the granule).
 constexpr uint64_t kUsed = 1;      // the block is handed out
-constexpr uint64_t kPrevFree = 2;  // the block just below is free; its last word holds its length
+constexpr uint64_t kPrevFree = 2;  // the block just below is free; its last four bytes hold its length
 constexpr uint64_t kFlags = kUsed | kPrevFree;
 
 uint64_t& sizeWord(uint8_t* block) { return *reinterpret_cast<uint64_t*>(block); }
@@ -30,8 +30,14 @@ uint64_t sizeWord(const uint8_t* block) { return *reinterpret_cast<const uint64_
 size_t lengthOf(const uint8_t* block) { return static_cast<size_t>(sizeWord(block) & ~kFlags); }
 bool isUsed(const uint8_t* block) { return (sizeWord(block) & kUsed) != 0; }
 bool prevIsFree(const uint8_t* block) { return (sizeWord(block) & kPrevFree) != 0; }
-uint64_t& lastWord(uint8_t* block, size_t length) {
-    return *reinterpret_cast<uint64_t*>(block + length - sizeof(uint64_t));
+// A free block's length repeated at its end, for the block above to find it: four bytes (arenas stay
+// below 4 GB), so an object freed at the end of a block keeps its header word (the class id sits at
+// payload offset 8, and every payload is at least 16 bytes): the collector's stamp survives the free.
+uint32_t& lengthTag(uint8_t* block, size_t length) {
+    return *reinterpret_cast<uint32_t*>(block + length - sizeof(uint32_t));
+}
+size_t lengthBelow(const uint8_t* block) {
+    return *reinterpret_cast<const uint32_t*>(block - sizeof(uint32_t));
 }
 // The owner word follows the size word (native heap only).
 void**& ownerWord(uint8_t* block) { return *reinterpret_cast<void***>(block + MemoryManager::kWord); }
@@ -387,7 +393,7 @@ BRINDLEX_HOT void MemoryManager::releaseBlock(uint8_t* block) {
         markNext = false;  // the block above the absorbed one is marked already
     }
     if (prevIsFree(block)) {
-        const auto below = static_cast<size_t>(*reinterpret_cast<const uint64_t*>(block - kWord));
+        const size_t below = lengthBelow(block);
         block -= below;
         if (replacedOffset != Index::kNone) m_index->erase(replacedOffset, replacedLength);
         replacedOffset = offsetOf(block);
@@ -400,10 +406,10 @@ BRINDLEX_HOT void MemoryManager::releaseBlock(uint8_t* block) {
     m_index->replace(replacedOffset, replacedLength, offsetOf(block), length);
 }
 
-// The size word and last word of a free block (its second word belongs to the index).
+// The size word and length tag of a free block (its second word belongs to the index).
 BRINDLEX_HOT void MemoryManager::writeFree(uint8_t* block, size_t length, bool markNext) {
     sizeWord(block) = length;  // the block below a free block is never free
-    lastWord(block, length) = length;
+    lengthTag(block, length) = static_cast<uint32_t>(length);
     if (markNext) sizeWord(block + length) |= kPrevFree;  // the end sentinel too: nobody reads its flag
 }
 
@@ -531,7 +537,7 @@ void MemoryManager::rebuildFreeList() {
         sizeWord(block) = (sizeWord(block) & ~kPrevFree) | (belowIsFree ? kPrevFree : 0);
         belowIsFree = !isUsed(block);
         if (belowIsFree) {
-            lastWord(block, lengthOf(block)) = lengthOf(block);
+            lengthTag(block, lengthOf(block)) = static_cast<uint32_t>(lengthOf(block));
             m_index->insert(offsetOf(block), lengthOf(block));
         }
     }
@@ -563,8 +569,8 @@ bool MemoryManager::walk(std::string* why) const {
             used += length;
         } else {
             if (belowIsFree) return fail("free blocks touch at " + std::to_string(at));
-            if (*reinterpret_cast<const uint64_t*>(block + length - kWord) != length) {
-                return fail("free block at " + std::to_string(at) + " has a wrong last word");
+            if (lengthBelow(block + length) != length) {
+                return fail("free block at " + std::to_string(at) + " has a wrong length tag");
             }
             if (!m_index->holds(at, length)) {
                 return fail("free block at " + std::to_string(at) + " is missing from the index");

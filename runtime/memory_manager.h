@@ -18,7 +18,7 @@ public:
     static constexpr size_t kGranule = 8;
     static constexpr size_t kWord = 8;
     // The smallest block: its size word, the owner word, and the length a free block repeats in its
-    // last word so the block above can find it.
+    // last four bytes so the block above can find it.
     static constexpr size_t kMinBlock = 3 * kWord;
     // A remainder this many bytes above the header size is too small to split off (32 bytes of
     // 4-byte words on the phone: 8 words, 64 bytes here).

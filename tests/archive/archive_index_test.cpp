@@ -103,4 +103,21 @@ TEST(ArchiveIndexTest, ANameLongerThanTheFileIsRefusedBeforeItsBytesAreRead) {
     EXPECT_EQ(pulled.asked, 4u);  // the count and the length, nothing more
 }
 
+// Lookups take ASCII letters without case, and nothing else: of each printable character and the one
+// 0x20 away, two names are one name exactly when the two are the same letter, A to Z.
+TEST(ArchiveIndexTest, TwoNamesThatOnlyLetterCaseTellApartAreRefused) {
+    for (char16_t c = u'!'; c <= u'~'; ++c) {
+        const auto other = static_cast<char16_t>(c ^ 0x20);
+        if (other < u'!' || other > u'~' || c == u'/' || c == u'\\' || other == u'/' || other == u'\\') continue;
+        SCOPED_TRACE(std::string(1, static_cast<char>(c)) + " and " + std::string(1, static_cast<char>(other)));
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        const std::vector<archive::IndexEntry> entries = {{std::u16string(1, c), 6, 1}, {std::u16string(1, other), 7, 1}};
+        std::string error;
+        EXPECT_EQ(archive::checkEntryNames(entries, error), !letter) << error;
+        if (letter) {
+            EXPECT_EQ(error, "the index names \"" + std::string(1, static_cast<char>(other)) + "\" twice (entries 0 and 1)");
+        }
+    }
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -282,6 +284,30 @@ TEST_F(StoreTest, AnIndexLargerThanAnyStoreWritesIsRebuiltUnread) {
     EXPECT_EQ(add(full, "one too many"), 0);
     EXPECT_EQ(takeThrown().first, CID_javax_microedition_rms_RecordStoreFullException);
     EXPECT_FALSE(hostExists("rms_full.rs"));
+}
+
+// A file whose read ends before the size it gives (a system file: a page long by its size, a few
+// bytes by its read) is read to the end of its data, then found damaged and rebuilt. A read that
+// took the end of data for a pause would ask again forever: the store is opened in a child process
+// whose alarm ends it if the open has not finished.
+TEST_F(StoreTest, AnIndexWhoseReadEndsBeforeItsSizeIsReadToTheEndAndRebuilt) {
+    const std::filesystem::path shorter = "/sys/devices/system/cpu/online";
+    std::ifstream in(shorter, std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(shorter, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_LT(data.size(), size);
+    temp.write("home/rms_sys.rs.1.rs", "kept");
+    std::filesystem::create_symlink(shorter, temp.path() / "home" / "rms_sys.rs");
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            Store* s = open("sys", false);
+            const bool rebuilt = s && s->getNumRecords() == 1 && text(s->getRecord(1)) == "kept";
+            std::_Exit(rebuilt && !Runtime::pending() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Each file is replaced whole: a temporary beside it, synced, renamed, the folder synced; a write

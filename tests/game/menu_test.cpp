@@ -181,38 +181,51 @@ TEST_F(MenuTest, AChosenRowBlinksForFourPaintedFrames) {
 }
 
 // A still row is put back from what it left last time only while its text is the same: scrolled by
-// one, each row's place shows the next level's name, of the same length as the one it replaces.
+// one, each row's place shows the next level's name, of the same length as the one it replaces,
+// whether the names differ all through or only in their last letter.
 TEST_F(MenuTest, AStillRowWhoseTextChangesToOneOfTheSameLengthIsDrawnAnew) {
-    std::string lines, error, packed;
-    const char* const names[] = {"COPPERWORKS", "THE SMELTER", "QUARRY EDGE", "DEEP SHAFTS", "OLD CHIMNEY"};
-    for (int id = 0; id < 80; ++id) lines += (id >= 57 && id < 62 ? names[id - 57] : "T" + std::to_string(id)) + "\n";
-    ASSERT_TRUE(tools::compileTextPack(lines, "level names", packed, error)) << error;
-    ByteArray* bytes = Runtime::newByteArray(static_cast<jint>(packed.size()));
-    for (size_t i = 0; i < packed.size(); ++i) bytes->set(static_cast<jint>(i), static_cast<jbyte>(packed[i]));
-    cGame::textUnload();
-    ASSERT_GT(cGame::textLoad(java_io_ByteArrayInputStream::over(bytes)), 0);
-    ASSERT_EQ(text(cGame::getString(58)), "THE SMELTER");
-
-    setItems(items(5), 3);
-    ASSERT_EQ(cGame::s_menuSelection, -1);
-    Image* s = screen(kBack);
-    auto frame = [&] {
-        Graphics* g = s->getGraphics();
-        g->setColor(static_cast<jint>(kBack));
-        g->fillRect(0, 0, kLandscapeH, kLandscapeW);
-        cGame::s_g = g;
-        cGame::paintMenuList(kCentre);
-        cGame::s_g = nullptr;
-        return landscape(s);
+    struct Case {
+        const char* what;
+        const char* names[5];
     };
-    std::vector<uint16_t> top;
-    for (int i = 0; i < 4; ++i) top = frame();  // the rows drawn, then kept and put back
-    cGame::s_menuFirstRow = 1;
-    const std::vector<uint16_t> scrolled = frame();
-    cGame::forgetMenuRows();
-    const std::vector<uint16_t> drawnWhole = frame();
-    EXPECT_NE(drawnWhole, top);
-    EXPECT_TRUE(scrolled == drawnWhole) << "a row put back with the text it had before the scroll";
+    const Case cases[] = {
+        {"names apart all through", {"COPPERWORKS", "THE SMELTER", "QUARRY EDGE", "DEEP SHAFTS", "OLD CHIMNEY"}},
+        {"names apart in the last letter", {"SHAFT A", "SHAFT B", "SHAFT C", "SHAFT D", "SHAFT E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string lines, error, packed;
+        for (int id = 0; id < 80; ++id)
+            lines += (id >= 57 && id < 62 ? std::string(c.names[id - 57]) : "T" + std::to_string(id)) + "\n";
+        ASSERT_TRUE(tools::compileTextPack(lines, "level names", packed, error)) << error;
+        ByteArray* bytes = Runtime::newByteArray(static_cast<jint>(packed.size()));
+        for (size_t i = 0; i < packed.size(); ++i) bytes->set(static_cast<jint>(i), static_cast<jbyte>(packed[i]));
+        cGame::textUnload();
+        ASSERT_GT(cGame::textLoad(java_io_ByteArrayInputStream::over(bytes)), 0);
+        ASSERT_EQ(text(cGame::getString(58)), c.names[1]);
+
+        cGame::forgetMenuRows();
+        setItems(items(5), 3);
+        ASSERT_EQ(cGame::s_menuSelection, -1);
+        Image* s = screen(kBack);
+        auto frame = [&] {
+            Graphics* g = s->getGraphics();
+            g->setColor(static_cast<jint>(kBack));
+            g->fillRect(0, 0, kLandscapeH, kLandscapeW);
+            cGame::s_g = g;
+            cGame::paintMenuList(kCentre);
+            cGame::s_g = nullptr;
+            return landscape(s);
+        };
+        std::vector<uint16_t> top;
+        for (int i = 0; i < 4; ++i) top = frame();  // the rows drawn, then kept and put back
+        cGame::s_menuFirstRow = 1;
+        const std::vector<uint16_t> scrolled = frame();
+        cGame::forgetMenuRows();
+        const std::vector<uint16_t> drawnWhole = frame();
+        EXPECT_NE(drawnWhole, top);
+        EXPECT_TRUE(scrolled == drawnWhole) << "a row put back with the text it had before the scroll";
+    }
 }
 
 TEST_F(MenuTest, TheTransitionClosesPerformsAndOpensInHalvesOf300Ms) {

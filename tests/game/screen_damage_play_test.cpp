@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "classlib/application.h"
+#include "classlib/lcdui/javax_microedition_lcdui_graphics.h"
 #include "classlib/lcdui/javax_microedition_lcdui_image.h"
 #include "classlib/midlet/javax_microedition_midlet_midlet.h"
 #include "game/cgame.h"
@@ -380,6 +381,42 @@ TEST_F(ScreenDamagePlayTest, TheScrolledScenesFramesAreTheScenesDrawnAnew) {
         EXPECT_GT(scrolled, 100u) << "the camera rarely moved";
         ASSERT_EQ(kept.size(), whole.size());
         for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(kept[i] == whole[i]) << "frame " << i;
+    }
+}
+
+// A scene picture asked to be drawn again (a level's load asks so) is drawn again though the camera
+// stands where it stood: the frame shows the scene, not what the picture held.
+TEST_F(ScreenDamagePlayTest, AStillScenePictureAskedToBeDrawnAgainIsDrawnAgain) {
+    for (const int level : {8, 9}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        ASSERT_TRUE(enterMainMenu());
+        playLevel(level, 0);
+        // Played without a key until the camera rests and the picture is current.
+        auto key = cGame::s_sceneCacheKey;
+        int still = 0;
+        for (int f = 0; f < 400 && still < 3; ++f) {
+            step();
+            still = cGame::s_sceneCacheKey == key && cGame::s_sceneCacheStale == 0 ? still + 1 : 0;
+            key = cGame::s_sceneCacheKey;
+        }
+        ASSERT_EQ(still, 3) << "the camera never rested";
+        ASSERT_NE(cGame::s_sceneCacheGraphics, nullptr);
+        // The picture made unlike the scene, in a colour the frame does not show.
+        const uint16_t unlike = javax_microedition_lcdui_Graphics::toRGB565(0xFF08F488);
+        const auto shown = [&] { return std::count(display->backBuffer(), display->backBuffer() + screen.pixels.size(), unlike); };
+        const auto before = shown();
+        javax_microedition_lcdui_Graphics* g = cGame::s_sceneCacheGraphics;
+        g->setClip(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
+        g->setColor(0x08F488);
+        g->fillRect(0, 0, cGame::kPortraitWidth, cGame::kPortraitHeight);
+        cGame::redrawSceneCache();
+        step();
+        EXPECT_EQ(cGame::s_sceneCacheKey, key) << "the camera moved";
+        EXPECT_EQ(shown(), before);
+        EXPECT_EQ(Image::s_failedProofs, 0);
+        TearDown();
+        resetWorldStatics();
+        SetUp();
     }
 }
 

@@ -147,6 +147,52 @@ TEST_F(ObjectManagerTest, RootsStacksAndFieldsKeepObjectsAndTheRestIsStamped) {
     objectManager().removeRoot(&s_holder);
 }
 
+Object* s_kept = nullptr;
+
+// 200 plain Objects in a row, then 200 of other sizes and kinds; every `keepEvery`th (0: none) is
+// held from s_kept, so runs of the dead end against live blocks at many places.
+__attribute__((noinline)) std::vector<uintptr_t> makeMixed(int keepEvery, std::vector<uintptr_t>& kept) {
+    std::vector<uintptr_t> dead;
+    ObjectArray* holder = Runtime::newObjectArray(CID_ObjectArray, 400);
+    s_kept = holder;
+    for (int i = 0; i < 400; ++i) {
+        Object* made = nullptr;
+        if (i < 200) {
+            made = new Object();
+        } else {
+            switch (i % 4) {
+                case 0: made = new Node(); break;
+                case 1: made = new GameNode(); break;
+                case 2: made = Runtime::newIntArray(i % 9); break;
+                default: made = String::fromCString("a string longer than the inline buffer"); break;
+            }
+        }
+        if (keepEvery > 0 && i % keepEvery == keepEvery - 1) {
+            holder->set(i, made);
+            kept.push_back(hide(made));
+        } else {
+            dead.push_back(hide(made));
+        }
+    }
+    return dead;
+}
+
+TEST_F(ObjectManagerTest, EveryFreedObjectOfAMixedCollectionReadsTheStamp) {
+    objectManager().addRoot(&s_kept);
+    for (const int keepEvery : {0, 2, 3, 7}) {
+        SCOPED_TRACE("every " + std::to_string(keepEvery) + "th kept");
+        std::vector<uintptr_t> kept;
+        const std::vector<uintptr_t> dead = makeMixed(keepEvery, kept);
+        collect(4);
+        for (size_t i = 0; i < dead.size(); ++i) ASSERT_TRUE(isFreed(dead[i])) << "dead object " << i;
+        for (uintptr_t k : kept) ASSERT_TRUE(isLive(k));
+        s_kept = nullptr;
+        collect(4);
+        for (uintptr_t k : kept) ASSERT_TRUE(isFreed(k));
+    }
+    objectManager().removeRoot(&s_kept);
+}
+
 Object* s_chain = nullptr;
 Object* s_cycle = nullptr;
 
