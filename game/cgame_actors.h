@@ -36,7 +36,8 @@ struct cGameActors {
     // of fewer than 6 values is skipped.
     static void spawnLevelActors();
     // The records spawnLevelActors makes actors from, in the item's order, each named "record N" by
-    // its index in the item, as the record rules take them.
+    // its index in the item, as the record rules take them, up to one of more values than its type
+    // has; then the record the item ends inside, with the values it has and a count of those it lacks.
     [[nodiscard]] static std::vector<record_rules::Record> levelRecords();
     // Players and per-type set-up of every level actor once the loader has its sprites.
     static void initLevelActors();

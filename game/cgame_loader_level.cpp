@@ -142,6 +142,16 @@ void openLevelPack() {
     BX_RETURN_IF_PENDING();
     if (!cGame::s_packFirstItems) {
         Log::warn("loader: pack \"%s\" is missing or malformed", loader::packName(name).c_str());
+        return loader::abandonLevel("its pack");
+    }
+    // The level's own pack holds its records, its triggers and the layers its table names: a pack of
+    // another shape is another level's.
+    jint items = kFirstLayerItem;
+    for (jint k : kTileLayersFromPack)
+        if (layerItem(cGame::s_level, k) != -1) items += kItemsPerLayer;
+    if (cGame::s_packItemCount != items) {
+        Log::warn("loader: level %d: pack \"%s\" holds %d items, the level's %d: it is not the level's own",
+                  cGame::s_level, loader::packName(name).c_str(), cGame::s_packItemCount, items);
         loader::abandonLevel("its pack");
     }
 }
@@ -250,15 +260,18 @@ bool recordsKeepTheRules(const std::function<int(int)>& animationsOf = nullptr) 
     const ShortArray* ids = cGame::s_triggerIds;
     for (jint t = 0; ids && t < ids->length; ++t)
         triggers.push_back({kTriggerOrder + t, "trigger " + std::to_string(t), ids->get(t)});
-    const record_rules::MapSize map = cGame::s_altPlayerLevel
-                                          ? record_rules::MapSize{}
-                                          : record_rules::MapSize{cGame::s_levelWidth, cGame::s_levelHeight};
+    const record_rules::MapSize map{cGame::s_levelWidth, cGame::s_levelHeight};  // a race: the rules know its course
     const record_rules::LevelRules rules(cGame::s_level, records, triggers, map);
     std::vector<record_rules::Problem> broken;
     if (animationsOf) {
         for (size_t k = 0; k < records.size(); ++k) rules.checkAnimation(k, animationsOf, broken);
     } else {
         broken = rules.check();
+        // The records past a full table would make no actor: the level would lack them.
+        if (records.size() > static_cast<size_t>(cGame::kActorTableSize))
+            broken.push_back({record_rules::Problem::Subject::kLevel, 0, "actor",
+                              std::to_string(records.size()) + " records, the actor table holds " +
+                                  std::to_string(cGame::kActorTableSize)});
     }
     const std::string pack = loader::packName(cGame::levelPackName());
     using Subject = record_rules::Problem::Subject;
@@ -304,6 +317,11 @@ void loadGeometry() {
     if (!cGame::levelHasGeometry()) return;
     const jint before = cGame::s_actorCount;
     if (!cGame::loadLevelData()) return loader::abandonLevel("its geometry");
+    if (cGame::s_actorCount - before < cGame::s_polyCount) {
+        Log::warn("loader: level %d: the actor table holds %d platforms of its %d polylines", cGame::s_level,
+                  cGame::s_actorCount - before, cGame::s_polyCount);
+        return loader::abandonLevel("its geometry");
+    }
     Log::info("loader: level %d has %d polylines, %d platforms", cGame::s_level, cGame::s_polyCount,
               cGame::s_actorCount - before);
 }
@@ -323,12 +341,15 @@ bool maskHas(jint n) {
     return (static_cast<uint32_t>(word) >> (n & 31) & 1) != 0;
 }
 
-// A sprite still in the table (one of the five kept for the whole game) is not read again.
+// A sprite still in the table (one of the five kept for the whole game) is not read again. The level
+// needs every sprite of its mask: without one its actors would be neither drawn nor animated.
 void loadMaskedSprite(jint n) {
     if (!maskHas(n)) return;
     ObjectArray* table = cGame::s_sprites;
     if (table && n < table->length && table->get(n)) return;
-    loader::loadTableSprite(kSpritePackLiteral, n);
+    const bool loaded = loader::loadTableSprite(kSpritePackLiteral, n, "the level cannot be played without it");
+    BX_RETURN_IF_PENDING();
+    if (!loaded) loader::abandonLevel("a sprite it uses");
 }
 
 // The starting animations, once the level's sprites are in: each type's sprite has the one its

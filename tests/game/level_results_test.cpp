@@ -55,9 +55,8 @@ protected:
         std::vector<tools::PackItem> tiles(7, emptyItem());
         tiles[5] = item(tileSprite(2, 0x505050));
         tiles[6] = item(tileSprite(2, 0x606060));
-        std::vector<tools::PackItem> sprites(41, emptyItem());
+        std::vector<tools::PackItem> sprites = spriteItems();
         sprites[0] = item(syntheticSpriteBytes(63, 4));   // the hero's, every animation it plays
-        sprites[40] = item(tileSprite(1, 0x0F0F0F));      // the touch buttons
         std::string times = "\x22\x0A";
         for (jint l = 0; l < 10; ++l) times += s32(l == 5 ? kReference5 : l == 6 ? kReference6 : 1);
         const std::string floor = u16(1) + u16(1) + u16(1) + u16(2) + u16(40) + u16(300) + u16(840) + u16(300);

@@ -62,22 +62,19 @@ std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers, const 
 }
 
 constexpr Layer kLevel0Layer0{5, 3}, kLevel0Layer2{30, 15}, kLevel0Layer3{25, 14};
-// The level's own mask (sprites 0, 2, 8, 13 and 15; its records make no actor) of which the pack
-// holds 2 and 13.
-constexpr jint kMaskSprites[] = {2, 13};
+// The level's own mask: sprites 0, 2, 8, 13 and 15 (its records make no actor).
+constexpr jint kMaskSprites[] = {0, 2, 8, 13, 15};
 constexpr jint kKeptSprites[] = {7, 16, 18, 25, 33};
 
 class LoaderLevelTest : public LoaderTest {
 protected:
     // Tile sprites by item (level 0 uses 1 for layer 0 and 0 for layers 2 and 3, level 1 uses 2 for
-    // layer 0, level 5 uses 6 for layer 0 and 5 for layers 2, 3 and 4), the sprites pack (the five kept sprites, the mask's
-    // sprites and the touch buttons at 40), one reference time per level, and the level packs.
+    // layer 0, level 5 uses 6 for layer 0 and 5 for layers 2, 3 and 4), the sprites pack (a sprite in every item), one reference time per level, and the level packs.
     std::vector<tools::BarEntry> entries(std::vector<tools::PackItem> level0 = levelItems({kLevel0Layer0, kLevel0Layer2,
                                                                                            kLevel0Layer3})) {
         std::vector<tools::PackItem> tiles;
         for (int i = 0; i < 7; ++i) tiles.push_back(i >= 3 && i <= 4 ? emptyItem() : item(tileSprite(2, 0x101010u * i)));
-        std::vector<tools::PackItem> sprites(41, emptyItem());
-        for (int n : {2, 7, 13, 16, 18, 25, 33, 39, 40}) sprites[n] = item(tileSprite(1, 0x0F0F0Fu * (n % 16)));
+        const std::vector<tools::PackItem> sprites = spriteItems();
         std::string times = "\x22\x0A";
         for (uint32_t l = 0; l < 10; ++l) times += s32(l * 100 + 7);
         // Each level's geometry: one polyline of two points (flag word 1).
@@ -364,7 +361,8 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         {"tile ids one byte short", withItem(5, item(std::string(2 * 30 * 15 - 1, '\0'))), false,
          "item 5 of pack \"level0\"", 4},
         {"cell flags cut short", withItem(10, item(std::string(3, '\0'))), false, "item 10 of pack \"level0\"", 4},
-        {"layer 3's items missing", cutAfter(8), false, "item 9 of pack \"level0\"", 4},
+        // Told by the pack's shape before its layers are read.
+        {"layer 3's items missing", cutAfter(8), false, "pack \"level0\" holds 8 items, the level's 11", 3},
         {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false,
          "loader: level 0: item 0 of pack \"level0\" breaks a rule: field hero: the level has no hero", 6},
         {"the racer's level without the racer", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,

@@ -214,6 +214,10 @@ TEST(LevelSourceTest, RaceLevelsArePlayedWithTheRacer) {
         {"exit zone on a race", 7, "actor zone id=3 x=0 y=20000 width=1000 height=40 kind=0", 7, "kind"},
         {"geometry on a race", 7, "poly: 0,70 80,70", 7, "poly"},
         {"two racers", 6, "actor racer id=2 x=400 y=30000", 6, "racer"},
+        // Every race runs one course, x 0 to 1000 and y 0 to 36000, whatever its road layer's size.
+        {"racer below the course", 5, "actor racer id=1 x=500 y=65535", 5, "y"},
+        {"racer right of the course", 5, "actor racer id=1 x=1001 y=30000", 5, "x"},
+        {"racer on the course's far corner", 5, "actor racer id=1 x=1000 y=36000", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
