@@ -98,8 +98,8 @@ void logRecord(jint index, jint at, const char* what, Args... args) {
 
 // Walks the level's actor item and calls made(index, at, values) for each record that makes an actor:
 // a record that runs past the item ends the reading (cut(index, values it has, values missing) is
-// told of it), one of fewer than six values or of a type no level places is skipped, each logged
-// when `log`. The count byte is unsigned, as the level compiler writes it. The values are copied
+// told of it), as one of more values than its type has does after it is made; one of fewer than six
+// values or of a type no level places is skipped; each logged when `log`. The count byte is unsigned, as the level compiler writes it. The values are copied
 // out before the call, so it may allocate.
 template <class Made, class Cut = void (*)(jint, const std::vector<jint>&, jint)>
 void walkLevelRecords(bool log, Made made, Cut cut = [](jint, const std::vector<jint>&, jint) {}) {
@@ -136,6 +136,14 @@ void walkLevelRecords(bool log, Made made, Cut cut = [](jint, const std::vector<
             logRecord(index, at - 1, "has %d values, type %d reads %d; the rest read as 0", values, type,
                       actor_kinds::valuesRead(type));
         if (!made(index, at - 1, record)) return;
+        // The compiler writes as many values as the type has: past a count larger than that the item's
+        // bytes are no longer records.
+        if (values > actor_kinds::valuesRead(type)) {
+            if (log)
+                logRecord(index, at - 1, "has %d values, type %d has %d; reading stops", values, type,
+                          actor_kinds::valuesRead(type));
+            return;
+        }
     }
 }
 
@@ -317,8 +325,7 @@ std::vector<record_rules::Record> cGameActors::levelRecords() {
         false,
         [&](jint index, jint, const std::vector<jint>& values) {
             out.push_back({index, "record " + std::to_string(index), values});
-            // Past a count larger than its type's the item's bytes are no longer records.
-            return static_cast<jint>(values.size()) <= actor_kinds::valuesRead(values[0]);
+            return true;
         },
         [&](jint index, const std::vector<jint>& values, jint missing) {
             out.push_back({index, "record " + std::to_string(index), values, missing});
