@@ -99,8 +99,8 @@ void logRecord(jint index, jint at, const char* what, Args... args) {
 // Walks the level's actor item and calls made(index, at, values) for each record that makes an actor:
 // a record that runs past the item ends the reading (cut(index, values it has, values missing) is
 // told of it), as one of more values than its type has does after it is made; one of fewer than six
-// values or of a type no level places is skipped; each logged when `log`. The count byte is unsigned, as the level compiler writes it. The values are copied
-// out before the call, so it may allocate.
+// values or of a type no level places is skipped; each logged when `log`. The count byte is unsigned,
+// as the level compiler writes it. The values are copied out before the call, so it may allocate.
 template <class Made, class Cut = void (*)(jint, const std::vector<jint>&, jint)>
 void walkLevelRecords(bool log, Made made, Cut cut = [](jint, const std::vector<jint>&, jint) {}) {
     ByteArray* records = cGame::s_levelRecords;

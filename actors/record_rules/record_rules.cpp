@@ -166,8 +166,8 @@ void LevelRules::checkRecord(std::size_t k, std::vector<Problem>& problems) cons
                                  std::to_string(record.values.size() + static_cast<std::size_t>(record.missing)) +
                                  " values");
     if (static_cast<int>(record.values.size()) > actor_kinds::valuesRead(type))
-        return fail("count", std::to_string(record.values.size()) + " values, where the " + typeName(type) +
-                                 " has " + std::to_string(actor_kinds::valuesRead(type)));
+        return fail("count", std::to_string(record.values.size()) + " values, where the " + typeName(type) + " has " +
+                                 std::to_string(actor_kinds::valuesRead(type)));
 
     // The figure the level is played with: one, inside the ground layer (the course on a race).
     const int figure = race_ ? kTypeRacer : kTypeHero;

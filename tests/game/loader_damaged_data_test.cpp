@@ -52,8 +52,9 @@ protected:
         EXPECT_TRUE(archive::readIndex(bytes, index, error)) << error;
         Entries out;
         for (const archive::IndexEntry& e : index)
-            out.emplace_back(std::string(e.name.begin(), e.name.end()),
-                             std::string(bytes.substr(static_cast<std::size_t>(e.offset), static_cast<std::size_t>(e.size))));
+            out.emplace_back(
+                std::string(e.name.begin(), e.name.end()),
+                std::string(bytes.substr(static_cast<std::size_t>(e.offset), static_cast<std::size_t>(e.size))));
         return out;
     }
     static std::string& entry(Entries& entries, const std::string& name) {
@@ -100,7 +101,7 @@ protected:
 // Level 2 needs sprites of the sprites pack (its mask names 0, 2, 13, 15, 22 and those of its actors);
 // each damage keeps at least one of them from being read.
 TEST_F(LoaderDamagedDataTest, ASpritesEntryThatCannotBeReadKeepsTheLevelFromPlay) {
-    using Damage = std::function<void(std::string& pack, int32_t& offset, int32_t& size)>;
+    using Damage = std::function<void(std::string & pack, int32_t & offset, int32_t & size)>;
     // Every LZMA item's unpacked size (after its kind byte and the 5 bytes of properties and dictionary).
     const auto lzmaSizes = [](uint32_t (*size)(uint32_t)) {
         return [size](std::string& pack, int32_t&, int32_t&) {

@@ -266,7 +266,7 @@ TEST_F(LoaderRecordRulesTest, MoreThanTheActorTableHoldsKeepsTheLevelFromPlay) {
     struct Case {
         const char* what;
         int level;
-        int type;  // the records added, each with its own id
+        int type;   // the records added, each with its own id
         int total;  // records in all
         int stepsRun;
     };
@@ -290,14 +290,14 @@ TEST_F(LoaderRecordRulesTest, MoreThanTheActorTableHoldsKeepsTheLevelFromPlay) {
         useLevel(c.level, records);
         const std::string geometry = builtLevel(c.level).items.geometry;
         const std::string line =
-            c.stepsRun == 6 ? "loader: level " + std::to_string(c.level) + ": item 0 of pack \"level" +
-                                  std::to_string(c.level) + "\" breaks a rule: field actor: " +
-                                  std::to_string(total) + " records, the actor table holds " +
-                                  std::to_string(cGame::kActorTableSize)
-                            : "loader: level " + std::to_string(c.level) + ": the actor table holds 0 platforms of its " +
-                                  std::to_string(static_cast<unsigned char>(geometry[0]) |
-                                                 static_cast<unsigned char>(geometry[1]) << 8) +
-                                  " polylines";
+            c.stepsRun == 6
+                ? "loader: level " + std::to_string(c.level) + ": item 0 of pack \"level" + std::to_string(c.level) +
+                      "\" breaks a rule: field actor: " + std::to_string(total) + " records, the actor table holds " +
+                      std::to_string(cGame::kActorTableSize)
+                : "loader: level " + std::to_string(c.level) + ": the actor table holds 0 platforms of its " +
+                      std::to_string(static_cast<unsigned char>(geometry[0]) | static_cast<unsigned char>(geometry[1])
+                                                                                   << 8) +
+                      " polylines";
         expectLevelRefused(c.level, line, c.stepsRun);
     }
 }
