@@ -32,6 +32,8 @@ constexpr jint kViewWidth = 800, kViewHeight = 480, kTileSize = 40;
 constexpr jint kRecordsItem = 0, kTriggersItem = 1, kFirstLayerItem = 2, kItemsPerLayer = 3;
 constexpr jint kTileLayersFromPack[] = {0, 2, 3, 4};
 constexpr jint kSizeLayer = 3;
+// A tile layer's header: u16 columns, u16 rows, u16 the level it belongs to.
+constexpr jint kLayerLevelAt = 4, kLayerHeaderBytes = 6;
 constexpr jint kReferenceStat = 5;
 // The alternate-player levels scroll through an open extent, the actors' constants for it.
 constexpr jint kAltLevelWidth = 256000, kAltLevelHeight = 9216000;
@@ -145,7 +147,7 @@ void openLevelPack() {
         return loader::abandonLevel("its pack");
     }
     // The level's own pack holds its records, its triggers and the layers its table names: a pack of
-    // another shape is another level's.
+    // another shape is another level's (one of the same shape names another level in its layers' headers).
     jint items = kFirstLayerItem;
     for (jint k : kTileLayersFromPack)
         if (layerItem(cGame::s_level, k) != -1) items += kItemsPerLayer;
@@ -175,27 +177,46 @@ void logMissingTiles(const std::string& pack, jint item, jint layer, ByteArray* 
               item, pack.c_str(), missing, layer, first);
 }
 
+enum class LayerLoad { kLoaded, kUnusable, kNotTheLevels };
+
+// The header ends with the number of the level it was compiled for: packs of the same shape (levels
+// that share their tables, the races) differ only in it.
+bool layerIsTheLevels(const std::string& pack, jint item, ByteArray* header) {
+    const jint of = header->length >= kLayerHeaderBytes ? u16At(header, kLayerLevelAt) : -1;
+    if (of == cGame::s_level) return true;
+    if (of < 0) {
+        Log::warn("loader: level %d: item %d of pack \"%s\", a tile layer's header, names no level: it is not the "
+                  "level's own",
+                  cGame::s_level, item, pack.c_str());
+    } else {
+        Log::warn("loader: level %d: item %d of pack \"%s\" is a tile layer of level %d: it is not the level's own",
+                  cGame::s_level, item, pack.c_str(), of);
+    }
+    return false;
+}
+
 // One tile layer from its three items (tile ids, header, cell flags), checked against each other:
-// the header gives at least one column and row, the ids cover every cell, and the flags, unless
-// empty (no flag plane), too. False when the layer cannot be used.
-bool loadTileLayer(jint layer, jint item) {
+// the header gives at least one column and row and names the level, the ids cover every cell, and
+// the flags, unless empty (no flag plane), too.
+LayerLoad loadTileLayer(jint layer, jint item) {
     ByteArray* tiles = cGame::packReadData(item);
     ByteArray* header = cGame::packReadData(item + 1);
     ByteArray* flags = cGame::packReadData(item + 2);
-    BX_RETURN_IF_PENDING(false);
+    BX_RETURN_IF_PENDING(LayerLoad::kUnusable);
     const std::string pack = loader::packName(cGame::levelPackName());
     if (!header || header->length < 4 || u16At(header, 0) < 1 || u16At(header, 2) < 1) {
         loader::logBadItem(pack, item + 1, "the tile layer has no size");
-        return false;
+        return LayerLoad::kUnusable;
     }
+    if (!layerIsTheLevels(pack, item + 1, header)) return LayerLoad::kNotTheLevels;
     const jlong cells = jlong{u16At(header, 0)} * u16At(header, 2);
     if (!tiles || tiles->length < 2 * cells) {
         loader::logBadItem(pack, item, "the tile layer lacks tiles");
-        return false;
+        return LayerLoad::kUnusable;
     }
     if (!flags || (flags->length != 0 && flags->length < cells)) {
         loader::logBadItem(pack, item + 2, "the tile layer lacks cell flags");
-        return false;
+        return LayerLoad::kUnusable;
     }
     logMissingTiles(pack, item, layer, tiles, cells);
     const jint repeat = layer == 0 ? 1 : 0;
@@ -204,7 +225,7 @@ bool loadTileLayer(jint layer, jint item) {
     const bool buffered = layer == 0;
     B::TilesetLoadLayer(layer, header, tiles, flags->length ? flags : nullptr, layerSprite(layer), buffered, 16,
                         repeat, repeat);
-    return !Runtime::pending();
+    return Runtime::pending() ? LayerLoad::kUnusable : LayerLoad::kLoaded;
 }
 
 // The pixel size of a tile layer the engine holds; false when it holds none.
@@ -222,7 +243,9 @@ void loadTileLayersAndRecords() {
     jint item = kFirstLayerItem;
     for (jint k : kTileLayersFromPack) {
         if (layerItem(cGame::s_level, k) == -1) continue;
-        if (!loadTileLayer(k, item)) return loader::abandonLevel("a tile layer");
+        const LayerLoad loaded = loadTileLayer(k, item);
+        if (loaded == LayerLoad::kNotTheLevels) return loader::abandonLevel("its pack");
+        if (loaded != LayerLoad::kLoaded) return loader::abandonLevel("a tile layer");
         item += kItemsPerLayer;
     }
     if (cGame::s_altPlayerLevel) {

@@ -159,34 +159,45 @@ TEST_F(LoaderDamagedDataTest, ASpritesEntryThatCannotBeReadKeepsTheLevelFromPlay
     }
 }
 
-// Another level's pack under the level's name: the level's table says which tile layers its pack holds,
-// three items each after the records and the triggers, and a pack of another shape is refused before
-// its items are read.
+// Another level's pack under the level's name, every ordered pair of the shipped levels: the level's
+// table says which tile layers its pack holds, three items each after the records and the triggers,
+// and a pack of another shape is refused before its items are read; one of the same shape (levels
+// that share their tables, the races) names another level in its first layer's header (item 3).
 TEST_F(LoaderDamagedDataTest, AnotherLevelsPackUnderTheLevelsNameIsRefused) {
-    struct Case {
-        int level, packOf;
+    const auto itemsOf = [](int level) {
+        int items = 2;
+        for (int k = 0; k < level_tables::kLayersPerLevel; ++k)
+            if (k != 1 && level_tables::kLayerItems[level * level_tables::kLayersPerLevel + k] >= 0) items += 3;
+        return items;
     };
-    // Races hold one layer (5 items), levels 0, 2, 3, 8 and 9 three (11), levels 5 and 6 four (14).
-    const Case cases[] = {{0, 1}, {1, 2}, {2, 5}, {5, 8}, {9, 6}, {7, 3}};
     const Entries original = shipped();
-    for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + " with level " + std::to_string(c.packOf) + "'s pack");
-        resetWorldStatics();
-        const auto itemsOf = [](int level) {
-            int items = 2;
-            for (int k = 0; k < level_tables::kLayersPerLevel; ++k)
-                if (k != 1 && level_tables::kLayerItems[level * level_tables::kLayersPerLevel + k] >= 0) items += 3;
-            return items;
-        };
-        Entries entries = original;
-        entry(entries, "level" + std::to_string(c.level)) = entry(entries, "level" + std::to_string(c.packOf));
-        useEntries(entries, c.level);
-        expectLevelRefused(c.level,
-                           "loader: level " + std::to_string(c.level) + ": pack \"level" + std::to_string(c.level) +
-                               "\" holds " + std::to_string(itemsOf(c.packOf)) + " items, the level's " +
-                               std::to_string(itemsOf(c.level)) + ": it is not the level's own",
-                           3);
+    int sameShape = 0;
+    for (int level = 0; level < level_tables::kLevelCount; ++level) {
+        for (int packOf = 0; packOf < level_tables::kLevelCount; ++packOf) {
+            if (packOf == level) continue;
+            SCOPED_TRACE("level " + std::to_string(level) + " with level " + std::to_string(packOf) + "'s pack");
+            resetWorldStatics();
+            Entries entries = original;
+            const std::string name = "level" + std::to_string(level);
+            entry(entries, name) = entry(entries, "level" + std::to_string(packOf));
+            useEntries(entries, level);
+            const std::string head = "loader: level " + std::to_string(level) + ": ";
+            if (itemsOf(packOf) != itemsOf(level)) {
+                expectLevelRefused(level,
+                                   head + "pack \"" + name + "\" holds " + std::to_string(itemsOf(packOf)) +
+                                       " items, the level's " + std::to_string(itemsOf(level)) +
+                                       ": it is not the level's own",
+                                   3);
+            } else {
+                ++sameShape;
+                expectLevelRefused(level,
+                                   head + "item 3 of pack \"" + name + "\" is a tile layer of level " +
+                                       std::to_string(packOf) + ": it is not the level's own",
+                                   4);
+            }
+        }
     }
+    EXPECT_EQ(sameShape, 5 * 4 + 3 * 2 + 2 * 1);  // {0, 2, 3, 8, 9}, the races {1, 4, 7} and {5, 6}
 }
 
 }  // namespace

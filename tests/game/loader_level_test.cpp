@@ -32,14 +32,15 @@ struct Layer {
     int cols, rows;
 };
 
-// A layer's three items: tile ids (a checker of tiles 0 and 1), header, cell flags.
-std::vector<tools::PackItem> layerItems(Layer l) {
+// A layer's three items: tile ids (a checker of tiles 0 and 1), header (naming `level`), cell flags.
+std::vector<tools::PackItem> layerItems(Layer l, int level) {
     std::string tiles, flags;
     for (int i = 0; i < l.cols * l.rows; ++i) {
         tiles += u16(static_cast<uint32_t>((i % l.cols + i / l.cols) % 2));
         flags += '\0';
     }
-    return {LoaderTest::item(tiles), LoaderTest::item(u16(l.cols) + u16(l.rows)), LoaderTest::item(flags)};
+    return {LoaderTest::item(tiles), LoaderTest::item(u16(l.cols) + u16(l.rows) + u16(static_cast<uint32_t>(level))),
+            LoaderTest::item(flags)};
 }
 
 // One actor record: its value count, then the values.
@@ -53,10 +54,11 @@ const std::string kHeroRecord = actorRecord({1, 1, 100, 100, 0, 0, 0});
 const std::string kRacerRecord = actorRecord({14, 1, 100, 100, 0, 0, 0});
 
 // Records, trigger scripts, then the layers' items in the order 0, 2, 3, 4.
-std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers, const std::string& records = kHeroRecord) {
+std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers, const std::string& records = kHeroRecord,
+                                        int level = 0) {
     std::vector<tools::PackItem> items{LoaderTest::item(records), LoaderTest::item("TRG")};
     for (const Layer& l : layers) {
-        for (auto& i : layerItems(l)) items.push_back(i);
+        for (auto& i : layerItems(l, level)) items.push_back(i);
     }
     return items;
 }
@@ -82,8 +84,9 @@ protected:
         std::vector<tools::PackItem> geometry(7, item(line));
         std::vector<tools::BarEntry> out{pack("tiles", tiles), pack("sprites", sprites), pack("times", {item(times)}),
                                          pack("geometry", geometry),
-                                         pack("level1", levelItems({{20, 12}}, kRacerRecord)),
-                                         pack("level5", levelItems({{20, 12}, {20, 12}, {22, 13}, {20, 12}}))};
+                                         pack("level1", levelItems({{20, 12}}, kRacerRecord, 1)),
+                                         pack("level5",
+                                              levelItems({{20, 12}, {20, 12}, {22, 13}, {20, 12}}, kHeroRecord, 5))};
         if (!level0.empty()) out.push_back(pack("level0", level0));
         return out;
     }
@@ -356,7 +359,14 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         {"tile sprite missing", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), true,
          "item 1 of pack \"tiles\"", 2},
         {"layer header empty", withItem(3, emptyItem()), false, "item 3 of pack \"level0\"", 4},
-        {"layer header of no columns", withItem(6, item(u16(0) + u16(15))), false, "item 6 of pack \"level0\"", 4},
+        {"layer header of no columns", withItem(6, item(u16(0) + u16(15) + u16(0))), false, "item 6 of pack \"level0\"",
+         4},
+        // A layer of another level, or one whose header names none, is not the level's own.
+        {"layer 2 of level 8", withItem(6, item(u16(30) + u16(15) + u16(8))), false,
+         "loader: level 0: item 6 of pack \"level0\" is a tile layer of level 8: it is not the level's own", 4},
+        {"layer 3's header naming no level", withItem(9, item(u16(25) + u16(14))), false,
+         "loader: level 0: item 9 of pack \"level0\", a tile layer's header, names no level: it is not the level's own",
+         4},
         {"tile ids cut short", withItem(5, item(std::string("\x01\x00", 2))), false, "item 5 of pack \"level0\"", 4},
         {"tile ids one byte short", withItem(5, item(std::string(2 * 30 * 15 - 1, '\0'))), false,
          "item 5 of pack \"level0\"", 4},
@@ -396,7 +406,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         resetWorldStatics();
         std::vector<tools::BarEntry> e = entries(k.level0);
         const jint level = k.racerLevel ? 1 : 0;
-        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}, k.racerRecords));
+        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}, k.racerRecords, 1));
         if (k.tileItemOneMissing) {
             std::vector<tools::PackItem> tiles;
             for (int i = 0; i < 7; ++i) tiles.push_back(i >= 1 && i <= 4 ? emptyItem() : item(tileSprite(2, 0x202020)));

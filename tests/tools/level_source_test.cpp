@@ -477,12 +477,12 @@ TEST(LevelSourceTest, GoodLevelCompilesToTheGamesLayouts) {
                              "\x04\x00" "\x01\x00" "\x03\x00\x01" "\x25\x09\x00"s;  // sound 9 at frame 3
     EXPECT_EQ(items.levelPack[1], want);
 
-    // Tile layers 0, 2, 3: tiles, header, cell flags.
+    // Tile layers 0, 2, 3: tiles, header (columns, rows, the level's number), cell flags.
     EXPECT_EQ(items.levelPack[2], "\x00\x00\x01\x00"s);
-    EXPECT_EQ(items.levelPack[3], "\x02\x00\x01\x00"s);
+    EXPECT_EQ(items.levelPack[3], "\x02\x00\x01\x00\x02\x00"s);
     EXPECT_EQ(s16(items.levelPack[8], 0), -1);
     EXPECT_EQ(s16(items.levelPack[8], 8), 1);
-    EXPECT_EQ(items.levelPack[9], "\x04\x00\x02\x00"s);
+    EXPECT_EQ(items.levelPack[9], "\x04\x00\x02\x00\x02\x00"s);
     EXPECT_EQ(items.levelPack[10], "\0\0\0\0\0\1\2\3"s);
 
     // Geometry: level 2's item, one polyline whose flag word is its last attribute.
