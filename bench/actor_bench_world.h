@@ -2,10 +2,13 @@
 // a fixed seed; level 0 entered at a given size with the fixed frame time; little-endian records.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "actors/actor_kinds.h"
 #include "game/cgame.h"
 #include "runtime/heaps.h"
 #include "runtime/object_manager.h"
@@ -36,8 +39,11 @@ struct ActorBenchRuntime {
 
 inline std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
 
-// One level record: its count of values, then each as 16 bits.
+// One level record: its count of values, then each as 16 bits. Values past what the type has are
+// left out, as the level compiler writes a record (a longer one ends the game's reading).
 inline void addRecord(std::string& records, std::initializer_list<int> values) {
-    records += static_cast<char>(values.size());
-    for (int v : values) records += le16(v);
+    const std::size_t count =
+        std::min(values.size(), static_cast<std::size_t>(actor_kinds::valuesRead(*values.begin())));
+    records += static_cast<char>(count);
+    for (std::size_t i = 0; i < count; ++i) records += le16(values.begin()[i]);
 }

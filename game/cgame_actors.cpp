@@ -97,26 +97,30 @@ void logRecord(jint index, jint at, const char* what, Args... args) {
 }
 
 // Walks the level's actor item and calls made(index, at, values) for each record that makes an actor:
-// a record that runs past the item ends the reading, one of fewer than six values or of a type no
-// level places is skipped, each logged when `log`. The values are copied out before the call, so
-// it may allocate.
-template <class Made>
-void walkLevelRecords(bool log, Made made) {
+// a record that runs past the item ends the reading (cut(index, values it has, values missing) is
+// told of it), as one of more values than its type has does after it is made; one of fewer than six
+// values or of a type no level places is skipped; each logged when `log`. The count byte is unsigned,
+// as the level compiler writes it. The values are copied out before the call, so it may allocate.
+template <class Made, class Cut = void (*)(jint, const std::vector<jint>&, jint)>
+void walkLevelRecords(bool log, Made made, Cut cut = [](jint, const std::vector<jint>&, jint) {}) {
     ByteArray* records = cGame::s_levelRecords;
     const jint length = records ? records->length : 0;
     for (jint offset = 0, index = 0; offset < length; ++index) {
         records = cGame::s_levelRecords;  // re-read after the last record's allocations
-        const jint n = records->get(offset++);
-        const jint values = n > 0 ? n : 0;
+        const jint values = records->get(offset++) & 0xFF;
         if (jlong{offset} + 2 * jlong{values} > length) {
             if (log)
                 logRecord(index, offset - 1, "runs past the end of the actor item (%d bytes); reading stops", length);
+            std::vector<jint> held;
+            for (jint at = offset; at + 1 < length; at += 2)
+                held.push_back(static_cast<jshort>(cGame::getShortLE(records, at)));
+            cut(index, held, values - static_cast<jint>(held.size()));
             break;
         }
         const jint at = offset;
         offset += 2 * values;
         if (values < kMinRecordValues) {
-            if (log) logRecord(index, at - 1, "has %d values, fewer than 6; it is skipped", n);
+            if (log) logRecord(index, at - 1, "has %d values, fewer than 6; it is skipped", values);
             continue;
         }
         std::vector<jint> record(static_cast<size_t>(values));
@@ -129,9 +133,17 @@ void walkLevelRecords(bool log, Made made) {
         }
         // A cut record still makes its actor; the values it lacks read as 0.
         if (log && values < actor_kinds::valuesRead(type))
-            logRecord(index, at - 1, "has %d values, type %d reads %d; the rest read as 0", n, type,
+            logRecord(index, at - 1, "has %d values, type %d reads %d; the rest read as 0", values, type,
                       actor_kinds::valuesRead(type));
         if (!made(index, at - 1, record)) return;
+        // The compiler writes as many values as the type has: past a count larger than that the item's
+        // bytes are no longer records.
+        if (values > actor_kinds::valuesRead(type)) {
+            if (log)
+                logRecord(index, at - 1, "has %d values, type %d has %d; reading stops", values, type,
+                          actor_kinds::valuesRead(type));
+            return;
+        }
     }
 }
 
@@ -309,10 +321,15 @@ void cGameActors::spawnLevelActors() {
 
 std::vector<record_rules::Record> cGameActors::levelRecords() {
     std::vector<record_rules::Record> out;
-    walkLevelRecords(false, [&](jint index, jint, const std::vector<jint>& values) {
-        out.push_back({index, "record " + std::to_string(index), values});
-        return true;
-    });
+    walkLevelRecords(
+        false,
+        [&](jint index, jint, const std::vector<jint>& values) {
+            out.push_back({index, "record " + std::to_string(index), values});
+            return true;
+        },
+        [&](jint index, const std::vector<jint>& values, jint missing) {
+            out.push_back({index, "record " + std::to_string(index), values, missing});
+        });
     return out;
 }
 

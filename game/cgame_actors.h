@@ -32,11 +32,12 @@ struct cGameActors {
     static void updateActorActivation();
     [[nodiscard]] static bool isActorNearView(cActor* actor);
 
-    // The level's records made into actors; a truncated record ends the reading (logged), a record
-    // of fewer than 6 values is skipped.
+    // The level's records made into actors; a truncated record ends the reading, as a record of more
+    // values than its type has does after it (both logged); a record of fewer than 6 values is skipped.
     static void spawnLevelActors();
     // The records spawnLevelActors makes actors from, in the item's order, each named "record N" by
-    // its index in the item, as the record rules take them.
+    // its index in the item, as the record rules take them; then the record the item ends inside,
+    // with the values it has and a count of those it lacks.
     [[nodiscard]] static std::vector<record_rules::Record> levelRecords();
     // Players and per-type set-up of every level actor once the loader has its sprites.
     static void initLevelActors();

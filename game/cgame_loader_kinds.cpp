@@ -104,7 +104,7 @@ void loadPermanentSprites() {
     cGame::packOpen(Runtime::ldcString(kSpritePackLiteral));
     for (jint n : kPermanentSprites) {
         Object* kept = cGame::s_sprites && n < cGame::s_sprites->length ? cGame::s_sprites->get(n) : nullptr;
-        if (!kept) loader::loadTableSprite(kSpritePackLiteral, n);
+        if (!kept) loader::loadTableSprite(kSpritePackLiteral, n, "the sprite is not drawn");
         BX_RETURN_IF_PENDING();
     }
     cGame::packClose();
@@ -238,16 +238,17 @@ void abandonLevel(const char* why) {
     cGame::s_loadDone = 1;
 }
 
-void loadTableSprite(jint packLiteral, jint n) {
+bool loadTableSprite(jint packLiteral, jint n, const char* consequence) {
     cGame::loadSpriteWithPalettes(n);
-    BX_RETURN_IF_PENDING();
+    BX_RETURN_IF_PENDING(false);
     ObjectArray* table = cGame::s_sprites;
-    if (!table || n < 0 || n >= table->length) return;
+    if (!table || n < 0 || n >= table->length) return false;
     auto* sprite = static_cast<Bsprite*>(table->get(n));
-    if (sprite && sprite->moduleCount > 0) return;
+    if (sprite && sprite->moduleCount > 0) return true;
     // Left empty, so the next run that needs the sprite reads it again.
     table->set(n, nullptr);
-    logBadItem(packName(packLiteral), n, "the sprite is not drawn");
+    logBadItem(packName(packLiteral), n, consequence);
+    return false;
 }
 
 void resetModuleImageCache() {

@@ -32,6 +32,8 @@ constexpr jint kViewWidth = 800, kViewHeight = 480, kTileSize = 40;
 constexpr jint kRecordsItem = 0, kTriggersItem = 1, kFirstLayerItem = 2, kItemsPerLayer = 3;
 constexpr jint kTileLayersFromPack[] = {0, 2, 3, 4};
 constexpr jint kSizeLayer = 3;
+// A tile layer's header: u16 columns, u16 rows, u16 the level it belongs to.
+constexpr jint kLayerLevelAt = 4, kLayerHeaderBytes = 6;
 constexpr jint kReferenceStat = 5;
 // The alternate-player levels scroll through an open extent, the actors' constants for it.
 constexpr jint kAltLevelWidth = 256000, kAltLevelHeight = 9216000;
@@ -142,6 +144,16 @@ void openLevelPack() {
     BX_RETURN_IF_PENDING();
     if (!cGame::s_packFirstItems) {
         Log::warn("loader: pack \"%s\" is missing or malformed", loader::packName(name).c_str());
+        return loader::abandonLevel("its pack");
+    }
+    // The level's own pack holds its records, its triggers and the layers its table names: a pack of
+    // another shape is another level's (one of the same shape names another level in its layers' headers).
+    jint items = kFirstLayerItem;
+    for (jint k : kTileLayersFromPack)
+        if (layerItem(cGame::s_level, k) != -1) items += kItemsPerLayer;
+    if (cGame::s_packItemCount != items) {
+        Log::warn("loader: level %d: pack \"%s\" holds %d items, the level's %d: it is not the level's own",
+                  cGame::s_level, loader::packName(name).c_str(), cGame::s_packItemCount, items);
         loader::abandonLevel("its pack");
     }
 }
@@ -165,27 +177,46 @@ void logMissingTiles(const std::string& pack, jint item, jint layer, ByteArray* 
               item, pack.c_str(), missing, layer, first);
 }
 
+enum class LayerLoad { kLoaded, kUnusable, kNotTheLevels };
+
+// The header ends with the number of the level it was compiled for: packs of the same shape (levels
+// that share their tables, the races) differ only in it.
+bool layerIsTheLevels(const std::string& pack, jint item, ByteArray* header) {
+    const jint of = header->length >= kLayerHeaderBytes ? u16At(header, kLayerLevelAt) : -1;
+    if (of == cGame::s_level) return true;
+    if (of < 0) {
+        Log::warn("loader: level %d: item %d of pack \"%s\", a tile layer's header, names no level: it is not the "
+                  "level's own",
+                  cGame::s_level, item, pack.c_str());
+    } else {
+        Log::warn("loader: level %d: item %d of pack \"%s\" is a tile layer of level %d: it is not the level's own",
+                  cGame::s_level, item, pack.c_str(), of);
+    }
+    return false;
+}
+
 // One tile layer from its three items (tile ids, header, cell flags), checked against each other:
-// the header gives at least one column and row, the ids cover every cell, and the flags, unless
-// empty (no flag plane), too. False when the layer cannot be used.
-bool loadTileLayer(jint layer, jint item) {
+// the header gives at least one column and row and names the level, the ids cover every cell, and
+// the flags, unless empty (no flag plane), too.
+LayerLoad loadTileLayer(jint layer, jint item) {
     ByteArray* tiles = cGame::packReadData(item);
     ByteArray* header = cGame::packReadData(item + 1);
     ByteArray* flags = cGame::packReadData(item + 2);
-    BX_RETURN_IF_PENDING(false);
+    BX_RETURN_IF_PENDING(LayerLoad::kUnusable);
     const std::string pack = loader::packName(cGame::levelPackName());
     if (!header || header->length < 4 || u16At(header, 0) < 1 || u16At(header, 2) < 1) {
         loader::logBadItem(pack, item + 1, "the tile layer has no size");
-        return false;
+        return LayerLoad::kUnusable;
     }
+    if (!layerIsTheLevels(pack, item + 1, header)) return LayerLoad::kNotTheLevels;
     const jlong cells = jlong{u16At(header, 0)} * u16At(header, 2);
     if (!tiles || tiles->length < 2 * cells) {
         loader::logBadItem(pack, item, "the tile layer lacks tiles");
-        return false;
+        return LayerLoad::kUnusable;
     }
     if (!flags || (flags->length != 0 && flags->length < cells)) {
         loader::logBadItem(pack, item + 2, "the tile layer lacks cell flags");
-        return false;
+        return LayerLoad::kUnusable;
     }
     logMissingTiles(pack, item, layer, tiles, cells);
     const jint repeat = layer == 0 ? 1 : 0;
@@ -194,7 +225,7 @@ bool loadTileLayer(jint layer, jint item) {
     const bool buffered = layer == 0;
     B::TilesetLoadLayer(layer, header, tiles, flags->length ? flags : nullptr, layerSprite(layer), buffered, 16,
                         repeat, repeat);
-    return !Runtime::pending();
+    return Runtime::pending() ? LayerLoad::kUnusable : LayerLoad::kLoaded;
 }
 
 // The pixel size of a tile layer the engine holds; false when it holds none.
@@ -212,7 +243,9 @@ void loadTileLayersAndRecords() {
     jint item = kFirstLayerItem;
     for (jint k : kTileLayersFromPack) {
         if (layerItem(cGame::s_level, k) == -1) continue;
-        if (!loadTileLayer(k, item)) return loader::abandonLevel("a tile layer");
+        const LayerLoad loaded = loadTileLayer(k, item);
+        if (loaded == LayerLoad::kNotTheLevels) return loader::abandonLevel("its pack");
+        if (loaded != LayerLoad::kLoaded) return loader::abandonLevel("a tile layer");
         item += kItemsPerLayer;
     }
     if (cGame::s_altPlayerLevel) {
@@ -250,15 +283,18 @@ bool recordsKeepTheRules(const std::function<int(int)>& animationsOf = nullptr) 
     const ShortArray* ids = cGame::s_triggerIds;
     for (jint t = 0; ids && t < ids->length; ++t)
         triggers.push_back({kTriggerOrder + t, "trigger " + std::to_string(t), ids->get(t)});
-    const record_rules::MapSize map = cGame::s_altPlayerLevel
-                                          ? record_rules::MapSize{}
-                                          : record_rules::MapSize{cGame::s_levelWidth, cGame::s_levelHeight};
+    const record_rules::MapSize map{cGame::s_levelWidth, cGame::s_levelHeight};  // a race: the rules know its course
     const record_rules::LevelRules rules(cGame::s_level, records, triggers, map);
     std::vector<record_rules::Problem> broken;
     if (animationsOf) {
         for (size_t k = 0; k < records.size(); ++k) rules.checkAnimation(k, animationsOf, broken);
     } else {
         broken = rules.check();
+        // The records past a full table would make no actor: the level would lack them.
+        if (records.size() > static_cast<size_t>(cGame::kActorTableSize))
+            broken.push_back({record_rules::Problem::Subject::kLevel, 0, "actor",
+                              std::to_string(records.size()) + " records, the actor table holds " +
+                                  std::to_string(cGame::kActorTableSize)});
     }
     const std::string pack = loader::packName(cGame::levelPackName());
     using Subject = record_rules::Problem::Subject;
@@ -304,6 +340,11 @@ void loadGeometry() {
     if (!cGame::levelHasGeometry()) return;
     const jint before = cGame::s_actorCount;
     if (!cGame::loadLevelData()) return loader::abandonLevel("its geometry");
+    if (cGame::s_actorCount - before < cGame::s_polyCount) {
+        Log::warn("loader: level %d: the actor table holds %d platforms of its %d polylines", cGame::s_level,
+                  cGame::s_actorCount - before, cGame::s_polyCount);
+        return loader::abandonLevel("its geometry");
+    }
     Log::info("loader: level %d has %d polylines, %d platforms", cGame::s_level, cGame::s_polyCount,
               cGame::s_actorCount - before);
 }
@@ -323,12 +364,15 @@ bool maskHas(jint n) {
     return (static_cast<uint32_t>(word) >> (n & 31) & 1) != 0;
 }
 
-// A sprite still in the table (one of the five kept for the whole game) is not read again.
+// A sprite still in the table (one of the five kept for the whole game) is not read again. The level
+// needs every sprite of its mask: without one its actors would be neither drawn nor animated.
 void loadMaskedSprite(jint n) {
     if (!maskHas(n)) return;
     ObjectArray* table = cGame::s_sprites;
     if (table && n < table->length && table->get(n)) return;
-    loader::loadTableSprite(kSpritePackLiteral, n);
+    const bool loaded = loader::loadTableSprite(kSpritePackLiteral, n, "the level cannot be played without it");
+    BX_RETURN_IF_PENDING();
+    if (!loaded) loader::abandonLevel("a sprite it uses");
 }
 
 // The starting animations, once the level's sprites are in: each type's sprite has the one its

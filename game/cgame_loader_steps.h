@@ -23,8 +23,8 @@ void runUnloadStep(jint step);
 void logBadItem(const std::string& pack, jint item, const char* consequence);
 
 // Sprite n of the open pack (named by its pool literal) into the sprite table; a missing or refused
-// item is logged and its slot left empty.
-void loadTableSprite(jint packLiteral, jint n);
+// item is logged with its consequence and its slot left empty (false).
+bool loadTableSprite(jint packLiteral, jint n, const char* consequence);
 
 // The module-image cache anew: pool 0 of 300 entries for every sprite, pool 1 kept free for the
 // touch buttons' own cache.

@@ -720,7 +720,8 @@ LevelItems compileLevel(const LevelSource& level) {
     }
     items.levelPack.push_back(std::move(records));
     items.levelPack.push_back(std::move(scripts));
-    // Layers in the loader's order, three items each: tiles, header, cell flags.
+    // Layers in the loader's order, three items each: tiles, header, cell flags. The header ends with
+    // the level's number: packs of the same shape are told apart by it.
     for (int k : {0, 2, 3, 4}) {
         for (const LevelTileLayer& layer : level.layers) {
             if (layer.layer != k) continue;
@@ -728,6 +729,7 @@ LevelItems compileLevel(const LevelSource& level) {
             for (uint16_t t : layer.tiles) appendU16LE(tiles, t);
             appendU16LE(header, static_cast<uint32_t>(layer.width));
             appendU16LE(header, static_cast<uint32_t>(layer.height));
+            appendU16LE(header, static_cast<uint32_t>(level.level));
             flags.assign(layer.cellFlags.begin(), layer.cellFlags.end());
             items.levelPack.push_back(std::move(tiles));
             items.levelPack.push_back(std::move(header));

@@ -102,6 +102,7 @@ LevelRules::LevelRules(int level, std::span<const Record> records, std::span<con
     : race_(level_tables::isAltPlayerLevel(level)), records_(records), triggers_(triggers), map_(map) {
     const int figure = race_ ? kTypeRacer : kTypeHero;
     for (std::size_t k = 0; k < records.size(); ++k) {
+        if (records[k].missing > 0) continue;  // its values are not what they claim
         const int id = valueOf(records[k], 1), type = valueOf(records[k], 0);
         held_.insert(id);
         recordOf_.emplace(id, k);
@@ -125,7 +126,8 @@ void LevelRules::checkIds(std::vector<Problem>& problems) const {
     };
     std::vector<Claim> claims;
     for (std::size_t k = 0; k < records_.size(); ++k)
-        claims.push_back({records_[k].order, Problem::Subject::kRecord, k, valueOf(records_[k], 1)});
+        if (records_[k].missing == 0)
+            claims.push_back({records_[k].order, Problem::Subject::kRecord, k, valueOf(records_[k], 1)});
     for (std::size_t t = 0; t < triggers_.size(); ++t)
         claims.push_back({triggers_[t].order, Problem::Subject::kTrigger, t, triggers_[t].id});
     std::stable_sort(claims.begin(), claims.end(), [](const Claim& a, const Claim& b) { return a.order < b.order; });
@@ -158,11 +160,26 @@ void LevelRules::checkRecord(std::size_t k, std::vector<Problem>& problems) cons
             fail(fieldName(type, index), "no actor or trigger has id " + std::to_string(named));
     };
 
-    // The figure the level is played with: one, inside the ground layer.
+    // A count byte the compiler never writes: the item's values after it are no longer records.
+    if (record.missing > 0)
+        return fail("count", "the item ends after " + std::to_string(record.values.size()) + " of its " +
+                                 std::to_string(record.values.size() + static_cast<std::size_t>(record.missing)) +
+                                 " values");
+    if (static_cast<int>(record.values.size()) > actor_kinds::valuesRead(type))
+        return fail("count", std::to_string(record.values.size()) + " values, where the " + typeName(type) + " has " +
+                                 std::to_string(actor_kinds::valuesRead(type)));
+
+    // The figure the level is played with: one, inside the ground layer (the course on a race).
     const int figure = race_ ? kTypeRacer : kTypeHero;
     if (type == figure && firstFigure_ != static_cast<std::ptrdiff_t>(k)) {
         fail(race_ ? "racer" : "hero", std::string(race_ ? "a second racer" : "a second hero") + " (the first on " +
                                            records_[static_cast<std::size_t>(firstFigure_)].where + ")");
+    } else if (type == figure && race_) {
+        // The course's edges are lanes a racer rides: both ends belong to it.
+        if ((valueOf(record, 2) & 0xFFFF) > kRaceCourse.width)
+            fail("x", "the racer is right of the course (x 0 to " + std::to_string(kRaceCourse.width) + ")");
+        if ((valueOf(record, 3) & 0xFFFF) > kRaceCourse.height)
+            fail("y", "the racer is below the course (y 0 to " + std::to_string(kRaceCourse.height) + ")");
     } else if (type == figure && map_.width > 0) {
         if ((valueOf(record, 2) & 0xFFFF) >= map_.width)
             fail("x", "the hero is right of the map (" + std::to_string(map_.width) + ")");

@@ -25,6 +25,7 @@ struct Record {
     int order = 0;      // its place among the records and triggers: a repeated id is told at the later
     std::string where;  // how a message names it: "line 14", "record 3"
     std::vector<int> values;
+    int missing = 0;  // values its count byte promises past the end of the item (none in a source)
 };
 
 // A trigger script's id, which shares the records' id space.
@@ -46,9 +47,13 @@ struct Problem {
 struct MapSize {
     int width = 0, height = 0;
 };
+// Every race runs the same open course, whatever its road layer: x 0 to 1000 (its lanes at 0, 500
+// and 1000), y 0 (the finish) to 36000. The racer starts on it.
+constexpr MapSize kRaceCourse{1000, 36000};
 
 class LevelRules {
 public:
+    // `map`: the ground layer's size; a race's racer is held to kRaceCourse instead.
     LevelRules(int level, std::span<const Record> records, std::span<const Trigger> triggers, MapSize map);
 
     // Ids are 1 or more and held once among the records and the triggers.

@@ -77,6 +77,14 @@ TEST_F(ActorTableTest, RecordBlobsBecomeActors) {
          nullptr},
         {"a truncated record ends the reading", record({4, 1, 10, 20, 0, 0}) + std::string("\x07\x04\x00", 3), 1,
          10 << 8, 0, -1, false, "runs past the end"},
+        // The count byte is unsigned: 130 values (260 bytes) the item lacks, not a skipped record of -126.
+        {"a count byte of 130 runs past the item",
+         std::string("\x82\x04\x00\x01\x00", 5) + record({4, 2, 10, 20, 0, 0}), 0, 0, 0, 0, false,
+         "record 0 (byte 0) of item 0 of pack \"?\" runs past the end"},
+        // A charger has 12 values: the 13th record value is a count the compiler never writes.
+        {"more values than the type has end the reading after the record",
+         record({4, 1, 10, 20, 0, 0, 2, 0, 0, 0, 0, 0, 0}) + record({4, 2, 30, 20, 0, 0}), 1, 10 << 8, 0, 2, true,
+         "record 0 (byte 0) of item 0 of pack \"?\" has 13 values, type 4 has 12; reading stops"},
         {"fewer than 6 values: skipped", record({4, 1, 10}) + record({4, 2, 30, 20, 0, 0}), 1, 30 << 8, 0, -1, false,
          "fewer than 6"},
         {"types past the sprite map are skipped", record({58, 1, 10, 20, 0, 0, 1}) + record({69, 2, 10, 20, 0, 0, 1}) +

@@ -36,8 +36,10 @@ public:
 class ActorZoneTest : public ActorWorld {
 protected:
     static constexpr jint kZoneId = 10;
-    // Every zone lies at (100, 100) .. (300, 300).
+    // Every zone lies at (100, 100) .. (300, 300). As the level compiler writes it: a zone (type 5) has
+    // 11 values, a camera zone 13, the last its clamped sides (w12).
     static std::string zone(jint type, jint id, jint kind, jint w9 = 0, jint w10 = 0, jint w12 = 0, jint x = 100) {
+        if (type == 5) return record({type, id, x, 100, 0, 0, 200, 200, kind, w9, w10});
         return record({type, id, x, 100, 0, 0, 200, 200, kind, w9, w10, 0, w12});
     }
 

@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using Image = javax_microedition_lcdui_Image;
 
-constexpr int kLevels = 10, kSpriteItems = 41, kTouchItem = 40, kLevelSteps = 53, kMostFrames = 100;
+constexpr int kLevels = 10, kSpriteItems = 41, kLevelSteps = 53, kMostFrames = 100;
 constexpr uint16_t kEmptyChunk = 0xFFFF;
 
 struct World {
@@ -98,8 +98,9 @@ World* start() {
     }
     std::vector<tools::PackItem> tiles;
     for (int t = 0; t < tileItems; ++t) tiles.push_back(item(tileSprite(6, 0x204060u + 0x1010u * static_cast<uint32_t>(t))));
-    std::vector<tools::PackItem> sprites(kSpriteItems, emptyItem());
-    sprites[kTouchItem] = item(tileSprite(1, 0x0F0F0Fu));
+    // Every sprite a level's mask may name: a level without one is refused.
+    std::vector<tools::PackItem> sprites;
+    for (int n = 0; n < kSpriteItems; ++n) sprites.push_back(item(tileSprite(1, 0x0F0F0Fu)));
     std::string times = "\x22\x0A";
     for (uint32_t l = 0; l < kLevels; ++l) times += s32(l * 100 + 7);
     w->fixed.push_back(pack("tiles", tiles));

@@ -374,7 +374,9 @@ std::vector<tools::PackItem> levelZeroItems() {
             tiles += W::le16(checker ? (i % cols + i / cols) % 2 : 0);
             flags += '\0';
         }
-        return std::vector<tools::PackItem>{LoaderTest::item(tiles), LoaderTest::item(W::le16(cols) + W::le16(rows)),
+        // The header names level 0, whose pack this is.
+        return std::vector<tools::PackItem>{LoaderTest::item(tiles),
+                                            LoaderTest::item(W::le16(cols) + W::le16(rows) + W::le16(0)),
                                             LoaderTest::item(flags)};
     };
     const std::string records = W::record({1, 1, 1200, 800, 0, 0}) + W::record({16, 2, 0, 0, 0, 0}) +

@@ -55,27 +55,31 @@ protected:
         std::vector<tools::PackItem> tiles(7, emptyItem());
         tiles[5] = item(tileSprite(2, 0x505050));
         tiles[6] = item(tileSprite(2, 0x606060));
-        std::vector<tools::PackItem> sprites(41, emptyItem());
+        std::vector<tools::PackItem> sprites = spriteItems();
         sprites[0] = item(syntheticSpriteBytes(63, 4));   // the hero's, every animation it plays
-        sprites[40] = item(tileSprite(1, 0x0F0F0F));      // the touch buttons
         std::string times = "\x22\x0A";
         for (jint l = 0; l < 10; ++l) times += s32(l == 5 ? kReference5 : l == 6 ? kReference6 : 1);
         const std::string floor = u16(1) + u16(1) + u16(1) + u16(2) + u16(40) + u16(300) + u16(840) + u16(300);
         std::string hero(1, '\x07');
         for (int v : {1, 1, 200, 100, 0, 0, 0}) hero += u16(static_cast<uint32_t>(v));
-        std::vector<tools::PackItem> level{item(hero), item(script::item({}))};
-        for (int layer = 0; layer < 4; ++layer) {
-            const int cols = layer == 2 ? 22 : 20, rows = layer == 2 ? 13 : 12;
-            std::string cells, flags;
-            for (int i = 0; i < cols * rows; ++i) {
-                cells += u16(static_cast<uint32_t>(i % 2));
-                flags += '\0';
+        // Levels 5 and 6 alike, each naming itself in its layers' headers.
+        const auto levelPack = [&](uint32_t number) {
+            std::vector<tools::PackItem> level{item(hero), item(script::item({}))};
+            for (int layer = 0; layer < 4; ++layer) {
+                const int cols = layer == 2 ? 22 : 20, rows = layer == 2 ? 13 : 12;
+                std::string cells, flags;
+                for (int i = 0; i < cols * rows; ++i) {
+                    cells += u16(static_cast<uint32_t>(i % 2));
+                    flags += '\0';
+                }
+                for (std::string data : {cells, u16(cols) + u16(rows) + u16(number), flags})
+                    level.push_back(item(data));
             }
-            for (std::string data : {cells, u16(cols) + u16(rows), flags}) level.push_back(item(data));
-        }
+            return level;
+        };
         writeData({pack("tiles", tiles), pack("sprites", sprites), pack("times", {item(times)}),
-                   pack("geometry", std::vector<tools::PackItem>(5, item(floor))), pack("level5", level),
-                   pack("level6", level)});
+                   pack("geometry", std::vector<tools::PackItem>(5, item(floor))), pack("level5", levelPack(5)),
+                   pack("level6", levelPack(6))});
         buildActorStatics();   // the actors' tables and the key tables, as the start-up makes them
         cGame::setRandomSeed(1);
         cGame::s_saveBuffer = Runtime::newByteArray(cGame::kSaveBufferSize);

@@ -65,14 +65,13 @@ protected:
         items = tools::compileLevel(source);
     }
 
-    // The tile sets the level draws with (5 and 6), the sprites pack's touch buttons, the reference
+    // The tile sets the level draws with (5 and 6), the sprites pack (a sprite in every item), the reference
     // times, the geometry pack with the level's item at 3 and the level's pack.
     std::vector<tools::BarEntry> entries() const {
         std::vector<tools::PackItem> tiles(7, emptyItem());
         tiles[5] = item(tileSprite(6, 0x204060u));
         tiles[6] = item(tileSprite(6, 0x608020u));
-        std::vector<tools::PackItem> sprites(41, emptyItem());
-        sprites[40] = item(tileSprite(1, 0x0F0F0Fu));
+        const std::vector<tools::PackItem> sprites = spriteItems();
         std::string times = "\x22\x0A";
         for (uint32_t l = 0; l < 10; ++l) times += s32(l * 100 + 7);
         std::vector<tools::PackItem> geometry(7, emptyItem());

@@ -29,6 +29,7 @@
 #include "sprites/bxlib_player.h"
 #include "tests/sprites/pack_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_world.h"
 #include "tests/support/tile_sprite.h"
@@ -97,6 +98,13 @@ public:
         EXPECT_FALSE(out.empty()) << error;
         return out;
     }
+    // The sprites pack's 41 items, each a one-tile sprite: a level is played only with every sprite
+    // its mask names.
+    static std::vector<tools::PackItem> spriteItems() {
+        std::vector<tools::PackItem> sprites;
+        for (uint32_t n = 0; n < 41; ++n) sprites.push_back(item(tileSprite(1, 0x0F0F0Fu * (n % 16))));
+        return sprites;
+    }
 
 protected:
     // Runs a loading run of `kind` to `target` from a state without a handler, frame by frame;
@@ -120,6 +128,27 @@ protected:
         }
         cGame::s_g = nullptr;
         return frames;
+    }
+
+    // A level load refused as a user meets it: back at the main menu under the box saying the level
+    // could not be loaded, the log naming why (`line`), nothing of the level kept. `stepsRun` < 0: not
+    // held to a step.
+    void expectLevelRefused(int level, const std::string& line, int stepsRun) {
+        LogCapture log;
+        const int frames = runLoad(cGame::kLoadKindLevel, cGame::kStatePlay);
+        EXPECT_LT(frames, 53);
+        EXPECT_EQ(cGame::s_state, cGame::kStateMainMenu);
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << ::testing::PrintToString(log.lines);
+        EXPECT_TRUE(log.contains("loader: level " + std::to_string(level) + " cannot be loaded"));
+        if (stepsRun >= 0) {
+            EXPECT_TRUE(log.contains("loader: kind 1 abandoned after " + std::to_string(stepsRun) + " of 53 steps"));
+        }
+        EXPECT_EQ(cGame::s_dialogType, 0);
+        ASSERT_NE(cGame::s_dialogText, nullptr);
+        EXPECT_TRUE(cGame::s_dialogText->equals(cGame::getString(cGame::kLevelLoadFailedText)));
+        EXPECT_EQ(cGame::s_pendingAction, 2);
+        EXPECT_EQ(cGame::s_levelRecords, nullptr);
+        StaticClass::releaseStatics();
     }
 
     // The portrait screen's pixel in RGB565.

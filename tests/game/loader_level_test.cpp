@@ -32,14 +32,15 @@ struct Layer {
     int cols, rows;
 };
 
-// A layer's three items: tile ids (a checker of tiles 0 and 1), header, cell flags.
-std::vector<tools::PackItem> layerItems(Layer l) {
+// A layer's three items: tile ids (a checker of tiles 0 and 1), header (naming `level`), cell flags.
+std::vector<tools::PackItem> layerItems(Layer l, int level) {
     std::string tiles, flags;
     for (int i = 0; i < l.cols * l.rows; ++i) {
         tiles += u16(static_cast<uint32_t>((i % l.cols + i / l.cols) % 2));
         flags += '\0';
     }
-    return {LoaderTest::item(tiles), LoaderTest::item(u16(l.cols) + u16(l.rows)), LoaderTest::item(flags)};
+    return {LoaderTest::item(tiles), LoaderTest::item(u16(l.cols) + u16(l.rows) + u16(static_cast<uint32_t>(level))),
+            LoaderTest::item(flags)};
 }
 
 // One actor record: its value count, then the values.
@@ -53,31 +54,29 @@ const std::string kHeroRecord = actorRecord({1, 1, 100, 100, 0, 0, 0});
 const std::string kRacerRecord = actorRecord({14, 1, 100, 100, 0, 0, 0});
 
 // Records, trigger scripts, then the layers' items in the order 0, 2, 3, 4.
-std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers, const std::string& records = kHeroRecord) {
+std::vector<tools::PackItem> levelItems(const std::vector<Layer>& layers, const std::string& records = kHeroRecord,
+                                        int level = 0) {
     std::vector<tools::PackItem> items{LoaderTest::item(records), LoaderTest::item("TRG")};
     for (const Layer& l : layers) {
-        for (auto& i : layerItems(l)) items.push_back(i);
+        for (auto& i : layerItems(l, level)) items.push_back(i);
     }
     return items;
 }
 
 constexpr Layer kLevel0Layer0{5, 3}, kLevel0Layer2{30, 15}, kLevel0Layer3{25, 14};
-// The level's own mask (sprites 0, 2, 8, 13 and 15; its records make no actor) of which the pack
-// holds 2 and 13.
-constexpr jint kMaskSprites[] = {2, 13};
+// The level's own mask: sprites 0, 2, 8, 13 and 15 (its records make no actor).
+constexpr jint kMaskSprites[] = {0, 2, 8, 13, 15};
 constexpr jint kKeptSprites[] = {7, 16, 18, 25, 33};
 
 class LoaderLevelTest : public LoaderTest {
 protected:
     // Tile sprites by item (level 0 uses 1 for layer 0 and 0 for layers 2 and 3, level 1 uses 2 for
-    // layer 0, level 5 uses 6 for layer 0 and 5 for layers 2, 3 and 4), the sprites pack (the five kept sprites, the mask's
-    // sprites and the touch buttons at 40), one reference time per level, and the level packs.
+    // layer 0, level 5 uses 6 for layer 0 and 5 for layers 2, 3 and 4), the sprites pack (a sprite in every item), one reference time per level, and the level packs.
     std::vector<tools::BarEntry> entries(std::vector<tools::PackItem> level0 = levelItems({kLevel0Layer0, kLevel0Layer2,
                                                                                            kLevel0Layer3})) {
         std::vector<tools::PackItem> tiles;
         for (int i = 0; i < 7; ++i) tiles.push_back(i >= 3 && i <= 4 ? emptyItem() : item(tileSprite(2, 0x101010u * i)));
-        std::vector<tools::PackItem> sprites(41, emptyItem());
-        for (int n : {2, 7, 13, 16, 18, 25, 33, 39, 40}) sprites[n] = item(tileSprite(1, 0x0F0F0Fu * (n % 16)));
+        const std::vector<tools::PackItem> sprites = spriteItems();
         std::string times = "\x22\x0A";
         for (uint32_t l = 0; l < 10; ++l) times += s32(l * 100 + 7);
         // Each level's geometry: one polyline of two points (flag word 1).
@@ -85,8 +84,9 @@ protected:
         std::vector<tools::PackItem> geometry(7, item(line));
         std::vector<tools::BarEntry> out{pack("tiles", tiles), pack("sprites", sprites), pack("times", {item(times)}),
                                          pack("geometry", geometry),
-                                         pack("level1", levelItems({{20, 12}}, kRacerRecord)),
-                                         pack("level5", levelItems({{20, 12}, {20, 12}, {22, 13}, {20, 12}}))};
+                                         pack("level1", levelItems({{20, 12}}, kRacerRecord, 1)),
+                                         pack("level5",
+                                              levelItems({{20, 12}, {20, 12}, {22, 13}, {20, 12}}, kHeroRecord, 5))};
         if (!level0.empty()) out.push_back(pack("level0", level0));
         return out;
     }
@@ -359,12 +359,20 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         {"tile sprite missing", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), true,
          "item 1 of pack \"tiles\"", 2},
         {"layer header empty", withItem(3, emptyItem()), false, "item 3 of pack \"level0\"", 4},
-        {"layer header of no columns", withItem(6, item(u16(0) + u16(15))), false, "item 6 of pack \"level0\"", 4},
+        {"layer header of no columns", withItem(6, item(u16(0) + u16(15) + u16(0))), false, "item 6 of pack \"level0\"",
+         4},
+        // A layer of another level, or one whose header names none, is not the level's own.
+        {"layer 2 of level 8", withItem(6, item(u16(30) + u16(15) + u16(8))), false,
+         "loader: level 0: item 6 of pack \"level0\" is a tile layer of level 8: it is not the level's own", 4},
+        {"layer 3's header naming no level", withItem(9, item(u16(25) + u16(14))), false,
+         "loader: level 0: item 9 of pack \"level0\", a tile layer's header, names no level: it is not the level's own",
+         4},
         {"tile ids cut short", withItem(5, item(std::string("\x01\x00", 2))), false, "item 5 of pack \"level0\"", 4},
         {"tile ids one byte short", withItem(5, item(std::string(2 * 30 * 15 - 1, '\0'))), false,
          "item 5 of pack \"level0\"", 4},
         {"cell flags cut short", withItem(10, item(std::string(3, '\0'))), false, "item 10 of pack \"level0\"", 4},
-        {"layer 3's items missing", cutAfter(8), false, "item 9 of pack \"level0\"", 4},
+        // Told by the pack's shape before its layers are read.
+        {"layer 3's items missing", cutAfter(8), false, "pack \"level0\" holds 8 items, the level's 11", 3},
         {"no hero", withItem(0, item(actorRecord({4, 1, 100, 100, 0, 0}))), false,
          "loader: level 0: item 0 of pack \"level0\" breaks a rule: field hero: the level has no hero", 6},
         {"the racer's level without the racer", levelItems({kLevel0Layer0, kLevel0Layer2, kLevel0Layer3}), false,
@@ -398,7 +406,7 @@ TEST_F(LoaderLevelTest, MissingOrMalformedLevelItemsSendTheGameBackToTheMenu) {
         resetWorldStatics();
         std::vector<tools::BarEntry> e = entries(k.level0);
         const jint level = k.racerLevel ? 1 : 0;
-        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}, k.racerRecords));
+        if (k.racerLevel) e[4] = pack("level1", levelItems({{20, 12}}, k.racerRecords, 1));
         if (k.tileItemOneMissing) {
             std::vector<tools::PackItem> tiles;
             for (int i = 0; i < 7; ++i) tiles.push_back(i >= 1 && i <= 4 ? emptyItem() : item(tileSprite(2, 0x202020)));

@@ -64,7 +64,9 @@ std::string writeRecords(const Records& records) {
 class LoaderRecordRulesTest : public LoaderTest {
 protected:
     // The shipped data file with level `level`'s pack built from `records` and the rest of its source.
-    void useLevel(int level, const Records& records) {
+    void useLevel(int level, const Records& records) { useLevel(level, writeRecords(records)); }
+    // The same with its actor item's bytes as given.
+    void useLevel(int level, const std::string& recordsItem) {
         const std::vector<uint8_t> shipped = readFile(BRINDLEX_DATA_BAR);
         const std::string_view bytes(reinterpret_cast<const char*>(shipped.data()), shipped.size());
         std::vector<archive::IndexEntry> index;
@@ -80,7 +82,7 @@ protected:
         }
         std::vector<tools::PackItem> items;
         for (const std::string& part : builtLevel(level).items.levelPack) items.push_back(item(part));
-        items[0] = item(writeRecords(records));
+        items[0] = item(recordsItem);
         entries.push_back(pack(packName, items));
         ASSERT_TRUE(tools::writeArchive(temp.path() / "data.bar", std::move(entries), error)) << error;
         useData(temp.path() / "data.bar");
@@ -88,6 +90,15 @@ protected:
         Z::buildTypeSpriteMap();
         cGame::copyActorTables();
         cGame::setLevel(level);
+    }
+
+    // The log line naming record k of the level's actor item and the rule it breaks.
+    static std::string recordLine(int level, std::size_t k, const std::vector<int>& record, const std::string& field,
+                                  const std::string& rule) {
+        return "loader: level " + std::to_string(level) + ": record " + std::to_string(k) +
+               " of item 0 of pack \"level" + std::to_string(level) + "\" (id " + std::to_string(record[1]) +
+               ", type " + std::to_string(record[0]) + " " + tools::actorTypeName(record[0]) +
+               ") breaks a rule: field " + field + ": " + rule;
     }
 };
 
@@ -155,6 +166,10 @@ TEST_F(LoaderRecordRulesTest, ARecordThatBreaksARuleKeepsItsLevelFromPlay) {
         {"hero id 0", 2, kTypeHero, {{"id", 0}}, "id", "ids start at 1"},
         {"hero id -1", 2, kTypeHero, {{"id", -1}}, "id", "ids start at 1"},
         {"hero at x 65535", 2, kTypeHero, {{"x", -1}}, "x", "the hero is right of the map"},
+        // Every race runs one course, x 0 to 1000 and y 0 to 36000, whatever its road layer.
+        {"racer at y 65535", 1, kTypeRacer, {{"y", -1}}, "y", "the racer is below the course (y 0 to 36000)"},
+        {"racer at x 1001", 4, kTypeRacer, {{"x", 1001}}, "x", "the racer is right of the course (x 0 to 1000)"},
+        {"racer at y 36001", 7, kTypeRacer, {{"y", 36001}}, "y", "the racer is below the course (y 0 to 36000)"},
         {"geyser top = bottom", 2, kTypeGeyser, {{"top", 0}}, "bottom", "equals top"},
         {"carriage from = to", 2, kTypeCarriage, {{"to-x", 0}}, "to-x", "the path has no length"},
         {"orbiter radius -32768", 9, kTypeOrbiter, {{"radius", -32768}}, "radius", "an orbit's radius is 1 or more"},
@@ -203,24 +218,87 @@ TEST_F(LoaderRecordRulesTest, ARecordThatBreaksARuleKeepsItsLevelFromPlay) {
         }
         useLevel(c.level, records);
 
-        LogCapture log;
-        const int frames = runLoad(cGame::kLoadKindLevel, cGame::kStatePlay);
-        EXPECT_LT(frames, 53);
-        EXPECT_EQ(cGame::s_state, cGame::kStateMainMenu);
-        const std::string line = "loader: level " + std::to_string(c.level) + ": record " + std::to_string(changed) +
-                                 " of item 0 of pack \"level" + std::to_string(c.level) + "\" (id " +
-                                 std::to_string(records[changed][1]) + ", type " + std::to_string(c.type) + " " +
-                                 tools::actorTypeName(c.type) + ") breaks a rule: field " + c.field + ": " + c.rule;
-        EXPECT_TRUE(log.contains(line)) << line;
-        EXPECT_TRUE(log.contains("loader: level " + std::to_string(c.level) + " cannot be loaded"));
-        EXPECT_TRUE(log.contains("loader: kind 1 abandoned after " + std::to_string(c.stepsRun) + " of 53 steps"));
-        // The message box with the failure text, opened over the main menu.
-        EXPECT_EQ(cGame::s_dialogType, 0);
-        ASSERT_NE(cGame::s_dialogText, nullptr);
-        EXPECT_TRUE(cGame::s_dialogText->equals(cGame::getString(cGame::kLevelLoadFailedText)));
-        EXPECT_EQ(cGame::s_pendingAction, 2);
-        EXPECT_EQ(cGame::s_levelRecords, nullptr);
-        StaticClass::releaseStatics();
+        expectLevelRefused(c.level, recordLine(c.level, changed, records[changed], c.field, c.rule), c.stepsRun);
+    }
+}
+
+// A count byte of 128 to 255 is the count: what follows is that many values, not further records. The
+// compiler writes as many values as the type has, so a record of more, or one the item ends inside,
+// keeps its level from play.
+TEST_F(LoaderRecordRulesTest, ACountByteIsReadUnsignedAndOnlyTheCompilersCountIsPlayed) {
+    struct Case {
+        const char* what;
+        int level;
+        bool last;  // the level's last record, else its first
+        int count;
+    };
+    const Case cases[] = {
+        {"128 on the first record", 2, false, 128},
+        {"200 on the first record", 9, false, 200},
+        {"255 on the last record", 2, true, 255},
+        {"128 on the last record", 0, true, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetWorldStatics();
+        const Records records = readRecords(builtLevel(c.level).items.levelPack[0]);
+        const std::size_t k = c.last ? records.size() - 1 : 0;
+        std::string bytes = writeRecords(records);
+        std::size_t at = 0;
+        for (std::size_t r = 0; r < k; ++r) at += 1 + 2 * records[r].size();
+        bytes[at] = static_cast<char>(c.count);
+        const int type = records[k][0];
+        const std::size_t held = (bytes.size() - at - 1) / 2;
+        ASSERT_EQ(c.last, held < static_cast<std::size_t>(c.count)) << "the case's record must end where it says";
+        const std::string rule =
+            c.last ? "the item ends after " + std::to_string(held) + " of its " + std::to_string(c.count) + " values"
+                   : std::to_string(c.count) + " values, where the " + tools::actorTypeName(type) + " has " +
+                         std::to_string(actor_kinds::valuesRead(type));
+        useLevel(c.level, bytes);
+        expectLevelRefused(c.level, recordLine(c.level, k, records[k], "count", rule), 6);
+    }
+}
+
+// Records past what the actor table holds would make no actor, and so would the platforms of the
+// level's polylines past it: 700 more collectables on a race, a level whose records fill the table.
+TEST_F(LoaderRecordRulesTest, MoreThanTheActorTableHoldsKeepsTheLevelFromPlay) {
+    using namespace actor_names;
+    struct Case {
+        const char* what;
+        int level;
+        int type;   // the records added, each with its own id
+        int total;  // records in all
+        int stepsRun;
+    };
+    const Case cases[] = {
+        {"700 more collectables", 1, kTypeCollectable, -700, 6},
+        {"records to the table's size, before the platforms", 2, kTypePickup, cGame::kActorTableSize, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetWorldStatics();
+        Records records = readRecords(builtLevel(c.level).items.levelPack[0]);
+        const std::size_t total =
+            c.total < 0 ? records.size() + static_cast<std::size_t>(-c.total) : static_cast<std::size_t>(c.total);
+        for (int id = 10000; records.size() < total; ++id) {
+            std::vector<int> added(static_cast<std::size_t>(actor_kinds::valuesRead(c.type)), 0);
+            added[0] = c.type;
+            added[1] = id;
+            added[2] = added[3] = 400;
+            records.push_back(std::move(added));
+        }
+        useLevel(c.level, records);
+        const std::string geometry = builtLevel(c.level).items.geometry;
+        const std::string line =
+            c.stepsRun == 6
+                ? "loader: level " + std::to_string(c.level) + ": item 0 of pack \"level" + std::to_string(c.level) +
+                      "\" breaks a rule: field actor: " + std::to_string(total) + " records, the actor table holds " +
+                      std::to_string(cGame::kActorTableSize)
+                : "loader: level " + std::to_string(c.level) + ": the actor table holds 0 platforms of its " +
+                      std::to_string(static_cast<unsigned char>(geometry[0]) | static_cast<unsigned char>(geometry[1])
+                                                                                   << 8) +
+                      " polylines";
+        expectLevelRefused(c.level, line, c.stepsRun);
     }
 }
 

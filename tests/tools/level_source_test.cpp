@@ -217,6 +217,10 @@ TEST(LevelSourceTest, RaceLevelsArePlayedWithTheRacer) {
         {"exit zone on a race", 7, "actor zone id=3 x=0 y=20000 width=1000 height=40 kind=0", 7, "kind"},
         {"geometry on a race", 7, "poly: 0,70 80,70", 7, "poly"},
         {"two racers", 6, "actor racer id=2 x=400 y=30000", 6, "racer"},
+        // Every race runs one course, x 0 to 1000 and y 0 to 36000, whatever its road layer's size.
+        {"racer below the course", 5, "actor racer id=1 x=500 y=65535", 5, "y"},
+        {"racer right of the course", 5, "actor racer id=1 x=1001 y=30000", 5, "x"},
+        {"racer on the course's far corner", 5, "actor racer id=1 x=1000 y=36000", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -476,12 +480,12 @@ TEST(LevelSourceTest, GoodLevelCompilesToTheGamesLayouts) {
                              "\x04\x00" "\x01\x00" "\x03\x00\x01" "\x25\x09\x00"s;  // sound 9 at frame 3
     EXPECT_EQ(items.levelPack[1], want);
 
-    // Tile layers 0, 2, 3: tiles, header, cell flags.
+    // Tile layers 0, 2, 3: tiles, header (columns, rows, the level's number), cell flags.
     EXPECT_EQ(items.levelPack[2], "\x00\x00\x01\x00"s);
-    EXPECT_EQ(items.levelPack[3], "\x02\x00\x01\x00"s);
+    EXPECT_EQ(items.levelPack[3], "\x02\x00\x01\x00\x02\x00"s);
     EXPECT_EQ(s16(items.levelPack[8], 0), -1);
     EXPECT_EQ(s16(items.levelPack[8], 8), 1);
-    EXPECT_EQ(items.levelPack[9], "\x04\x00\x02\x00"s);
+    EXPECT_EQ(items.levelPack[9], "\x04\x00\x02\x00\x02\x00"s);
     EXPECT_EQ(items.levelPack[10], "\0\0\0\0\0\1\2\3"s);
 
     // Geometry: level 2's item, one polyline whose flag word is its last attribute.
